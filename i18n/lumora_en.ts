@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>HelpFile</source>
+        <translation>manual_eng.pdf</translation>
+    </message>
+</context>
+</TS>

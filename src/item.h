@@ -1,0 +1,95 @@
+#ifndef ITEM_H
+#define ITEM_H
+
+#include <QGraphicsItemGroup>
+#include <QList>
+
+class PlayerNode;
+class MatchNode;
+class Node;
+struct PlayerInfo;
+class QGraphicsLineItem;
+class QGraphicsPixmapItem;
+class QGraphicsTextItem;
+
+// Layout state shared by the whole drawing: the largest counted item
+// (W x H) and the side S of the placeholder picture (-1 while unset).
+namespace Layout {
+extern double W;
+extern double H;
+extern int S;
+}
+
+// While set, every item rebuilds its content at the next refresh.
+extern bool rebuildAll;
+
+// Grows W and H to cover an item of w x h; negative values reset the state.
+void UpdateExtents(double w, double h);
+
+// Base of the bracket's graphics items.
+class Item : public QGraphicsItemGroup
+{
+public:
+    virtual bool IsMatch() const = 0;
+    virtual void UpdateContent() = 0;
+    virtual void UpdatePosition() = 0;
+    virtual Node *GetNode() const = 0;
+    virtual QRectF ExtentRect(bool showRoundNumber) const = 0;
+};
+
+// Draws one position: its logo (or the placeholder), name and memo.
+class Player : public Item
+{
+public:
+    enum { Type = UserType + 1 };
+    explicit Player(PlayerNode *node);
+
+    int type() const override { return Type; }
+    bool IsMatch() const override;
+    void UpdateContent() override;
+    void UpdatePosition() override;
+    Node *GetNode() const override;
+    QRectF ExtentRect(bool showRoundNumber) const override;
+
+    QGraphicsPixmapItem *logo = nullptr;
+    QGraphicsTextItem *nameText = nullptr;
+    QGraphicsTextItem *memoText = nullptr;
+    PlayerNode *node;
+    PlayerInfo *shownInfo;
+
+protected:
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    void BuildContent();
+    void ArrangeContent();
+};
+
+// Draws the connector lines of one match.
+class Match : public Item
+{
+public:
+    enum { Type = UserType + 2 };
+    explicit Match(MatchNode *node);
+
+    int type() const override { return Type; }
+    bool IsMatch() const override;
+    void UpdateContent() override;
+    void UpdatePosition() override;
+    Node *GetNode() const override;
+    QRectF ExtentRect(bool showRoundNumber) const override;
+
+    MatchNode *node;
+    int shownWinner;
+    int shownLevel;
+    QList<QGraphicsLineItem *> player1Lines;
+    QList<QGraphicsLineItem *> player2Lines;
+    QList<QGraphicsLineItem *> resultLines;
+
+private:
+    void BuildLines();
+    void ApplyPens(int state);
+};
+
+#endif // ITEM_H

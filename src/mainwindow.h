@@ -1,0 +1,118 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include <QMainWindow>
+#include <QTranslator>
+
+#include "fileopenutility.h"
+
+class Controller;
+class MyGraphicsView;
+class OrderTable;
+class ResultTable;
+class QAction;
+class QActionGroup;
+class QGraphicsProxyWidget;
+class QGraphicsScene;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QToolBar;
+
+// The program's window: builds the drawing surface, the tables, the actions,
+// menus and toolbars, and forwards every command.
+class MainWindow : public QMainWindow, public FileOpenHandler
+{
+    Q_OBJECT
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    bool OnNewFile() override;
+    bool OnOpenFile(const QString &path) override;
+    bool OnSaveFile(const QString &path) override;
+    bool OnCloseFile() override;
+    void OnFileStateChanged(const QString &name, bool modified) override;
+
+    void Retranslate();
+    void ResetDocument();
+
+    QTranslator englishTranslator;
+    QTranslator qtTranslator;
+    QTranslator chineseTranslator;
+    FileOpenUtility *fileOpenUtility = nullptr;
+    QTabWidget *tabWidget = nullptr;
+    QGraphicsScene *scene = nullptr;
+    MyGraphicsView *view = nullptr;
+    QPushButton *addPlayerButton = nullptr;
+    QGraphicsProxyWidget *addPlayerProxy = nullptr;
+    OrderTable *orderTable = nullptr;
+    QScrollArea *orderArea = nullptr;
+    ResultTable *resultTable = nullptr;
+    QScrollArea *resultArea = nullptr;
+
+    QAction *newAction = nullptr;
+    QAction *openAction = nullptr;
+    QAction *saveAction = nullptr;
+    QAction *saveAsAction = nullptr;
+    QAction *exportAction = nullptr;
+    QAction *printAction = nullptr;
+    QAction *exitAction = nullptr;
+    QAction *addPlayerAction = nullptr;
+    QAction *batchAddPlayersAction = nullptr;
+    QAction *importPlayersAction = nullptr;
+    QAction *autoArrangeAction = nullptr;
+    QAction *randomArrangeAction = nullptr;
+    QAction *clearBracketsAction = nullptr;
+    QAction *showRoundNumberAction = nullptr;
+    QAction *optionsAction = nullptr;
+    QActionGroup *languageGroup = nullptr;
+    QAction *englishAction = nullptr;
+    QAction *chineseAction = nullptr;
+    QAction *helpAction = nullptr;
+    QAction *aboutAction = nullptr;
+
+    QMenu *fileMenu = nullptr;
+    QMenu *editMenu = nullptr;
+    QMenu *settingMenu = nullptr;
+    QMenu *languageMenu = nullptr;
+    QMenu *helpMenu = nullptr;
+    QMenu *contextMenu = nullptr;
+    QToolBar *fileToolBar = nullptr;
+    QToolBar *editToolBar = nullptr;
+
+    Controller *controller = nullptr;
+
+public slots:
+    void DoNewFile();
+    void DoOpenFile();
+    void DoSaveFile();
+    void DoSaveFileAs();
+    void DoExportFile();
+    void DoPrint();
+    void DoAddPlayer();
+    void DoBatchAddPlayers();
+    void DoImportPlayers();
+    void DoAutoArrangeBrackets();
+    void DoRandomArrangeBrackets();
+    void DoClearBrackets();
+    void DoToogleShowRoundNumber();
+    void DoOptions();
+    void DoSwitchLanguage(QAction *action);
+    void DoHelp();
+    void DoAbout();
+    void DoDocumentModified(bool pModified);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBars();
+};
+
+#endif // MAINWINDOW_H

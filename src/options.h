@@ -1,0 +1,37 @@
+#ifndef OPTIONS_H
+#define OPTIONS_H
+
+#include <QColor>
+#include <QObject>
+#include <QSize>
+
+class QWidget;
+
+// The display options of the bracket drawing, persisted in the settings store.
+class Options : public QObject
+{
+    Q_OBJECT
+public:
+    Options();
+    ~Options() override;
+
+    bool Load();
+    bool Save();
+    bool ExecDialog(QWidget *parent);
+
+    QSize iconSize;
+    int xSpace;
+    int ySpace;
+    int playerFontSize;
+    QColor playerFontColor;
+    int memoFontSize;
+    QColor memoFontColor;
+    int lineThickness;
+    QColor lineColor;
+    int winnerLineThickness;
+    QColor winnerLineColor;
+};
+
+extern Options *theOptions;
+
+#endif // OPTIONS_H

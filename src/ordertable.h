@@ -1,0 +1,45 @@
+#ifndef ORDERTABLE_H
+#define ORDERTABLE_H
+
+#include <QList>
+#include <QPen>
+#include <QWidget>
+
+class MatchNode;
+class PlayerNode;
+class QPainter;
+class QPrinter;
+
+// Playing order: ascending level, then the row of the match's first leaf.
+bool MatchLessThan(const MatchNode *a, const MatchNode *b);
+
+// The "Orders" tab: every match with its running number, level and entries.
+class OrderTable : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OrderTable(QWidget *parent);
+
+    void Recompute();
+    void Print(QPainter *painter, QPrinter *printer);
+
+    int top;
+    int left;
+    int levelX;
+    int player1X;
+    int player2X;
+    int right;
+    int rowHeight;
+    QPen headerPen;
+    QPen rowPen;
+    QList<MatchNode *> *matchList;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void DrawHeader(QPainter &painter, int y);
+    void DrawRow(QPainter &painter, int y, MatchNode *match, QList<PlayerNode *> &done, int number);
+};
+
+#endif // ORDERTABLE_H

@@ -1,0 +1,106 @@
+#include "prompt.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QQueue>
+
+namespace {
+
+const QString Title = QStringLiteral("Lumora");
+
+struct Script
+{
+    bool enabled = false;
+    QQueue<QVariant> answers;
+    QStringList log;
+};
+
+Script &script()
+{
+    static Script s;
+    return s;
+}
+
+QVariant nextAnswer(const QString &logLine)
+{
+    Script &s = script();
+    s.log << logLine;
+    return s.answers.isEmpty() ? QVariant() : s.answers.dequeue();
+}
+
+} // namespace
+
+namespace Prompt {
+
+void Critical(QWidget *parent, const QString &text)
+{
+    if (script().enabled) {
+        nextAnswer(QStringLiteral("critical: ") + text);
+        return;
+    }
+    QMessageBox::critical(parent, Title, text, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton Question(QWidget *parent, const QString &text,
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton)
+{
+    if (script().enabled) {
+        const QVariant answer = nextAnswer(QStringLiteral("question: ") + text);
+        return answer.isValid() ? QMessageBox::StandardButton(answer.toInt()) : QMessageBox::Cancel;
+    }
+    return QMessageBox::question(parent, Title, text, buttons, defaultButton);
+}
+
+QString OpenFileName(QWidget *parent, const QString &dir, const QString &filter)
+{
+    if (script().enabled)
+        return nextAnswer(QStringLiteral("open: ") + dir + QLatin1Char('|') + filter).toString();
+    return QFileDialog::getOpenFileName(parent, Title, dir, filter);
+}
+
+QString SaveFileName(QWidget *parent, const QString &dir, const QString &filter)
+{
+    if (script().enabled)
+        return nextAnswer(QStringLiteral("save: ") + dir + QLatin1Char('|') + filter).toString();
+    return QFileDialog::getSaveFileName(parent, Title, dir, filter);
+}
+
+QString ExistingDirectory(QWidget *parent, const QString &dir)
+{
+    if (script().enabled)
+        return nextAnswer(QStringLiteral("directory: ") + dir).toString();
+    return QFileDialog::getExistingDirectory(parent, Title, dir);
+}
+
+QColor Color(QWidget *parent, const QColor &initial)
+{
+    if (script().enabled)
+        return nextAnswer(QStringLiteral("color: ") + initial.name()).value<QColor>();
+    return QColorDialog::getColor(initial, parent);
+}
+
+void SetScripted(bool scripted)
+{
+    Script &s = script();
+    s.enabled = scripted;
+    s.answers.clear();
+    s.log.clear();
+}
+
+void PushAnswer(const QVariant &answer)
+{
+    script().answers.enqueue(answer);
+}
+
+int PendingAnswers()
+{
+    return script().answers.size();
+}
+
+QStringList &Log()
+{
+    return script().log;
+}
+
+} // namespace Prompt

@@ -1,0 +1,41 @@
+#ifndef PROMPT_H
+#define PROMPT_H
+
+#include <QColor>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QWidget;
+
+// Every message box, file and folder chooser and colour picker of the program
+// goes through here. In scripted mode (tests) nothing is shown: each call
+// takes the next scripted answer instead and is recorded in the log.
+namespace Prompt {
+
+void Critical(QWidget *parent, const QString &text);
+QMessageBox::StandardButton Question(QWidget *parent, const QString &text,
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton);
+QString OpenFileName(QWidget *parent, const QString &dir, const QString &filter);
+QString SaveFileName(QWidget *parent, const QString &dir, const QString &filter);
+QString ExistingDirectory(QWidget *parent, const QString &dir);
+QColor Color(QWidget *parent, const QColor &initial);
+
+// Scripted mode. An answer is a QMessageBox::StandardButton (as int) for
+// Question, a QString for the choosers (empty = cancelled) and a QColor for
+// Color (invalid = cancelled). Without a scripted answer, a question is
+// answered with Cancel and every chooser is cancelled.
+void SetScripted(bool scripted);
+void PushAnswer(const QVariant &answer);
+int PendingAnswers();
+
+// One line per call made in scripted mode: "critical: <text>",
+// "question: <text>", "open: <dir>|<filter>", "save: <dir>|<filter>",
+// "directory: <dir>", "color: <name>".
+QStringList &Log();
+
+} // namespace Prompt
+
+#endif // PROMPT_H

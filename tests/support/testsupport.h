@@ -1,0 +1,23 @@
+#ifndef TESTSUPPORT_H
+#define TESTSUPPORT_H
+
+#include <QString>
+
+class MainWindow;
+
+namespace TestSupport {
+
+// Points the settings store at a fresh temporary folder (never the user's
+// own) and clears it. Call in initTestCase(), and again to start empty.
+void IsolateSettings();
+
+// The folder that IsolateSettings() created.
+QString SettingsFolder();
+
+// Makes the program's message boxes and file choosers answer from a script
+// (see prompt.h) instead of blocking.
+void ScriptPrompts();
+
+} // namespace TestSupport
+
+#endif // TESTSUPPORT_H
