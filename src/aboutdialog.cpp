@@ -1,0 +1,3 @@
+#include "aboutdialog.h"
+
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {}

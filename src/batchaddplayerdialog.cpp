@@ -1,0 +1,5 @@
+#include "batchaddplayerdialog.h"
+
+BatchAddPlayerDialog::BatchAddPlayerDialog(QWidget *parent) : QDialog(parent) {}
+
+void BatchAddPlayerDialog::RunBatchAdd(QWidget *, Controller &) {}

@@ -1,0 +1,5 @@
+#include "editplayerdialog.h"
+
+EditPlayerDialog::EditPlayerDialog(QWidget *parent) : QDialog(parent) {}
+
+void EditPlayerDialog::RunAddPlayer(QWidget *, Controller &) {}

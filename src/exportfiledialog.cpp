@@ -1,0 +1,5 @@
+#include "exportfiledialog.h"
+
+ExportFileDialog::ExportFileDialog(QWidget *parent) : QDialog(parent) {}
+
+void ExportFileDialog::RunExport(MainWindow *) {}

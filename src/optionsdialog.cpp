@@ -1,0 +1,5 @@
+#include "optionsdialog.h"
+
+OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent) {}
+
+
