@@ -28,6 +28,10 @@ public:
 
 // A position of the bracket: a leaf for an entered player, or the result of
 // a match (then `match` is set and `info` is the winner, if any).
+//
+// Levels: a leaf is 0; the root match of a tree has the height of its tree;
+// every match below has its parent's level minus one, so a short branch
+// joined to a tall one is stretched towards the root's column.
 class PlayerNode : public Node
 {
 public:
@@ -38,17 +42,26 @@ public:
     MatchNode *parent = nullptr;    // the match this position plays in
 
     int Height() const;
+    // mode 2: this position gets newLevel and the matches below one less each;
+    // mode 1: each entry of this result node is levelled as a root of its own.
     void SetLevels(int newLevel, int mode);
+    // The leaves bounding the run of rows under this position.
     PlayerNode *FirstLeaf();
     PlayerNode *LastLeaf();
+    const PlayerNode *FirstLeaf() const;
+    const PlayerNode *LastLeaf() const;
+    // Drawing point: the left end of the position's centre line.
     QPointF Position() const;
+    // Gives place v to every record that could still come out of this position.
     void SetRankDown(int v);
 };
 
 class MatchNode : public Node
 {
 public:
+    // Both entries must be roots; they become this match's entries.
     MatchNode(PlayerNode *first, PlayerNode *second);
+    // Relevels each entry as a root of its own and detaches both.
     ~MatchNode() override;
 
     MatchNode(const MatchNode &) = delete;
