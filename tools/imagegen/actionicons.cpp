@@ -40,6 +40,29 @@ void Sparkle(QPainter &p, QPointF c, qreal radius)
     FillShape(p, star, Palette::Amber, c.y() - radius, c.y() + radius, 1.5);
 }
 
+// A magic wand whose star sits at tip, its handle running down to the right.
+void Wand(QPainter &p, QPointF tip, qreal length)
+{
+    p.save();
+    p.translate(tip);
+    p.rotate(45);
+    const qreal half = 2.6;
+    const QRectF stick(4, -half, length - 4, 2 * half);
+    // A white halo lifts the wand off the bracket lines beneath it.
+    p.setPen(QPen(Qt::white, Outline + 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(stick, 1.5, 1.5);
+    FillShape(p, RoundedRect(stick, 1.5), Slate, -half, half, 1.6);
+    FillShape(p, RoundedRect(QRectF(4, -half, 5, 2 * half), 1.0), Palette::Paper, -half, half, 1.6);
+    p.restore();
+    p.save();
+    p.setPen(QPen(Qt::white, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::white);
+    p.drawEllipse(tip, 5.0, 5.0);
+    p.restore();
+    Sparkle(p, tip, 9.0);
+}
+
 // A floppy disk filling r: the body, its metal shutter and its label.
 void Floppy(QPainter &p, const QRectF &r)
 {
@@ -269,7 +292,7 @@ void ImportPlayers(QPainter &p)
 void AutoArrange(QPainter &p)
 {
     Bracket(p, QRectF(3, 2, 42, 38));
-    Badge(p, QPointF(36.5, 36), 9, Palette::Green, CycleGlyph);
+    Wand(p, QPointF(30, 31), 18);
 }
 
 void RandomArrange(QPainter &p)

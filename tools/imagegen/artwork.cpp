@@ -41,7 +41,7 @@ void Trophy(QPainter &p, QPointF centre, qreal height, qreal outline)
         arm.moveTo(side * 0.28, -0.40);
         arm.cubicTo(side * 0.52, -0.42, side * 0.52, -0.14, side * 0.14, -0.06);
         QPainterPathStroker stroker;
-        stroker.setWidth(0.075);
+        stroker.setWidth(0.09);
         stroker.setCapStyle(Qt::RoundCap);
         handles.addPath(stroker.createStroke(arm));
     }
@@ -219,31 +219,35 @@ void ApplicationIcon(QPainter &p)
     p.drawRoundedRect(QRectF(4.5, 3.5, 55, 55), 11, 11);
     p.restore();
 
-    // Two semi-finals meeting at the trophy.
+    // Four entries, two semi-finals, and the final leading to the trophy.
     p.save();
-    p.setPen(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+    p.setPen(QPen(Qt::white, 3.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
-    const qreal ys[4] = {12, 23, 39, 50};
+    const qreal ys[4] = {13, 24, 38, 49};
     for (int m = 0; m < 2; ++m) {
         QPainterPath join;
-        join.moveTo(10, ys[2 * m]);
-        join.lineTo(21, ys[2 * m]);
-        join.lineTo(21, ys[2 * m + 1]);
-        join.lineTo(10, ys[2 * m + 1]);
+        join.moveTo(16, ys[2 * m]);
+        join.lineTo(23, ys[2 * m]);
+        join.lineTo(23, ys[2 * m + 1]);
+        join.lineTo(16, ys[2 * m + 1]);
         const qreal mid = (ys[2 * m] + ys[2 * m + 1]) / 2;
-        join.moveTo(21, mid);
-        join.lineTo(29, mid);
+        join.moveTo(23, mid);
+        join.lineTo(30, mid);
         p.drawPath(join);
     }
     QPainterPath fin;
-    fin.moveTo(29, 17.5);
-    fin.lineTo(29, 44.5);
-    fin.moveTo(29, 31);
-    fin.lineTo(34, 31);
+    fin.moveTo(30, 18.5 - 1.5);
+    fin.lineTo(30, 43.5 + 1.5);
+    fin.moveTo(30, 31);
+    fin.lineTo(35, 31);
     p.drawPath(fin);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    for (qreal y : ys)
+        p.drawRoundedRect(QRectF(9, y - 3, 8, 6), 2.5, 2.5);
     p.restore();
 
-    Trophy(p, QPointF(45, 31), 30, 1.4);
+    Trophy(p, QPointF(46.5, 31), 30, 1.4);
 }
 
 void UnknownPlayer(QPainter &p)
@@ -273,7 +277,7 @@ void UnknownPlayer(QPainter &p)
     p.drawEllipse(QPointF(125, 92), 58, 58);
 
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(92);
+    font.setPixelSize(104);
     font.setBold(true);
     QPainterPath mark;
     mark.addText(0, 0, font, QStringLiteral("?"));

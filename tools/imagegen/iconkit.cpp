@@ -167,21 +167,21 @@ void CrossGlyph(QPainter &p, QPointF c, qreal radius)
 void CycleGlyph(QPainter &p, QPointF c, qreal radius)
 {
     p.save();
-    const qreal r = radius * 0.50;
+    const qreal r = radius * 0.48;
     const QRectF ring(c.x() - r, c.y() - r, 2 * r, 2 * r);
     QPen pen = GlyphPen(radius);
-    pen.setWidthF(radius * 0.26);
+    pen.setWidthF(radius * 0.28);
     pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     // Two arcs chasing each other, each ending in an arrow head.
-    p.drawArc(ring, 100 * 16, 130 * 16);
-    p.drawArc(ring, 280 * 16, 130 * 16);
+    p.drawArc(ring, 105 * 16, 125 * 16);
+    p.drawArc(ring, 285 * 16, 125 * 16);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    const qreal h = radius * 0.34;
+    const qreal h = radius * 0.40;
     for (int k = 0; k < 2; ++k) {
-        const qreal deg = (k == 0 ? 100.0 : 280.0);
+        const qreal deg = (k == 0 ? 105.0 : 285.0);
         const qreal rad = qDegreesToRadians(deg);
         const QPointF at(c.x() + r * std::cos(rad), c.y() - r * std::sin(rad));
         // Tangent of a counter-clockwise arc, reversed: the head points
@@ -189,7 +189,7 @@ void CycleGlyph(QPainter &p, QPointF c, qreal radius)
         const QPointF dir(std::sin(rad), std::cos(rad));
         const QPointF normal(-dir.y(), dir.x());
         QPolygonF head;
-        head << at + dir * h << at - dir * (h * 0.2) + normal * h << at - dir * (h * 0.2) - normal * h;
+        head << at + dir * h << at - dir * (h * 0.1) + normal * h << at - dir * (h * 0.1) - normal * h;
         p.drawPolygon(head);
     }
     p.restore();
