@@ -2,8 +2,6 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QRadialGradient>
-#include <QTransform>
 
 #include <cmath>
 #include <vector>
@@ -161,37 +159,6 @@ void CrossGlyph(QPainter &p, QPointF c, qreal radius)
     const qreal a = radius * 0.40;
     p.drawLine(QPointF(c.x() - a, c.y() - a), QPointF(c.x() + a, c.y() + a));
     p.drawLine(QPointF(c.x() - a, c.y() + a), QPointF(c.x() + a, c.y() - a));
-    p.restore();
-}
-
-void CycleGlyph(QPainter &p, QPointF c, qreal radius)
-{
-    p.save();
-    const qreal r = radius * 0.48;
-    const QRectF ring(c.x() - r, c.y() - r, 2 * r, 2 * r);
-    QPen pen = GlyphPen(radius);
-    pen.setWidthF(radius * 0.28);
-    pen.setCapStyle(Qt::FlatCap);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    // Two arcs chasing each other, each ending in an arrow head.
-    p.drawArc(ring, 105 * 16, 125 * 16);
-    p.drawArc(ring, 285 * 16, 125 * 16);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    const qreal h = radius * 0.40;
-    for (int k = 0; k < 2; ++k) {
-        const qreal deg = (k == 0 ? 105.0 : 285.0);
-        const qreal rad = qDegreesToRadians(deg);
-        const QPointF at(c.x() + r * std::cos(rad), c.y() - r * std::sin(rad));
-        // Tangent of a counter-clockwise arc, reversed: the head points
-        // clockwise, towards where the arc begins.
-        const QPointF dir(std::sin(rad), std::cos(rad));
-        const QPointF normal(-dir.y(), dir.x());
-        QPolygonF head;
-        head << at + dir * h << at - dir * (h * 0.1) + normal * h << at - dir * (h * 0.1) - normal * h;
-        p.drawPolygon(head);
-    }
     p.restore();
 }
 

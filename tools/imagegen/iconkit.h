@@ -58,7 +58,6 @@ void Badge(QPainter &p, QPointF centre, qreal radius, const Tone &tone,
            const std::function<void(QPainter &, QPointF, qreal)> &glyph);
 void PlusGlyph(QPainter &p, QPointF centre, qreal radius);
 void CrossGlyph(QPainter &p, QPointF centre, qreal radius);
-void CycleGlyph(QPainter &p, QPointF centre, qreal radius);
 
 // A block arrow pointing right from the tail x0 to the tip x1 at height y.
 void Arrow(QPainter &p, qreal x0, qreal x1, qreal y, const Tone &tone);
