@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QVector>
 
+#include <optional>
+
 #include "node.h"
 
 class QGraphicsScene;
@@ -53,6 +55,11 @@ public:
     bool ExportOrderText(const QString &fileName);
     bool ExportResultText(const QString &fileName);
 
+    // ArrangeBrackets seeds the C library generator from the clock; a seed set
+    // here is used instead (tests reproduce a random draw with it). An empty
+    // value returns to the clock.
+    static void SetRandomSeed(std::optional<unsigned> seed);
+
     QGraphicsScene *scene;
     MyGraphicsView *view;
     QGraphicsProxyWidget *addPlayerProxy;
@@ -68,6 +75,15 @@ public:
 
 signals:
     void valueChanged(bool nstatus);
+
+private:
+    // Steps of the change cycle that every editing operation ends with.
+    void RenumberPlayers();
+    void UpdateResults();
+    void NotifyChanged();
+    void CentreView();
+
+    static std::optional<unsigned> randomSeed;
 };
 
 extern Controller *theController;

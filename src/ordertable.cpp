@@ -1,14 +1,117 @@
 #include "ordertable.h"
 
-bool MatchLessThan(const MatchNode *, const MatchNode *) { return false; }
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+
+#include "node.h"
+
+bool MatchLessThan(const MatchNode *a, const MatchNode *b)
+{
+    if (a->result.level != b->result.level)
+        return a->result.level < b->result.level;
+    return a->result.FirstLeaf()->info->index < b->result.FirstLeaf()->info->index;
+}
 
 OrderTable::OrderTable(QWidget *parent)
     : QWidget(parent), top(30), left(10), levelX(0), player1X(0), player2X(0), right(0), rowHeight(0),
       matchList(nullptr)
 {
+    Recompute();
+    headerPen.setWidth(2);
+    rowPen.setWidth(1);
+    rowPen.setStyle(Qt::DotLine);
 }
-void OrderTable::Recompute() {}
-void OrderTable::Print(QPainter *, QPrinter *) {}
-void OrderTable::paintEvent(QPaintEvent *) {}
-void OrderTable::DrawHeader(QPainter &, int) {}
-void OrderTable::DrawRow(QPainter &, int, MatchNode *, QList<PlayerNode *> &, int) {}
+
+void OrderTable::Recompute()
+{
+    const QFontMetrics metrics = fontMetrics();
+    left = 10;
+    top = 30;
+    rowHeight = metrics.height() + 7;
+    levelX = metrics.horizontalAdvance(tr("Round")) + left + 50;
+    player1X = metrics.horizontalAdvance(tr("Level")) + levelX + 50;
+
+    int nameW = metrics.horizontalAdvance(tr("Player 1"));
+    const int count = matchList ? matchList->size() : 0;
+    if (matchList) {
+        nameW = std::max(nameW, metrics.horizontalAdvance(tr("#%1 Winner").arg(count)));
+        for (const MatchNode *match : std::as_const(*matchList)) {
+            for (const PlayerInfo *record : {match->player1->info, match->player2->info, match->result.info}) {
+                if (record)
+                    nameW = std::max(nameW, metrics.horizontalAdvance(record->name));
+            }
+        }
+    }
+    player2X = player1X + nameW + 50;
+    right = player2X + nameW;
+    resize(right + 10, (count + 1) * rowHeight + top + 30);
+}
+
+void OrderTable::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    int y = top;
+    DrawHeader(painter, y);
+    if (!matchList)
+        return;
+    QList<PlayerNode *> done;
+    int number = 1;
+    for (MatchNode *match : std::as_const(*matchList)) {
+        y += rowHeight;
+        DrawRow(painter, y, match, done, number++);
+    }
+}
+
+void OrderTable::Print(QPainter *painter, QPrinter *printer)
+{
+    const int limit = int(printer->pageRect(QPrinter::DevicePixel).height() - 30);
+    int y = top;
+    DrawHeader(*painter, y);
+    if (!matchList)
+        return;
+    QList<PlayerNode *> done;
+    int number = 1;
+    for (MatchNode *match : std::as_const(*matchList)) {
+        y += rowHeight;
+        if (y >= limit) {
+            printer->newPage();
+            y = top;
+            DrawHeader(*painter, y);
+            y += rowHeight;
+        }
+        DrawRow(*painter, y, match, done, number++);
+    }
+}
+
+void OrderTable::DrawHeader(QPainter &painter, int y)
+{
+    painter.drawText(left, y, tr("Round"));
+    painter.drawText(levelX, y, tr("Level"));
+    painter.drawText(player1X, y, tr("Player 1"));
+    painter.drawText(player2X, y, tr("Player 2"));
+    painter.setPen(headerPen);
+    painter.drawLine(left, y + 4, right, y + 4);
+}
+
+void OrderTable::DrawRow(QPainter &painter, int y, MatchNode *match, QList<PlayerNode *> &done, int number)
+{
+    // An open entry is named after the match that feeds it; the ordering puts
+    // that match earlier, so its place in `done` is its running number.
+    auto entryText = [&](const PlayerNode *entry) {
+        if (entry->info)
+            return entry->info->name;
+        return tr("#%1 Winner").arg(done.indexOf(entry) + 1);
+    };
+
+    painter.setPen(rowPen);
+    painter.drawText(left, y, tr("#%1").arg(number));
+    painter.drawText(levelX, y, QString::number(match->result.level));
+    painter.drawText(player1X, y, entryText(match->player1));
+    const QString second = entryText(match->player2);
+    done.append(&match->result);
+    painter.drawText(player2X, y, second);
+    painter.drawLine(left, y + 4, right, y + 4);
+}
