@@ -1,5 +1,47 @@
 #include "batchaddplayerdialog.h"
 
-BatchAddPlayerDialog::BatchAddPlayerDialog(QWidget *parent) : QDialog(parent) {}
+#include "controller.h"
+#include "node.h"
+#include "view.h"
 
-void BatchAddPlayerDialog::RunBatchAdd(QWidget *, Controller &) {}
+BatchAddPlayerDialog::BatchAddPlayerDialog(QWidget *parent) : QDialog(parent)
+{
+    setupUi(this);
+}
+
+void BatchAddPlayerDialog::GetValues(QString &prefix, int &count, bool &fillZero) const
+{
+    prefix = txtPrefix->text();
+    count = spinBoxPlayerCount->value();
+    fillZero = checkBoxFillZero->isChecked();
+}
+
+void BatchAddPlayerDialog::RunBatchAdd(QWidget *parent, Controller &controller)
+{
+    BatchAddPlayerDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QString prefix;
+    int count = 0;
+    bool fillZero = false;
+    dialog.GetValues(prefix, count, fillZero);
+    if (count <= 0)
+        return;
+    controller.ClearBrackets();
+    AddNumberedPlayers(controller, prefix, count, fillZero);
+    if (controller.view)
+        controller.view->centerOn(0, 0);
+    controller.Refresh();
+}
+
+void BatchAddPlayerDialog::AddNumberedPlayers(Controller &controller, const QString &prefix, int count,
+                                              bool fillZero)
+{
+    const int width = QString::number(count).size();
+    for (int i = 1; i <= count; ++i) {
+        const QString number = QString::number(i);
+        PlayerInfo info;
+        info.name = prefix + (fillZero ? number.rightJustified(width, QLatin1Char('0')) : number);
+        controller.AddPlayer(info);
+    }
+}

@@ -1,6 +1,245 @@
 #include "documentfile.h"
 
-namespace DocumentFile {
-bool Save(Controller &, const QString &) { return false; }
-bool Load(Controller &, const QString &) { return false; }
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QVector>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include "controller.h"
+#include "resulttable.h"
+#include "view.h"
+
+namespace {
+
+const QString FolderSeparator = QStringLiteral("/");
+
+// XML 1.0 cannot carry most control characters, unpaired surrogates or
+// U+FFFE/U+FFFF; names imported from arbitrary files may hold them, and
+// writing them would make the writer fail on every later save.
+QString XmlSafe(const QString &text)
+{
+    QString safe;
+    safe.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            safe += c;
+            safe += text.at(++i);
+            continue;
+        }
+        const char16_t u = c.unicode();
+        const bool allowedControl = u == u'\t' || u == u'\n' || u == u'\r';
+        if (c.isSurrogate() || (u < 0x20 && !allowedControl) || u == 0xFFFE || u == 0xFFFF)
+            continue;
+        safe += c;
+    }
+    return safe;
 }
+
+// A logo beside or below the document is stored relative to it, so that a
+// document moved together with its pictures still finds them. The separator
+// after the folder keeps a sibling folder whose name merely starts the same
+// from being taken for a subfolder.
+QString StoredLogoPath(const QString &logoFile, const QString &documentFolder)
+{
+    QString prefix = documentFolder;
+    if (!prefix.endsWith(FolderSeparator))
+        prefix += FolderSeparator;
+    if (logoFile.size() > prefix.size() && logoFile.startsWith(prefix, Qt::CaseInsensitive))
+        return logoFile.mid(prefix.size());
+    return logoFile;
+}
+
+QString ResolvedLogoPath(const QString &stored, const QString &documentFolder)
+{
+    if (stored.isEmpty() || QFileInfo::exists(stored))
+        return stored;
+    const QString joined = QDir(documentFolder).filePath(stored);
+    return QFileInfo::exists(joined) ? joined : stored;
+}
+
+int WinnerChoice(const MatchNode *match)
+{
+    const PlayerInfo *winner = match->result.info;
+    if (!winner)
+        return -1;
+    if (winner == match->player1->info)
+        return 0;
+    if (winner == match->player2->info)
+        return 1;
+    return -1;
+}
+
+// The leaf of each row; the first leaf in adding order wins should two
+// claim the same row.
+QVector<PlayerNode *> LeavesByRow(const Controller &controller)
+{
+    QVector<PlayerNode *> rows(controller.playerNodes.size(), nullptr);
+    for (PlayerNode *leaf : controller.playerNodes) {
+        const int row = leaf->info->index;
+        if (row >= 0 && row < rows.size() && !rows[row])
+            rows[row] = leaf;
+    }
+    return rows;
+}
+
+void WritePlayers(QXmlStreamWriter &writer, const Controller &controller, const QString &documentFolder,
+                  QHash<const PlayerNode *, int> &positions)
+{
+    writer.writeStartElement(QStringLiteral("players"));
+    const QVector<PlayerNode *> rows = LeavesByRow(controller);
+    for (int row = 0; row < rows.size(); ++row) {
+        const PlayerNode *leaf = rows[row];
+        if (!leaf)
+            continue;
+        positions.insert(leaf, row);
+        writer.writeEmptyElement(QStringLiteral("player"));
+        writer.writeAttribute(QStringLiteral("id"), QString::number(row));
+        writer.writeAttribute(QStringLiteral("name"), XmlSafe(leaf->info->name));
+        writer.writeAttribute(QStringLiteral("memo"), XmlSafe(leaf->info->memo));
+        writer.writeAttribute(QStringLiteral("logofile"),
+                              XmlSafe(StoredLogoPath(leaf->info->logoFile, documentFolder)));
+    }
+    writer.writeEndElement();
+}
+
+void WriteRounds(QXmlStreamWriter &writer, const Controller &controller,
+                 QHash<const PlayerNode *, int> &positions)
+{
+    writer.writeStartElement(QStringLiteral("rounds"));
+    int id = controller.playerNodes.size();
+    for (MatchNode *match : controller.matches) {
+        const int winner = WinnerChoice(match);
+        if (winner < 0)
+            match->result.info = nullptr;
+        positions.insert(&match->result, id);
+        writer.writeEmptyElement(QStringLiteral("round"));
+        writer.writeAttribute(QStringLiteral("id"), QString::number(id));
+        writer.writeAttribute(QStringLiteral("player1"), QString::number(positions.value(match->player1, -1)));
+        writer.writeAttribute(QStringLiteral("player2"), QString::number(positions.value(match->player2, -1)));
+        writer.writeAttribute(QStringLiteral("winner"), QString::number(winner));
+        ++id;
+    }
+    writer.writeEndElement();
+}
+
+class DocumentReader
+{
+public:
+    DocumentReader(Controller &controller, const QString &documentFolder)
+        : controller(controller), documentFolder(documentFolder)
+    {
+    }
+
+    bool Read(QIODevice &device)
+    {
+        QXmlStreamReader reader(&device);
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (reader.name() == QLatin1String("player"))
+                ReadPlayer(reader.attributes());
+            else if (reader.name() == QLatin1String("round"))
+                ReadRound(reader.attributes());
+        }
+        return !reader.hasError();
+    }
+
+private:
+    void ReadPlayer(const QXmlStreamAttributes &attributes)
+    {
+        PlayerInfo info;
+        info.name = attributes.value(QLatin1String("name")).toString();
+        info.memo = attributes.value(QLatin1String("memo")).toString();
+        info.logoFile = ResolvedLogoPath(attributes.value(QLatin1String("logofile")).toString(), documentFolder);
+        if (PlayerNode *leaf = controller.AddPlayer(info))
+            positions.append(leaf);
+    }
+
+    // A round is rebuilt only from two distinct positions that do not play in
+    // a match yet: joining a position that already plays would delete the
+    // matches above it and leave stale entries in the position list.
+    void ReadRound(const QXmlStreamAttributes &attributes)
+    {
+        PlayerNode *first = PositionAt(attributes.value(QLatin1String("player1")).toInt());
+        PlayerNode *second = PositionAt(attributes.value(QLatin1String("player2")).toInt());
+        if (!first || !second || first == second || first->parent || second->parent
+            || !controller.CanMakeMatch(second, first))
+            return;
+        MatchNode *match = controller.MakeMatch(second, first);
+        if (!match)
+            return;
+        match->SetWinner(attributes.value(QLatin1String("winner")).toInt());
+        positions.append(&match->result);
+    }
+
+    PlayerNode *PositionAt(int number) const
+    {
+        return number >= 0 && number < positions.size() ? positions[number] : nullptr;
+    }
+
+    Controller &controller;
+    const QString documentFolder;
+    QVector<PlayerNode *> positions;
+};
+
+} // namespace
+
+namespace DocumentFile {
+
+bool Save(Controller &controller, QIODevice &device, const QString &documentFolder)
+{
+    QXmlStreamWriter writer(&device);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    writer.writeStartDocument(QStringLiteral("1.0"));
+    writer.writeStartElement(QStringLiteral("match"));
+    writer.writeAttribute(QStringLiteral("name"), QString());
+    QHash<const PlayerNode *, int> positions;
+    WritePlayers(writer, controller, documentFolder, positions);
+    WriteRounds(writer, controller, positions);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    return !writer.hasError();
+}
+
+bool Save(Controller &controller, const QString &fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    if (!Save(controller, file, QFileInfo(fileName).absolutePath())) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        return false;
+    emit controller.valueChanged(false);
+    return true;
+}
+
+bool Load(Controller &controller, const QString &fileName)
+{
+    // Binary mode: the XML reader normalises line ends itself, and text mode
+    // would drop carriage-return bytes out of a UTF-16 document.
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    DocumentReader reader(controller, QFileInfo(fileName).absolutePath());
+    const bool wellFormed = reader.Read(file);
+    file.close();
+    // Winners were set without ranking; the results must show their places.
+    if (controller.resultTable)
+        controller.resultTable->UpdateResults(controller.matches, controller.players);
+    if (controller.view)
+        controller.view->centerOn(0, 0);
+    controller.Refresh();
+    emit controller.valueChanged(false);
+    return wellFormed;
+}
+
+} // namespace DocumentFile

@@ -4,11 +4,24 @@
 #include <QString>
 
 class Controller;
+class QIODevice;
 
 // Reads and writes the XML bracket document (.lmr).
 namespace DocumentFile {
+
+// Replaces the file only once the whole document has been written; on any
+// failure the previous file stays as it was and false is returned.
 bool Save(Controller &controller, const QString &fileName);
+
+// Writes the document to an open device. Logo paths inside documentFolder
+// are written relative to it. False when the device refused a write.
+bool Save(Controller &controller, QIODevice &device, const QString &documentFolder);
+
+// Adds the document's players and matches to the controller. False when the
+// file cannot be opened or is not well-formed XML; what was read before an
+// XML error stays in the model.
 bool Load(Controller &controller, const QString &fileName);
+
 }
 
 #endif // DOCUMENTFILE_H
