@@ -3,16 +3,27 @@
 
 #include <QDialog>
 
-class Controller;
+#include "ui_exportfiledialog.h"
+
 class MainWindow;
 
-class ExportFileDialog : public QDialog
+// Asks for the folder, the format and the views of an export. The choice of
+// format and views is remembered from one export to the next; the folder is not.
+class ExportFileDialog : public QDialog, public Ui_ExportFileDialog
 {
     Q_OBJECT
 public:
     explicit ExportFileDialog(QWidget *parent);
+    ~ExportFileDialog() override;
 
+    QString GetExportPath() const;
+
+    // The Export command: asks, then writes one file per chosen view into the
+    // chosen folder, named after the current document.
     static void RunExport(MainWindow *window);
+
+public slots:
+    void DoSelectExportPath();
 };
 
-#endif
+#endif // EXPORTFILEDIALOG_H

@@ -2,17 +2,30 @@
 #define PRINTDIALOG_H
 
 #include <QDialog>
+#include <QList>
+#include <QPrinterInfo>
 
-class Controller;
+#include "ui_printdialog.h"
+
 class MainWindow;
 
-class PrintDialog : public QDialog
+// Asks for the printer, the views to print and the number of copies.
+class PrintDialog : public QDialog, public Ui_PrintDialog
 {
     Q_OBJECT
 public:
     explicit PrintDialog(QWidget *parent);
 
+    // Lists the installed printers with the default one selected; false when
+    // there is none.
+    bool FillPrinters();
+    void GetPrintOptions(QPrinterInfo &printer, bool &printMatches, bool &printOrders,
+                         bool &printResults, int &copies) const;
+
+    // The Print command: asks, then prints the chosen views as one job.
     static void RunPrint(MainWindow *window);
+
+    QList<QPrinterInfo> printers;
 };
 
-#endif
+#endif // PRINTDIALOG_H
