@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "documentfile.h"
+#include "editplayerdialog.h"
 #include "item.h"
 #include "mainwindow.h"
 #include "options.h"
@@ -68,7 +69,20 @@ PlayerNode *Controller::AddPlayer(const PlayerInfo &info)
     return leaf;
 }
 
-void Controller::EditPlayer(PlayerInfo *) {}
+void Controller::EditPlayer(PlayerInfo *info)
+{
+    if (!info || !EditPlayerDialog::RunEditPlayer(mainWindow, *info))
+        return;
+    // The items still show the same record, so only the flag makes them
+    // rebuild; the re-measure then lets every column follow a longer or
+    // shorter name.
+    info->redraw = true;
+    Refresh();
+    RecomputeExtents();
+    Refresh();
+    emit valueChanged(true);
+    info->redraw = false;
+}
 
 bool Controller::CanMakeMatch(PlayerNode *target, PlayerNode *source) const
 {

@@ -1,5 +1,64 @@
 #include "editplayerdialog.h"
 
-EditPlayerDialog::EditPlayerDialog(QWidget *parent) : QDialog(parent) {}
+#include <QFile>
+#include <QIcon>
+#include <QPixmap>
 
-void EditPlayerDialog::RunAddPlayer(QWidget *, Controller &) {}
+#include "controller.h"
+#include "mainwindow.h"
+#include "node.h"
+#include "prompt.h"
+
+EditPlayerDialog::EditPlayerDialog(QWidget *parent) : QDialog(parent)
+{
+    setupUi(this);
+    connect(logoButton, &QToolButton::clicked, this, &EditPlayerDialog::OnLogoButtonClicked);
+    nameEdit->setFocus();
+}
+
+void EditPlayerDialog::RunAddPlayer(QWidget *parent, Controller &controller)
+{
+    EditPlayerDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PlayerInfo info;
+    if (dialog.GetPlayerInfo(info))
+        controller.AddPlayer(info);
+}
+
+bool EditPlayerDialog::RunEditPlayer(MainWindow *parent, PlayerInfo &info)
+{
+    EditPlayerDialog dialog(parent);
+    dialog.nameEdit->setText(info.name);
+    dialog.memoEdit->setPlainText(info.memo);
+    dialog.logoFile = info.logoFile;
+    dialog.ShowLogo(dialog.logoFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return dialog.GetPlayerInfo(info);
+}
+
+bool EditPlayerDialog::GetPlayerInfo(PlayerInfo &info) const
+{
+    info.name = nameEdit->text();
+    info.memo = memoEdit->toPlainText();
+    info.logoFile = logoFile;
+    return true;
+}
+
+void EditPlayerDialog::ShowLogo(const QString &path)
+{
+    QPixmap pixmap;
+    if (QFile::exists(path))
+        pixmap.load(path);
+    logoButton->setIcon(QIcon(pixmap));
+}
+
+void EditPlayerDialog::OnLogoButtonClicked()
+{
+    const QString picked = Prompt::OpenFileName(this, QString(), tr("Image Files (*.bmp *.png *.jpg)"));
+    if (picked.isEmpty())
+        return;
+    logoFile = picked;
+    ShowLogo(logoFile);
+}

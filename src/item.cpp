@@ -1,5 +1,20 @@
 #include "item.h"
 
+#include <QActionGroup>
+#include <QFont>
+#include <QGraphicsLineItem>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsTextItem>
+#include <QImageReader>
+#include <QMenu>
+
+#include "controller.h"
+#include "node.h"
+#include "options.h"
+
 namespace Layout {
 double W = 0;
 double H = 0;
@@ -8,24 +23,375 @@ int S = -1;
 
 bool rebuildAll = false;
 
-void UpdateExtents(double, double) {}
+void UpdateExtents(double w, double h)
+{
+    if (w < 0 || h < 0) {
+        Layout::W = 0;
+        Layout::H = 0;
+        Layout::S = -1;
+        return;
+    }
+    if (w <= Layout::W && h <= Layout::H)
+        return;
+    Layout::W = qMax(Layout::W, w);
+    Layout::H = qMax(Layout::H, h);
+    if (Layout::S < 0)
+        Layout::S = int(qMin(w, h));
+    rebuildAll = true;
+}
 
-Player::Player(PlayerNode *node) : node(node), shownInfo(nullptr) {}
-bool Player::IsMatch() const { return false; }
-void Player::UpdateContent() {}
-void Player::UpdatePosition() {}
-Node *Player::GetNode() const { return nullptr; }
-QRectF Player::ExtentRect(bool) const { return {}; }
-void Player::contextMenuEvent(QGraphicsSceneContextMenuEvent *) {}
-void Player::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *) {}
-void Player::BuildContent() {}
-void Player::ArrangeContent() {}
+namespace {
 
-Match::Match(MatchNode *node) : node(node), shownWinner(-1), shownLevel(0) {}
-bool Match::IsMatch() const { return true; }
-void Match::UpdateContent() {}
-void Match::UpdatePosition() {}
-Node *Match::GetNode() const { return nullptr; }
-QRectF Match::ExtentRect(bool) const { return {}; }
-void Match::BuildLines() {}
-void Match::ApplyPens(int) {}
+// Moving an item repaints it, so positions that did not really change are
+// left alone.
+void MoveTo(QGraphicsItem *item, const QPointF &to)
+{
+    const QPointF from = item->pos();
+    if (qAbs(from.x() - to.x()) > 1e-12 || qAbs(from.y() - to.y()) > 1e-12)
+        item->setPos(to);
+}
+
+// Reads an image through QImageReader so that a file which is not an image,
+// or one too large to decode (the reader's allocation limit), simply gives
+// no picture.
+QPixmap LoadScaled(const QString &path, const QSize &target)
+{
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    return QPixmap::fromImage(image.scaled(target, Qt::KeepAspectRatio, Qt::FastTransformation));
+}
+
+// Taking the child out of the group first keeps the group's bounding
+// rectangle in step with the children it still has.
+template <typename T>
+void DropChild(QGraphicsItemGroup *group, T *&child)
+{
+    if (!child)
+        return;
+    group->removeFromGroup(child);
+    delete child;
+    child = nullptr;
+}
+
+QGraphicsTextItem *MakeText(const QString &html, int pointSize, const QColor &color)
+{
+    auto *text = new QGraphicsTextItem;
+    text->setDefaultTextColor(color);
+    QFont font;
+    font.setPointSize(pointSize);
+    text->setFont(font);
+    text->setHtml(html);
+    return text;
+}
+
+// Position of the match in the controller's match order, as the 1-based
+// running number the user sees; 0 when it is not listed.
+int RunningNumber(MatchNode *match)
+{
+    if (!match)
+        return 0;
+    return int(theController->matches.indexOf(match)) + 1;
+}
+
+// Winner state of a match: -1 none, 0 first entry, 1 second entry. A winner
+// that is neither entry's player any more is cleared on the spot.
+int WinnerState(MatchNode *match)
+{
+    PlayerInfo *winner = match->result.info;
+    if (!winner)
+        return -1;
+    if (winner == match->player1->info)
+        return 0;
+    if (winner == match->player2->info)
+        return 1;
+    match->result.info = nullptr;
+    return -1;
+}
+
+QString EntryText(PlayerNode *entry)
+{
+    if (entry->info)
+        return entry->info->name;
+    const int number = RunningNumber(entry->match);
+    return number > 0 ? QObject::tr("#%1 Winner").arg(number) : QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Player
+
+Player::Player(PlayerNode *node) : node(node), shownInfo(node->info)
+{
+    BuildContent();
+}
+
+bool Player::IsMatch() const
+{
+    return false;
+}
+
+Node *Player::GetNode() const
+{
+    return node;
+}
+
+QRectF Player::ExtentRect(bool showRoundNumber) const
+{
+    if (showRoundNumber || shownInfo)
+        return boundingRect();
+    return QRectF(0, 0, 0, 0);
+}
+
+void Player::UpdateContent()
+{
+    if (node->info == shownInfo && !rebuildAll && (!shownInfo || !shownInfo->redraw))
+        return;
+    shownInfo = node->info;
+    QGraphicsScene *owner = scene();
+    if (owner)
+        owner->removeItem(this);
+    setPos(0, 0);
+    DropChild(this, logo);
+    DropChild(this, nameText);
+    DropChild(this, memoText);
+    BuildContent();
+    if (owner)
+        owner->addItem(this);
+}
+
+void Player::UpdatePosition()
+{
+    ArrangeContent();
+    MoveTo(this, node->Position());
+}
+
+void Player::BuildContent()
+{
+    const Options &options = *theOptions;
+    const int S = Layout::S;
+
+    QString imagePath;
+    QSize target = options.iconSize;
+    if (!shownInfo) {
+        imagePath = QStringLiteral(":/images/unknown.png");
+        if (S >= 0 && S < options.iconSize.width() && S < options.iconSize.height())
+            target = QSize(S, S);
+    } else if (!shownInfo->logoFile.isEmpty()) {
+        imagePath = shownInfo->logoFile;
+    }
+    if (!imagePath.isEmpty()) {
+        const QPixmap picture = LoadScaled(imagePath, target);
+        if (!picture.isNull())
+            logo = new QGraphicsPixmapItem(picture);
+    }
+
+    const bool hasName = shownInfo && !shownInfo->name.isEmpty();
+    if (hasName || theController->showRoundNumber) {
+        QString html;
+        const int number = RunningNumber(node->match);
+        if (theController->showRoundNumber && number > 0)
+            html += QLatin1Char('#') + QString::number(number);
+        if (hasName)
+            html += QLatin1Char(' ') + shownInfo->name;
+        nameText = MakeText(html, options.playerFontSize, options.playerFontColor);
+    }
+
+    if (options.memoFontSize > 0 && shownInfo && !shownInfo->memo.isEmpty())
+        memoText = MakeText(shownInfo->memo, options.memoFontSize, options.memoFontColor);
+
+    ArrangeContent();
+    if (logo)
+        addToGroup(logo);
+    if (nameText)
+        addToGroup(nameText);
+    if (memoText)
+        addToGroup(memoText);
+    setPos(node->Position());
+    setFlag(ItemIsSelectable);
+}
+
+void Player::ArrangeContent()
+{
+    const double logoW = logo ? logo->boundingRect().width() : 0;
+    const double logoH = logo ? logo->boundingRect().height() : 0;
+    const double nameW = nameText ? nameText->boundingRect().width() : 0;
+    const double nameH = nameText ? nameText->boundingRect().height() : 0;
+    const double memoW = memoText ? memoText->boundingRect().width() : 0;
+    const double memoH = memoText ? memoText->boundingRect().height() : 0;
+    const double textW = qMax(nameW, memoW);
+    const double textH = nameH + memoH;
+    const double contentW = logoW + textW + (logo && nameText ? 3 : 0);
+
+    // Only the empty slot of an undecided match is centred in its column;
+    // players start at the column's left edge.
+    double x0 = 0;
+    if (!shownInfo && (Layout::W - contentW) / 2 >= 0)
+        x0 = (Layout::W - contentW) / 2;
+    const double top = -textH / 2;
+
+    if (shownInfo) {
+        if (logo)
+            MoveTo(logo, QPointF(x0, -logoH / 2));
+        const double x = logo ? x0 + logoW + 3 : x0;
+        if (nameText)
+            MoveTo(nameText, QPointF(x, top));
+        if (memoText)
+            MoveTo(memoText, QPointF(x, nameText ? top + nameH : top));
+    } else {
+        if (nameText)
+            MoveTo(nameText, QPointF(x0, top));
+        if (logo)
+            MoveTo(logo, QPointF(nameText ? x0 + textW + 3 : x0, -logoH / 2));
+    }
+}
+
+void Player::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    MatchNode *match = node->match;
+    PlayerNode *position = node;
+    const int current = match ? WinnerState(match) : -1;
+
+    QString first;
+    QString second;
+    if (match) {
+        first = EntryText(match->player1);
+        second = EntryText(match->player2);
+    }
+
+    QMenu menu;
+    QMenu *winnerMenu = menu.addMenu(QObject::tr("Set Winner"));
+    auto *choices = new QActionGroup(&menu);
+    QAction *firstAction = winnerMenu->addAction(QObject::tr("Player1: %1").arg(first));
+    QAction *secondAction = winnerMenu->addAction(QObject::tr("Player2: %1").arg(second));
+    QAction *noneAction = winnerMenu->addAction(QObject::tr("N/A"));
+    for (QAction *action : {firstAction, secondAction, noneAction}) {
+        action->setCheckable(true);
+        choices->addAction(action);
+    }
+    (current == 0 ? firstAction : current == 1 ? secondAction : noneAction)->setChecked(true);
+    winnerMenu->setEnabled(match != nullptr);
+    menu.addSeparator();
+    QAction *deleteAction = menu.addAction(QObject::tr("Delete"));
+
+    // The chosen command may rebuild or destroy this very item, so nothing
+    // of it is touched once the menu has returned.
+    QAction *chosen = menu.exec(event->screenPos());
+    if (!chosen)
+        return;
+    if (chosen == firstAction)
+        theController->SetWinner(match, 0);
+    else if (chosen == secondAction)
+        theController->SetWinner(match, 1);
+    else if (chosen == noneAction)
+        theController->SetWinner(match, -1);
+    else if (chosen == deleteAction)
+        theController->DeleteNode(position);
+}
+
+void Player::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    if (!node->info) {
+        Item::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    theController->EditPlayer(node->info);
+}
+
+// ----------------------------------------------------------------- Match
+
+Match::Match(MatchNode *node) : node(node), shownWinner(-1), shownLevel(node->result.level)
+{
+    BuildLines();
+}
+
+bool Match::IsMatch() const
+{
+    return true;
+}
+
+Node *Match::GetNode() const
+{
+    return node;
+}
+
+QRectF Match::ExtentRect(bool) const
+{
+    return QRectF(0, 0, 0, 0);
+}
+
+void Match::UpdateContent()
+{
+    const int state = WinnerState(node);
+    if (node->result.level != shownLevel || rebuildAll) {
+        shownLevel = node->result.level;
+        QGraphicsScene *owner = scene();
+        if (owner)
+            owner->removeItem(this);
+        setPos(0, 0);
+        for (QList<QGraphicsLineItem *> *lines : {&player1Lines, &player2Lines, &resultLines}) {
+            for (QGraphicsLineItem *line : std::as_const(*lines)) {
+                removeFromGroup(line);
+                delete line;
+            }
+            lines->clear();
+        }
+        BuildLines();
+        if (owner)
+            owner->addItem(this);
+        ApplyPens(state);
+    } else if (state != shownWinner) {
+        ApplyPens(state);
+    }
+}
+
+void Match::UpdatePosition()
+{
+    const QPointF r = node->result.Position();
+    MoveTo(this, QPointF(r.x() - theOptions->xSpace / 2.0, r.y()));
+}
+
+void Match::BuildLines()
+{
+    const double xs = theOptions->xSpace;
+    const QPointF r = node->result.Position();
+    const QPointF a = node->player1->Position();
+    const QPointF b = node->player2->Position();
+    const QPointF o(r.x() - xs / 2, r.y());
+    const QPen pen(QBrush(theOptions->lineColor), theOptions->lineThickness);
+
+    auto add = [this, &pen](QList<QGraphicsLineItem *> &lines, const QPointF &from, const QPointF &to) {
+        auto *line = new QGraphicsLineItem(QLineF(from, to));
+        line->setPen(pen);
+        addToGroup(line);
+        lines.append(line);
+    };
+    const double a0 = a.x() - o.x() + Layout::W + 0.05 * xs;
+    const double b0 = b.x() - o.x() + Layout::W + 0.05 * xs;
+    add(player1Lines, QPointF(a0, a.y() - r.y()), QPointF(0, a.y() - r.y()));
+    add(player1Lines, QPointF(0, a.y() - r.y()), QPointF(0, 0));
+    add(player2Lines, QPointF(b0, b.y() - r.y()), QPointF(0, b.y() - r.y()));
+    add(player2Lines, QPointF(0, b.y() - r.y()), QPointF(0, 0));
+    add(resultLines, QPointF(0, 0), QPointF(0.45 * xs, 0));
+    setPos(o);
+}
+
+void Match::ApplyPens(int state)
+{
+    shownWinner = state;
+    const QPen winnerPen(QBrush(theOptions->winnerLineColor), theOptions->winnerLineThickness);
+    const QPen normalPen(QBrush(theOptions->lineColor), theOptions->lineThickness);
+    auto apply = [](const QList<QGraphicsLineItem *> &lines, const QPen &pen) {
+        for (QGraphicsLineItem *line : lines)
+            line->setPen(pen);
+    };
+    apply(player1Lines, state == 0 ? winnerPen : normalPen);
+    apply(player2Lines, state == 1 ? winnerPen : normalPen);
+    apply(resultLines, state != -1 ? winnerPen : normalPen);
+}

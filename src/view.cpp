@@ -1,7 +1,150 @@
 #include "view.h"
 
-MyGraphicsView::MyGraphicsView(QGraphicsScene *scene, QWidget *parent) : QGraphicsView(scene, parent) {}
-void MyGraphicsView::mouseReleaseEvent(QMouseEvent *event) { QGraphicsView::mouseReleaseEvent(event); }
-void MyGraphicsView::mouseMoveEvent(QMouseEvent *event) { QGraphicsView::mouseMoveEvent(event); }
-void MyGraphicsView::scrollView() {}
-void MyGraphicsView::UpdateDragFeedback() {}
+#include <QGraphicsPathItem>
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QScrollBar>
+
+#include "controller.h"
+#include "item.h"
+#include "options.h"
+
+namespace {
+
+// Width of the band along each edge in which a drag scrolls the view.
+constexpr int EdgeZone = 30;
+
+PlayerNode *PositionOf(const Item *item)
+{
+    return item ? dynamic_cast<PlayerNode *>(item->GetNode()) : nullptr;
+}
+
+} // namespace
+
+MyGraphicsView::MyGraphicsView(QGraphicsScene *scene, QWidget *parent)
+    : QGraphicsView(scene, parent),
+      dragPen(QBrush(Qt::black), 1, Qt::DashLine),
+      validPen(QBrush(Qt::blue), 3),
+      invalidPen(QBrush(Qt::red), 3)
+{
+    viewport()->setMouseTracking(true);
+    scrollTimer.setParent(this);
+    scrollTimer.setInterval(100);
+    connect(&scrollTimer, &QTimer::timeout, this, &MyGraphicsView::scrollView);
+}
+
+void MyGraphicsView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (event->buttons() & Qt::LeftButton) {
+        lastMousePos = pos;
+        UpdateDragFeedback();
+
+        const int w = viewport()->width();
+        const int h = viewport()->height();
+        int zone = 0;
+        if (pos.y() < EdgeZone)
+            zone = 1;
+        else if (pos.y() > h - EdgeZone)
+            zone = 2;
+        else if (pos.x() < EdgeZone)
+            zone = 3;
+        else if (pos.x() > w - EdgeZone)
+            zone = 4;
+        if (zone != scrollDirection) {
+            scrollDirection = zone;
+            if (zone != 0)
+                scrollTimer.start();
+            else
+                scrollTimer.stop();
+        }
+    } else if (event->button() == Qt::NoButton) {
+        const bool overPlayer = theController && theController->ItemAt(mapToScene(pos));
+        viewport()->setCursor(overPlayer ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+    QGraphicsView::mouseMoveEvent(event);
+}
+
+void MyGraphicsView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        // The drop ends the gesture, so the view must not keep scrolling.
+        scrollTimer.stop();
+        scrollDirection = 0;
+        if (feedbackPath) {
+            if (feedbackPath->scene())
+                feedbackPath->scene()->removeItem(feedbackPath);
+            delete feedbackPath;
+            feedbackPath = nullptr;
+
+            PlayerNode *source = PositionOf(dragSource);
+            PlayerNode *target = PositionOf(dragTarget);
+            dragSource = nullptr;
+            dragTarget = nullptr;
+            if (theController->CanMakeMatch(target, source))
+                theController->MakeMatch(target, source);
+        }
+    }
+    QGraphicsView::mouseReleaseEvent(event);
+}
+
+void MyGraphicsView::scrollView()
+{
+    QScrollBar *bar = nullptr;
+    int step = 0;
+    switch (scrollDirection) {
+    case 1: bar = verticalScrollBar(); step = -1; break;
+    case 2: bar = verticalScrollBar(); step = 1; break;
+    case 3: bar = horizontalScrollBar(); step = -1; break;
+    case 4: bar = horizontalScrollBar(); step = 1; break;
+    default:
+        scrollTimer.stop();
+        return;
+    }
+    bar->setSliderPosition(bar->sliderPosition() + step * bar->singleStep());
+    if (bar->sliderPosition() >= bar->maximum() || bar->sliderPosition() <= bar->minimum())
+        scrollTimer.stop();
+    UpdateDragFeedback();
+}
+
+void MyGraphicsView::UpdateDragFeedback()
+{
+    if (!theController || !scene())
+        return;
+    const QPointF p = mapToScene(lastMousePos);
+    Item *hit = theController->ItemAt(p);
+    if (!hit) {
+        if (!dragSource)
+            return;
+        dragTarget = nullptr;
+    } else if (!dragSource) {
+        dragSource = hit;
+    } else if (hit == dragTarget) {
+        return;
+    } else {
+        dragTarget = hit == dragSource ? nullptr : hit;
+    }
+
+    PlayerNode *source = PositionOf(dragSource);
+    PlayerNode *target = PositionOf(dragTarget);
+    const QPointF s = source->Position() + QPointF(Layout::W, 0);
+    const QPointF e = target ? target->Position() + QPointF(Layout::W, 0) : p;
+    const double x = qMax(s.x(), e.x()) + theOptions->xSpace / 2;
+
+    QPainterPath path(s);
+    path.lineTo(x, s.y());
+    path.lineTo(x, e.y());
+    path.lineTo(e);
+
+    if (!feedbackPath) {
+        feedbackPath = scene()->addPath(path, dragPen, Qt::NoBrush);
+        return;
+    }
+    if (!target)
+        feedbackPath->setPen(dragPen);
+    else if (source != target && theController->CanMakeMatch(target, source))
+        feedbackPath->setPen(validPen);
+    else
+        feedbackPath->setPen(invalidPen);
+    feedbackPath->setPath(path);
+}
