@@ -1,0 +1,227 @@
+#include <QtTest>
+
+#include "controller.h"
+#include "mainwindow.h"
+#include "prompt.h"
+#include "testsupport.h"
+
+namespace {
+
+PlayerNode *Add(Controller &controller, const QString &name)
+{
+    PlayerInfo info;
+    info.name = name;
+    return controller.AddPlayer(info);
+}
+
+// A match with `first` drawn above `second`.
+MatchNode *Join(Controller &controller, PlayerNode *first, PlayerNode *second)
+{
+    return controller.MakeMatch(second, first);
+}
+
+QList<PlayerNode *> AddAll(Controller &controller, const QStringList &names)
+{
+    QList<PlayerNode *> leaves;
+    for (const QString &name : names)
+        leaves.append(Add(controller, name));
+    return leaves;
+}
+
+struct FourPlayers
+{
+    MatchNode *upper;
+    MatchNode *lower;
+    MatchNode *final;
+};
+
+// Ann-Bob and Cy-Dan, then the final of their winners.
+FourPlayers BuildFour(Controller &controller)
+{
+    const auto p = AddAll(controller, {"Ann", "Bob", "Cy", "Dan"});
+    FourPlayers four;
+    four.upper = Join(controller, p[0], p[1]);
+    four.lower = Join(controller, p[2], p[3]);
+    four.final = Join(controller, &four.upper->result, &four.lower->result);
+    return four;
+}
+
+void Build(Controller &controller, const QString &scenario)
+{
+    if (scenario == "pair" || scenario == "pair_winner") {
+        const auto p = AddAll(controller, {"Ann", "Bob"});
+        MatchNode *match = Join(controller, p[0], p[1]);
+        if (scenario == "pair_winner")
+            controller.SetWinner(match, 0);
+    } else if (scenario == "unmatched") {
+        AddAll(controller, {"Ann", "Bob", "Cy"});
+    } else if (scenario == "decided") {
+        const FourPlayers four = BuildFour(controller);
+        controller.SetWinner(four.upper, 0);
+        controller.SetWinner(four.lower, 1);
+        controller.SetWinner(four.final, 1);
+    } else if (scenario == "open") {
+        // Cy-Dan is the second first-round match; its winner meets Eve.
+        const auto p = AddAll(controller, {"Ann", "Bob", "Cy", "Dan", "Eve"});
+        Join(controller, p[0], p[1]);
+        MatchNode *second = Join(controller, p[2], p[3]);
+        Join(controller, &second->result, p[4]);
+    } else if (scenario == "exact") {
+        const auto p = AddAll(controller, {"ABCDEFGHIJKLMNOPQRST", "Bob"});
+        Join(controller, p[0], p[1]);
+    } else if (scenario == "wide") {
+        const auto p = AddAll(controller, {"Abcdefghijklmnopqrstuvwxy", "Zyxwvutsrqponmlkjihgfedcbazyxw"});
+        Join(controller, p[0], p[1]);
+    } else if (scenario == "chinese_winner") {
+        const auto p = AddAll(controller, {QString::fromUtf8("王小明"), "Bob"});
+        controller.SetWinner(Join(controller, p[0], p[1]), 0);
+    } else {
+        QCOMPARE(scenario, QStringLiteral("empty"));
+    }
+}
+
+bool Export(Controller &controller, char kind, const QString &fileName)
+{
+    switch (kind) {
+    case 'b':
+        return controller.ExportBracketsText(fileName);
+    case 'o':
+        return controller.ExportOrderText(fileName);
+    default:
+        return controller.ExportResultText(fileName);
+    }
+}
+
+QByteArray ReadAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestTextExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        TestSupport::IsolateSettings();
+        TestSupport::ScriptPrompts();
+    }
+
+    // The golden files hold what a fixed-pitch viewer must show: UTF-8 text,
+    // two columns per Chinese character and per line-drawing cell.
+    void exportMatchesGoldenFile_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<char>("kind");
+
+        QTest::newRow("two players, no winner: bracket") << "pair" << 'b';
+        QTest::newRow("two players, no winner: order") << "pair" << 'o';
+        QTest::newRow("two players, winner: bracket") << "pair_winner" << 'b';
+        QTest::newRow("two players, winner: result") << "pair_winner" << 'r';
+        QTest::newRow("no players: bracket") << "empty" << 'b';
+        QTest::newRow("no players: order") << "empty" << 'o';
+        QTest::newRow("no players: result") << "empty" << 'r';
+        QTest::newRow("no matches: bracket") << "unmatched" << 'b';
+        QTest::newRow("no matches: order") << "unmatched" << 'o';
+        QTest::newRow("no matches: result") << "unmatched" << 'r';
+        QTest::newRow("decided four: bracket") << "decided" << 'b';
+        QTest::newRow("decided four: order") << "decided" << 'o';
+        QTest::newRow("decided four: result") << "decided" << 'r';
+        QTest::newRow("open entry from match 2: bracket") << "open" << 'b';
+        QTest::newRow("open entry from match 2: order") << "open" << 'o';
+        QTest::newRow("name exactly W wide: order") << "exact" << 'o';
+        QTest::newRow("names of 25 and 30: bracket") << "wide" << 'b';
+        QTest::newRow("names of 25 and 30: order") << "wide" << 'o';
+        QTest::newRow("names of 25 and 30: result") << "wide" << 'r';
+        QTest::newRow("chinese winner: bracket") << "chinese_winner" << 'b';
+        QTest::newRow("chinese winner: order") << "chinese_winner" << 'o';
+        QTest::newRow("chinese winner: result") << "chinese_winner" << 'r';
+    }
+
+    void exportMatchesGoldenFile()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(char, kind);
+
+        MainWindow window;
+        Controller &controller = *window.controller;
+        Build(controller, scenario);
+
+        QTemporaryDir dir;
+        const QString fileName = dir.filePath("export.txt");
+        QVERIFY(Export(controller, kind, fileName));
+
+        const QString golden = QStringLiteral(LUMORA_TEST_DATA "/textexport/%1_%2.txt").arg(scenario).arg(kind);
+        const QByteArray expected = ReadAll(golden);
+        QVERIFY2(!expected.isEmpty(), qPrintable(golden));
+        const QByteArray actual = ReadAll(fileName);
+        if (actual != expected)
+            qWarning().noquote() << "\n" << QString::fromUtf8(actual);
+        QCOMPARE(actual, expected);
+    }
+
+    void exportReplacesAnExistingFile()
+    {
+        MainWindow window;
+        Build(*window.controller, "pair");
+        QTemporaryDir dir;
+        const QString fileName = dir.filePath("export.txt");
+        QFile old(fileName);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(1000, 'x'));
+        old.close();
+
+        QVERIFY(window.controller->ExportOrderText(fileName));
+        QCOMPARE(ReadAll(fileName), ReadAll(LUMORA_TEST_DATA "/textexport/pair_o.txt"));
+    }
+
+    // A winner that is no longer one of its match's entries (the lower match
+    // changed behind the drawing's back) is dropped, not written.
+    void bracketExportClearsStaleWinners()
+    {
+        MainWindow window;
+        Controller &controller = *window.controller;
+        const FourPlayers four = BuildFour(controller);
+        controller.SetWinner(four.upper, 0);
+        controller.SetWinner(four.lower, 1);
+        controller.SetWinner(four.final, 1);
+        four.lower->result.info = four.lower->player1->info;
+
+        QTemporaryDir dir;
+        const QString fileName = dir.filePath("export.txt");
+        QVERIFY(controller.ExportBracketsText(fileName));
+
+        QCOMPARE(four.final->result.info, nullptr);
+        QCOMPARE(four.upper->result.info, four.upper->player1->info);
+        const QStringList rows = QString::fromUtf8(ReadAll(fileName)).split('\n');
+        QCOMPARE(rows.value(3), QString(26, ' ') + QString::fromUtf8("├─") + QString(2, ' '));
+        QCOMPARE(rows.value(5), QString(12, ' ') + QString::fromUtf8("├─ Cy   ──────┘ ") + QString(2, ' '));
+    }
+
+    void unwritableFileFails_data()
+    {
+        QTest::addColumn<char>("kind");
+        QTest::newRow("bracket") << 'b';
+        QTest::newRow("order") << 'o';
+        QTest::newRow("result") << 'r';
+    }
+
+    void unwritableFileFails()
+    {
+        QFETCH(char, kind);
+        MainWindow window;
+        Build(*window.controller, "decided");
+        QTemporaryDir dir;
+        const QString fileName = dir.filePath("missing/export.txt");
+
+        QVERIFY(!Export(*window.controller, kind, fileName));
+        QVERIFY(!QFileInfo::exists(fileName));
+        QVERIFY(Prompt::Log().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestTextExport)
+#include "tst_textexport.moc"
