@@ -1,0 +1,294 @@
+#include "modelcheck.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QHash>
+#include <QPushButton>
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
+#include "controller.h"
+#include "item.h"
+#include "ordertable.h"
+#include "resulttable.h"
+#include "view.h"
+
+namespace ModelCheck {
+
+namespace {
+
+QString Name(const PlayerNode *node)
+{
+    if (node->match)
+        return QStringLiteral("result of match at level %1").arg(node->level);
+    return QStringLiteral("leaf '%1'").arg(node->info ? node->info->name : QStringLiteral("<null>"));
+}
+
+int Height(const PlayerNode *node)
+{
+    if (!node->match)
+        return 0;
+    return 1 + std::max(Height(node->match->player1), Height(node->match->player2));
+}
+
+void CollectRows(const PlayerNode *node, QList<int> &rows)
+{
+    if (!node->match) {
+        rows.append(node->info->index);
+        return;
+    }
+    CollectRows(node->match->player1, rows);
+    CollectRows(node->match->player2, rows);
+}
+
+QString CheckRecords(const Controller &c)
+{
+    if (c.players.size() != c.entryOrder.size())
+        return QStringLiteral("players has %1 records, entryOrder %2").arg(c.players.size()).arg(c.entryOrder.size());
+    for (int i = 0; i < c.players.size(); ++i) {
+        if (!c.players[i])
+            return QStringLiteral("players[%1] is null").arg(i);
+        if (c.players[i]->index != i)
+            return QStringLiteral("players[%1] has index %2").arg(i).arg(c.players[i]->index);
+    }
+    const QSet<PlayerInfo *> shown(c.players.cbegin(), c.players.cend());
+    const QSet<PlayerInfo *> entered(c.entryOrder.cbegin(), c.entryOrder.cend());
+    if (shown.size() != c.players.size())
+        return QStringLiteral("players holds a record twice");
+    if (shown != entered)
+        return QStringLiteral("players and entryOrder hold different records");
+    if (c.playerNodes.size() != c.entryOrder.size())
+        return QStringLiteral("%1 leaves for %2 players").arg(c.playerNodes.size()).arg(c.entryOrder.size());
+    for (int i = 0; i < c.playerNodes.size(); ++i) {
+        const PlayerNode *leaf = c.playerNodes[i];
+        if (leaf->match)
+            return QStringLiteral("playerNodes[%1] is a result node").arg(i);
+        if (leaf->info != c.entryOrder[i])
+            return QStringLiteral("playerNodes[%1] is not the leaf of entryOrder[%1]").arg(i);
+    }
+    return {};
+}
+
+QString CheckTree(const Controller &c)
+{
+    QSet<const PlayerNode *> positions(c.playerNodes.cbegin(), c.playerNodes.cend());
+    const QSet<const MatchNode *> matchSet(c.matches.cbegin(), c.matches.cend());
+    if (matchSet.size() != c.matches.size())
+        return QStringLiteral("matches holds a match twice");
+    for (const MatchNode *m : c.matches)
+        positions.insert(&m->result);
+
+    QHash<const PlayerNode *, int> entryCount;
+    for (const MatchNode *m : c.matches) {
+        if (m->result.match != m)
+            return QStringLiteral("a result node does not point to its match");
+        if (m->player1 == m->player2)
+            return QStringLiteral("a match has the same position twice");
+        for (const PlayerNode *entry : {m->player1, m->player2}) {
+            if (!positions.contains(entry))
+                return QStringLiteral("a match has an entry that is no live position");
+            if (entry->parent != m)
+                return QStringLiteral("%1 is an entry of a match but its parent differs").arg(Name(entry));
+            if (++entryCount[entry] > 1)
+                return QStringLiteral("%1 plays in two matches").arg(Name(entry));
+        }
+        // Invariant 4: a winner is null or an entry's record.
+        const PlayerInfo *winner = m->result.info;
+        if (winner && winner != m->player1->info && winner != m->player2->info)
+            return QStringLiteral("stale winner '%1' at level %2").arg(winner->name).arg(m->result.level);
+    }
+    for (const PlayerNode *p : std::as_const(positions)) {
+        if (p->parent && !matchSet.contains(p->parent))
+            return QStringLiteral("%1 has a parent that is no live match").arg(Name(p));
+        if (p->parent && p->parent->player1 != p && p->parent->player2 != p)
+            return QStringLiteral("%1 has a parent it does not play in").arg(Name(p));
+    }
+
+    for (const PlayerNode *p : std::as_const(positions)) {
+        // Invariant 3: levels.
+        if (!p->match) {
+            if (p->level != 0)
+                return QStringLiteral("%1 has level %2").arg(Name(p)).arg(p->level);
+        } else if (!p->parent) {
+            if (p->level != Height(p))
+                return QStringLiteral("root match has level %1, height %2").arg(p->level).arg(Height(p));
+        } else if (p->level != p->parent->result.level - 1) {
+            return QStringLiteral("match at level %1 under a match at level %2")
+                .arg(p->level)
+                .arg(p->parent->result.level);
+        }
+        // Invariant 2: one contiguous run of rows, player1's run first.
+        if (p->match) {
+            QList<int> first;
+            QList<int> second;
+            CollectRows(p->match->player1, first);
+            CollectRows(p->match->player2, second);
+            const int lo = *std::min_element(first.cbegin(), first.cend());
+            QList<int> all = first + second;
+            std::sort(all.begin(), all.end());
+            for (int i = 0; i < all.size(); ++i) {
+                if (all[i] != lo + i)
+                    return QStringLiteral("rows under a match at level %1 are not one run").arg(p->level);
+            }
+            if (*std::max_element(first.cbegin(), first.cend()) + 1 != *std::min_element(second.cbegin(), second.cend()))
+                return QStringLiteral("first entry's rows do not directly precede the second's (level %1)").arg(p->level);
+            if (p->FirstLeaf()->info->index != lo || p->LastLeaf()->info->index != all.last())
+                return QStringLiteral("FirstLeaf/LastLeaf do not bound the run (level %1)").arg(p->level);
+        }
+    }
+    return {};
+}
+
+QString CheckItems(const Controller &c)
+{
+    if (c.items.size() != c.playerNodes.size() + 2 * c.matches.size())
+        return QStringLiteral("%1 items for %2 leaves and %3 matches")
+            .arg(c.items.size())
+            .arg(c.playerNodes.size())
+            .arg(c.matches.size());
+    QSet<const Node *> expected(c.playerNodes.cbegin(), c.playerNodes.cend());
+    for (const MatchNode *m : c.matches) {
+        expected.insert(m);
+        expected.insert(&m->result);
+    }
+    QSet<const Node *> seen;
+    for (const Item *item : c.items) {
+        const Node *node = item->GetNode();
+        if (item->IsMatch() != bool(dynamic_cast<const Match *>(item))
+            || item->IsMatch() == bool(dynamic_cast<const Player *>(item)))
+            return QStringLiteral("an item's IsMatch disagrees with its class");
+        const bool nodeIsMatch = dynamic_cast<const MatchNode *>(node) != nullptr;
+        if (!node || nodeIsMatch != item->IsMatch())
+            return QStringLiteral("an item's node is missing or of the wrong kind");
+        if (!expected.contains(node))
+            return QStringLiteral("an item draws a node that is not in the model");
+        if (seen.contains(node))
+            return QStringLiteral("two items draw the same node");
+        seen.insert(node);
+        if (item->scene() != c.scene)
+            return QStringLiteral("an item is not in the controller's scene");
+    }
+    return {};
+}
+
+QString CheckOrder(const Controller &c)
+{
+    for (int i = 0; i + 1 < c.matches.size(); ++i) {
+        if (!MatchLessThan(c.matches[i], c.matches[i + 1]))
+            return QStringLiteral("matches %1 and %2 are out of playing order").arg(i + 1).arg(i + 2);
+    }
+    if (c.orderTable && c.orderTable->matchList && c.orderTable->matchList != &c.matches)
+        return QStringLiteral("the order table shows another list than the controller's");
+    return {};
+}
+
+// The level of the match in which the player went out, if any: the first
+// decided match on the way up from its leaf that the player did not win.
+std::optional<int> LostAt(const PlayerNode *leaf)
+{
+    for (const PlayerNode *p = leaf; p->parent; p = &p->parent->result) {
+        const PlayerInfo *winner = p->parent->result.info;
+        if (winner && winner != leaf->info)
+            return p->parent->result.level;
+    }
+    return std::nullopt;
+}
+
+QString CheckRanks(const Controller &c)
+{
+    QHash<const PlayerInfo *, std::optional<int>> lost;
+    int unplaced = 0;
+    for (const PlayerNode *leaf : c.playerNodes) {
+        lost[leaf->info] = LostAt(leaf);
+        if (!lost[leaf->info])
+            ++unplaced;
+    }
+    for (const PlayerInfo *record : c.players) {
+        int expected = NoRank;
+        if (const std::optional<int> level = lost.value(record)) {
+            expected = 1 + unplaced;
+            for (const PlayerInfo *other : c.players) {
+                const std::optional<int> otherLevel = lost.value(other);
+                if (otherLevel && *otherLevel > *level)
+                    ++expected;
+            }
+        } else if (c.players.size() > 1 && unplaced == 1) {
+            expected = 1;
+        }
+        if (record->rank != expected)
+            return QStringLiteral("'%1' has rank %2, expected %3").arg(record->name).arg(record->rank).arg(expected);
+    }
+
+    if (!c.resultTable)
+        return {};
+    const QVector<PlayerInfo *> &rows = c.resultTable->rows;
+    if (rows.size() != c.players.size()
+        || QSet<PlayerInfo *>(rows.cbegin(), rows.cend()) != QSet<PlayerInfo *>(c.players.cbegin(), c.players.cend()))
+        return QStringLiteral("the result table's rows are not the players");
+    // Unplaced first, then ascending place; equal keys in display order.
+    auto key = [&](const PlayerInfo *r) {
+        const bool placed = lost.value(r).has_value() || r->rank != NoRank;
+        const bool champion = placed && !lost.value(r).has_value();
+        return std::make_tuple(placed && !champion ? 1 : 0, placed ? r->rank : 0, r->index);
+    };
+    for (int i = 0; i + 1 < rows.size(); ++i) {
+        if (!(key(rows[i]) < key(rows[i + 1])))
+            return QStringLiteral("result rows %1 and %2 are out of order").arg(i + 1).arg(i + 2);
+    }
+    return {};
+}
+
+} // namespace
+
+QString Violation(const Controller &controller)
+{
+    for (auto check : {CheckRecords, CheckTree, CheckItems, CheckOrder, CheckRanks}) {
+        const QString fault = check(controller);
+        if (!fault.isEmpty())
+            return fault;
+    }
+    return {};
+}
+
+Fixture::Fixture()
+    : scene(new QGraphicsScene), view(new MyGraphicsView(scene, nullptr)), button(new QPushButton(QStringLiteral("Add Player..."))),
+      proxy(scene->addWidget(button))
+{
+    view->resize(640, 480);
+    controller = new Controller(scene, view, proxy, &orderTable, &resultTable, nullptr);
+}
+
+Fixture::~Fixture()
+{
+    delete controller;
+    delete view;
+    delete scene;
+}
+
+PlayerNode *Fixture::Add(const QString &name)
+{
+    PlayerInfo info;
+    info.name = name;
+    return controller->AddPlayer(info);
+}
+
+QList<PlayerNode *> Fixture::AddNumbered(int n)
+{
+    QList<PlayerNode *> leaves;
+    for (int i = 1; i <= n; ++i)
+        leaves.append(Add(QStringLiteral("P%1").arg(i)));
+    return leaves;
+}
+
+QStringList Fixture::Rows() const
+{
+    QStringList names;
+    for (const PlayerInfo *record : controller->players)
+        names.append(record->name);
+    return names;
+}
+
+} // namespace ModelCheck
