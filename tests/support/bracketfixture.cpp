@@ -1,0 +1,112 @@
+#include "bracketfixture.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "controller.h"
+#include "item.h"
+#include "view.h"
+
+namespace BracketFixture {
+
+namespace {
+
+// Polls until `ready` yields a widget, then hands it on once. Polling (and
+// not a zero timer) copes with dialogs and menus that appear only after
+// other events have been processed.
+void WhenShown(std::function<QWidget *()> ready, std::function<void(QWidget *)> handle)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, ready, handle] {
+        QWidget *widget = ready();
+        if (!widget || !widget->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        handle(widget);
+    });
+    timer->start();
+}
+
+} // namespace
+
+PlayerNode *AddPlayer(Controller &controller, const QString &name, const QString &memo, const QString &logoFile)
+{
+    PlayerInfo info;
+    info.name = name;
+    info.memo = memo;
+    info.logoFile = logoFile;
+    return controller.AddPlayer(info);
+}
+
+Player *PlayerItem(const Controller &controller, const PlayerNode *node)
+{
+    for (Item *item : controller.items) {
+        if (!item->IsMatch() && item->GetNode() == node)
+            return static_cast<Player *>(item);
+    }
+    return nullptr;
+}
+
+Match *MatchItem(const Controller &controller, const MatchNode *match)
+{
+    for (Item *item : controller.items) {
+        if (item->IsMatch() && item->GetNode() == match)
+            return static_cast<Match *>(item);
+    }
+    return nullptr;
+}
+
+QPoint ViewportPoint(MyGraphicsView &view, const Item *item)
+{
+    const QRectF rect = item->boundingRect().translated(item->pos());
+    view.ensureVisible(rect, 10, 10);
+    return view.mapFromScene(rect.center());
+}
+
+void OnNextModal(std::function<void(QWidget *)> handle)
+{
+    WhenShown([] { return QApplication::activeModalWidget(); }, std::move(handle));
+}
+
+void OnNextPopupMenu(std::function<QAction *(QMenu *)> choose)
+{
+    WhenShown([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); },
+              [choose](QWidget *widget) {
+                  auto *menu = static_cast<QMenu *>(widget);
+                  QAction *action = choose(menu);
+                  if (!action) {
+                      QTest::keyClick(menu, Qt::Key_Escape);
+                      return;
+                  }
+                  if (menu->actions().contains(action)) {
+                      menu->setActiveAction(action);
+                      QTest::keyClick(menu, Qt::Key_Return);
+                      return;
+                  }
+                  for (QAction *entry : menu->actions()) {
+                      QMenu *submenu = entry->menu();
+                      if (!submenu || !submenu->actions().contains(action))
+                          continue;
+                      menu->setActiveAction(entry);
+                      QTest::keyClick(menu, Qt::Key_Right);
+                      submenu->setActiveAction(action);
+                      QTest::keyClick(submenu, Qt::Key_Return);
+                      return;
+                  }
+                  QTest::keyClick(menu, Qt::Key_Escape);
+              });
+}
+
+void OpenContextMenu(MyGraphicsView &view, const Item *item)
+{
+    const QPoint pos = ViewportPoint(view, item);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view.viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(view.viewport(), &event);
+}
+
+} // namespace BracketFixture

@@ -1,0 +1,379 @@
+#include <QtTest>
+
+#include <QGraphicsLineItem>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsTextItem>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTextBlock>
+
+#include "bracketfixture.h"
+#include "controller.h"
+#include "item.h"
+#include "mainwindow.h"
+#include "options.h"
+#include "testsupport.h"
+#include "view.h"
+
+using namespace BracketFixture;
+
+namespace {
+
+QString WriteImage(const QTemporaryDir &dir, const QString &name, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const QString path = dir.filePath(name);
+    image.save(path);
+    return path;
+}
+
+// What one context menu showed, read while it was open.
+struct MenuState
+{
+    bool winnerEnabled = false;
+    QStringList choices;
+    QString checked;
+    bool deleteEnabled = false;
+    bool winnerClearedOnOpen = false;
+};
+
+MenuState Read(QMenu *menu)
+{
+    MenuState state;
+    const QList<QAction *> entries = menu->actions();
+    QMenu *winner = entries.value(0)->menu();
+    state.winnerEnabled = winner && winner->isEnabled() && entries.value(0)->isEnabled();
+    if (winner) {
+        for (QAction *action : winner->actions()) {
+            state.choices << action->text();
+            if (action->isChecked())
+                state.checked = action->text();
+        }
+    }
+    state.deleteEnabled = entries.value(2) && entries.value(2)->text() == QLatin1String("Delete")
+                          && entries.value(2)->isEnabled();
+    return state;
+}
+
+QAction *Find(QMenu *menu, const QString &text)
+{
+    for (QAction *entry : menu->actions()) {
+        if (entry->text() == text)
+            return entry;
+        if (entry->menu()) {
+            if (QAction *inner = Find(entry->menu(), text))
+                return inner;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestItem : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        TestSupport::IsolateSettings();
+        TestSupport::ScriptPrompts();
+        QVERIFY(images.isValid());
+    }
+
+    void pictureOfPlayer_data()
+    {
+        QTest::addColumn<QString>("logoFile");
+        QTest::addColumn<QSize>("pictureSize");
+
+        QFile text(images.filePath("notes.png"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not an image at all");
+        text.close();
+
+        QTest::newRow("no logo") << QString() << QSize();
+        QTest::newRow("missing file") << images.filePath("gone.png") << QSize();
+        QTest::newRow("unreadable file") << text.fileName() << QSize();
+        QTest::newRow("huge image") << QStringLiteral(LUMORA_TEST_DATA "/huge-logo.png") << QSize();
+        QTest::newRow("folder") << images.path() << QSize();
+        QTest::newRow("wide logo") << WriteImage(images, "wide.png", QSize(200, 100)) << QSize(80, 40);
+        QTest::newRow("small logo") << WriteImage(images, "small.png", QSize(10, 20)) << QSize(40, 80);
+    }
+
+    void pictureOfPlayer()
+    {
+        QFETCH(QString, logoFile);
+        QFETCH(QSize, pictureSize);
+        MainWindow window;
+        PlayerNode *leaf = AddPlayer(*window.controller, "Ann", QString(), logoFile);
+        Player *item = PlayerItem(*window.controller, leaf);
+        QVERIFY(item);
+        QCOMPARE(item->logo ? item->logo->pixmap().size() : QSize(), pictureSize);
+        QVERIFY(item->nameText);
+        if (item->logo) {
+            // Picture on the left, the name 3 pixels after it, both centred
+            // on the row's line.
+            QCOMPARE(item->logo->pos(), QPointF(0, -pictureSize.height() / 2.0));
+            QCOMPARE(item->nameText->pos().x(), pictureSize.width() + 3.0);
+        } else {
+            QCOMPARE(item->nameText->pos().x(), 0.0);
+        }
+        QCOMPARE(item->nameText->pos().y(), -item->nameText->boundingRect().height() / 2);
+    }
+
+    void undecidedResultAndRoundNumber()
+    {
+        MainWindow window;
+        Controller &c = *window.controller;
+        const QString logoFile = WriteImage(images, "logo.png", QSize(60, 60));
+        QList<PlayerNode *> leaves;
+        for (int i = 0; i < 6; ++i)
+            leaves << AddPlayer(c, QStringLiteral("P%1").arg(i), QString(), i == 4 ? logoFile : QString());
+        for (int i = 0; i < 6; i += 2)
+            QVERIFY(c.MakeMatch(leaves[i + 1], leaves[i]));
+        MatchNode *third = c.matches.value(2);
+        QVERIFY(third);
+        QCOMPARE(third->player1, leaves[4]);
+        Player *slot = PlayerItem(c, &third->result);
+        QVERIFY(slot);
+
+        // Without round numbers an undecided slot is only the placeholder,
+        // centred in its column.
+        QVERIFY(!slot->nameText);
+        QVERIFY(slot->logo);
+        const QSize placeholder = slot->logo->pixmap().size();
+        QVERIFY(!placeholder.isEmpty());
+        QVERIFY(placeholder.width() <= 80 && placeholder.height() <= 80);
+        QCOMPARE(slot->logo->pos().x(), (Layout::W - placeholder.width()) / 2);
+
+        c.SetShowRoundNumber(true);
+        slot = PlayerItem(c, &third->result);
+        QVERIFY(slot->nameText && slot->logo);
+        QCOMPARE(slot->nameText->toPlainText(), QStringLiteral("#3"));
+        QVERIFY(slot->logo->pos().x() > slot->nameText->pos().x());
+        QCOMPARE(PlayerItem(c, leaves[4])->nameText->toPlainText().trimmed(), QStringLiteral("P4"));
+
+        c.SetWinner(third, 0);
+        slot = PlayerItem(c, &third->result);
+        QVERIFY(slot->nameText && slot->logo);
+        QCOMPARE(slot->nameText->toPlainText(), QStringLiteral("#3 P4"));
+        QCOMPARE(slot->logo->pixmap().size(), theOptions->iconSize);
+        QVERIFY(slot->logo->pos().x() < slot->nameText->pos().x());
+    }
+
+    void nameIsRichText()
+    {
+        MainWindow window;
+        Player *item = PlayerItem(*window.controller, AddPlayer(*window.controller, "<b>Strong</b> Ann"));
+        QVERIFY(item && item->nameText);
+        QCOMPARE(item->nameText->toPlainText().trimmed(), QStringLiteral("Strong Ann"));
+        const QTextBlock block = item->nameText->document()->firstBlock();
+        bool boldSeen = false;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().text().contains(QLatin1String("Strong")))
+                boldSeen = it.fragment().charFormat().fontWeight() == QFont::Bold;
+        }
+        QVERIFY(boldSeen);
+        QCOMPARE(item->nameText->font().pointSize(), theOptions->playerFontSize);
+        QCOMPARE(item->nameText->defaultTextColor(), theOptions->playerFontColor);
+    }
+
+    void memo_data()
+    {
+        QTest::addColumn<int>("memoFontSize");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("default size") << 10 << true;
+        QTest::newRow("zero") << 0 << false;
+        QTest::newRow("not shown") << -1 << false;
+    }
+
+    void memo()
+    {
+        QFETCH(int, memoFontSize);
+        QFETCH(bool, shown);
+        MainWindow window;
+        theOptions->memoFontSize = memoFontSize;
+        Player *item = PlayerItem(*window.controller, AddPlayer(*window.controller, "Ann", "Club A"));
+        QCOMPARE(item->memoText != nullptr, shown);
+        if (shown) {
+            QCOMPARE(item->memoText->toPlainText(), QStringLiteral("Club A"));
+            QCOMPARE(item->memoText->pos().y(), item->nameText->pos().y() + item->nameText->boundingRect().height());
+            QCOMPARE(item->memoText->pos().x(), item->nameText->pos().x());
+        }
+    }
+
+    void winnerPens_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("first") << 0;
+        QTest::newRow("second") << 1;
+        QTest::newRow("none") << -1;
+    }
+
+    void winnerPens()
+    {
+        QFETCH(int, choice);
+        MainWindow window;
+        Controller &c = *window.controller;
+        PlayerNode *a = AddPlayer(c, "Ann");
+        PlayerNode *b = AddPlayer(c, "Bob");
+        MatchNode *match = c.MakeMatch(b, a);
+        QVERIFY(match);
+        Match *item = MatchItem(c, match);
+        QVERIFY(item);
+        c.SetWinner(match, 1 - qAbs(choice));
+        c.SetWinner(match, choice);
+
+        const QPen normal(QBrush(theOptions->lineColor), theOptions->lineThickness);
+        const QPen winner(QBrush(theOptions->winnerLineColor), theOptions->winnerLineThickness);
+        auto penOf = [](const QList<QGraphicsLineItem *> &lines) {
+            QPen pen = lines.value(0)->pen();
+            for (QGraphicsLineItem *line : lines)
+                if (line->pen() != pen)
+                    return QPen(Qt::NoPen);
+            return pen;
+        };
+        QCOMPARE(penOf(item->player1Lines), choice == 0 ? winner : normal);
+        QCOMPARE(penOf(item->player2Lines), choice == 1 ? winner : normal);
+        QCOMPARE(penOf(item->resultLines), choice == -1 ? normal : winner);
+        QCOMPARE(item->shownWinner, choice);
+    }
+
+    void linesMeet()
+    {
+        MainWindow window;
+        Controller &c = *window.controller;
+        QList<PlayerNode *> leaves;
+        for (int i = 0; i < 3; ++i)
+            leaves << AddPlayer(c, QStringLiteral("Player %1").arg(i));
+        MatchNode *inner = c.MakeMatch(leaves[1], leaves[0]);
+        MatchNode *outer = c.MakeMatch(leaves[2], &inner->result);
+        QVERIFY(inner && outer);
+
+        const double xs = theOptions->xSpace;
+        auto ends = [](QGraphicsLineItem *line) {
+            return qMakePair(line->mapToScene(line->line().p1()), line->mapToScene(line->line().p2()));
+        };
+        for (MatchNode *match : {inner, outer}) {
+            Match *item = MatchItem(c, match);
+            QCOMPARE(item->player1Lines.size(), 2);
+            QCOMPARE(item->player2Lines.size(), 2);
+            QCOMPARE(item->resultLines.size(), 1);
+            const QPointF r = match->result.Position();
+            const QPointF joint(r.x() - xs / 2, r.y());
+            const auto entries = {qMakePair(match->player1, item->player1Lines),
+                                  qMakePair(match->player2, item->player2Lines)};
+            for (const auto &entry : entries) {
+                const QPointF p = entry.first->Position();
+                const auto across = ends(entry.second[0]);
+                const auto down = ends(entry.second[1]);
+                QCOMPARE(across.first, QPointF(p.x() + Layout::W + 0.05 * xs, p.y()));
+                QCOMPARE(across.second, down.first);
+                QCOMPARE(down.second, joint);
+            }
+            const auto stub = ends(item->resultLines[0]);
+            QCOMPARE(stub.first, joint);
+            QCOMPARE(stub.second, QPointF(r.x() - 0.05 * xs, r.y()));
+        }
+    }
+
+    void leafMenu()
+    {
+        MainWindow window;
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Controller &c = *window.controller;
+        PlayerNode *ann = AddPlayer(c, "Ann");
+        AddPlayer(c, "Bob");
+
+        MenuState state;
+        OnNextPopupMenu([&state](QMenu *menu) {
+            state = Read(menu);
+            return nullptr;
+        });
+        OpenContextMenu(*window.view, PlayerItem(c, ann));
+        QVERIFY(!state.winnerEnabled);
+        QCOMPARE(state.choices, QStringList({"Player1: ", "Player2: ", "N/A"}));
+        QCOMPARE(state.checked, QStringLiteral("N/A"));
+        QVERIFY(state.deleteEnabled);
+        QCOMPARE(c.players.size(), 2);
+
+        OnNextPopupMenu([](QMenu *menu) { return Find(menu, "Delete"); });
+        OpenContextMenu(*window.view, PlayerItem(c, ann));
+        QCOMPARE(c.players.size(), 1);
+        QCOMPARE(c.players[0]->name, QStringLiteral("Bob"));
+        QVERIFY(window.windowTitle().endsWith(QLatin1String(" *")));
+    }
+
+    void resultMenu()
+    {
+        MainWindow window;
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Controller &c = *window.controller;
+        PlayerNode *ann = AddPlayer(c, "Ann");
+        PlayerNode *bob = AddPlayer(c, "Bob");
+        PlayerNode *cid = AddPlayer(c, "Cid");
+        MatchNode *semi = c.MakeMatch(bob, ann);
+        MatchNode *final = c.MakeMatch(cid, &semi->result);
+        QVERIFY(semi && final);
+
+        // A winner that is neither entry's player is dropped as soon as the
+        // menu opens, even when the menu is dismissed.
+        semi->result.info = cid->info;
+        MenuState state;
+        OnNextPopupMenu([&](QMenu *menu) {
+            state = Read(menu);
+            state.winnerClearedOnOpen = semi->result.info == nullptr;
+            return nullptr;
+        });
+        OpenContextMenu(*window.view, PlayerItem(c, &semi->result));
+        QVERIFY(state.winnerClearedOnOpen);
+        QVERIFY(state.winnerEnabled);
+        QCOMPARE(state.choices, QStringList({"Player1: Ann", "Player2: Bob", "N/A"}));
+        QCOMPARE(state.checked, QStringLiteral("N/A"));
+        QVERIFY(!semi->result.info);
+
+        OnNextPopupMenu([](QMenu *menu) { return Find(menu, "Player2: Bob"); });
+        OpenContextMenu(*window.view, PlayerItem(c, &semi->result));
+        QCOMPARE(semi->result.info, bob->info);
+
+        // An undecided entry is named after the match it waits for.
+        OnNextPopupMenu([&state](QMenu *menu) {
+            state = Read(menu);
+            return Find(menu, "Player1: Bob");
+        });
+        OpenContextMenu(*window.view, PlayerItem(c, &final->result));
+        QCOMPARE(state.choices, QStringList({"Player1: Bob", "Player2: Cid", "N/A"}));
+        QCOMPARE(final->result.info, bob->info);
+
+        OnNextPopupMenu([&state](QMenu *menu) {
+            state = Read(menu);
+            return Find(menu, "N/A");
+        });
+        OpenContextMenu(*window.view, PlayerItem(c, &semi->result));
+        QCOMPARE(state.checked, QStringLiteral("Player2: Bob"));
+        QVERIFY(!semi->result.info);
+        QVERIFY(!final->result.info);
+
+        OnNextPopupMenu([&state](QMenu *menu) {
+            state = Read(menu);
+            return Find(menu, "Delete");
+        });
+        OpenContextMenu(*window.view, PlayerItem(c, &final->result));
+        QCOMPARE(state.choices.value(0), QStringLiteral("Player1: #1 Winner"));
+        QCOMPARE(c.matches.size(), 1);
+        QCOMPARE(c.matches[0], semi);
+        QCOMPARE(c.players.size(), 3);
+        QCOMPARE(c.items.size(), 5);
+    }
+
+private:
+    QTemporaryDir images;
+};
+
+QTEST_MAIN(TestItem)
+#include "tst_item.moc"
