@@ -1,0 +1,261 @@
+#include <QtTest>
+
+#include <QGraphicsPathItem>
+#include <QGraphicsProxyWidget>
+#include <QScrollBar>
+
+#include "bracketfixture.h"
+#include "controller.h"
+#include "item.h"
+#include "mainwindow.h"
+#include "options.h"
+#include "testsupport.h"
+#include "view.h"
+
+using namespace BracketFixture;
+
+namespace {
+
+enum Target { NoTarget, Leaf, OwnMatch, OtherMatch, Itself };
+enum Feedback { Dashed, Valid, Invalid };
+
+QStringList Names(const Controller &c)
+{
+    QStringList names;
+    for (const PlayerInfo *info : c.players)
+        names << info->name;
+    return names;
+}
+
+Feedback FeedbackOf(const MyGraphicsView &view)
+{
+    const QPen pen = view.feedbackPath->pen();
+    if (pen == view.validPen)
+        return Valid;
+    if (pen == view.invalidPen)
+        return Invalid;
+    return Dashed;
+}
+
+} // namespace
+
+class TestView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        TestSupport::IsolateSettings();
+        TestSupport::ScriptPrompts();
+    }
+
+    void init()
+    {
+        window = new MainWindow;
+        window->resize(900, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+    }
+
+    void pens()
+    {
+        const MyGraphicsView &view = *window->view;
+        QCOMPARE(view.dragPen.style(), Qt::DashLine);
+        QCOMPARE(view.dragPen.width(), 1);
+        QCOMPARE(view.dragPen.color(), QColor(Qt::black));
+        QCOMPARE(view.validPen, QPen(QBrush(Qt::blue), 3));
+        QCOMPARE(view.invalidPen, QPen(QBrush(Qt::red), 3));
+        QCOMPARE(view.scrollTimer.interval(), 100);
+        QVERIFY(!view.scrollTimer.isActive());
+    }
+
+    void drop_data()
+    {
+        QTest::addColumn<int>("sourceRow");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("feedback");
+        QTest::addColumn<QStringList>("namesAfter");
+
+        const QStringList unchanged = {"A", "B", "C", "D", "E"};
+        QTest::newRow("row 4 onto row 2") << 4 << int(Leaf) << int(Valid) << QStringList({"A", "B", "E", "C", "D"});
+        QTest::newRow("onto a match") << 4 << int(OtherMatch) << int(Valid) << QStringList({"E", "A", "B", "C", "D"});
+        QTest::newRow("into its own match") << 0 << int(OwnMatch) << int(Invalid) << unchanged;
+        QTest::newRow("onto itself") << 4 << int(Itself) << int(Dashed) << unchanged;
+        QTest::newRow("empty space") << 4 << int(NoTarget) << int(Dashed) << unchanged;
+    }
+
+    void drop()
+    {
+        QFETCH(int, sourceRow);
+        QFETCH(int, target);
+        QFETCH(int, feedback);
+        QFETCH(QStringList, namesAfter);
+
+        Controller &c = *window->controller;
+        MyGraphicsView &view = *window->view;
+        QList<PlayerNode *> leaves;
+        for (const char *name : {"A", "B", "C", "D", "E"})
+            leaves << AddPlayer(c, name);
+        MatchNode *first = c.MakeMatch(leaves[1], leaves[0]);
+        QVERIFY(first);
+        const int itemsBefore = c.items.size();
+
+        PlayerNode *source = leaves[sourceRow];
+        PlayerNode *targetNode = nullptr;
+        switch (target) {
+        case Leaf: targetNode = leaves[2]; break;
+        case OwnMatch:
+        case OtherMatch: targetNode = &first->result; break;
+        case Itself: targetNode = source; break;
+        }
+        const QPoint from = ViewportPoint(view, PlayerItem(c, source));
+        // Half-way between rows 2 and 3, left of every column: no player.
+        const double row = theOptions->ySpace + Layout::H;
+        const QPoint empty = view.mapFromScene(QPointF(-10, 2.5 * row));
+        QVERIFY(!c.ItemAt(view.mapToScene(empty)));
+        const QPoint to = targetNode ? ViewportPoint(view, PlayerItem(c, targetNode)) : empty;
+
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(view.viewport(), from + QPoint(2, 0));
+        QVERIFY(view.feedbackPath);
+        QCOMPARE(view.dragSource, PlayerItem(c, source));
+        QCOMPARE(FeedbackOf(view), Dashed);
+        QTest::mouseMove(view.viewport(), empty);
+        QCOMPARE(FeedbackOf(view), Dashed);
+        QVERIFY(!view.dragTarget);
+
+        QTest::mouseMove(view.viewport(), to);
+        QCOMPARE(FeedbackOf(view), Feedback(feedback));
+        const QPainterPath path = view.feedbackPath->path();
+        QCOMPARE(QPointF(path.elementAt(0)), source->Position() + QPointF(Layout::W, 0));
+        if (targetNode && targetNode != source) {
+            QCOMPARE(QPointF(path.elementAt(path.elementCount() - 1)),
+                     targetNode->Position() + QPointF(Layout::W, 0));
+        }
+
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
+        QVERIFY(!view.feedbackPath);
+        QVERIFY(!view.dragSource);
+        QVERIFY(!view.dragTarget);
+        QCOMPARE(Names(c), namesAfter);
+        if (namesAfter == QStringList({"A", "B", "C", "D", "E"})) {
+            QCOMPARE(c.matches.size(), 1);
+            QCOMPARE(c.items.size(), itemsBefore);
+        } else {
+            QCOMPARE(c.matches.size(), 2);
+            MatchNode *made = c.matches.contains(source->parent) ? source->parent : nullptr;
+            QVERIFY(made);
+            QCOMPARE(made->player1, source);
+            QCOMPARE(made->player2, targetNode);
+            QCOMPARE(made->result.level, targetNode->level + 1);
+        }
+    }
+
+    void pressOnEmptySpaceStartsAtFirstItem()
+    {
+        Controller &c = *window->controller;
+        MyGraphicsView &view = *window->view;
+        PlayerNode *a = AddPlayer(c, "A");
+        PlayerNode *b = AddPlayer(c, "B");
+        const QPoint empty = view.mapFromScene(QPointF(-10, 0.5 * (theOptions->ySpace + Layout::H)));
+        QVERIFY(!c.ItemAt(view.mapToScene(empty)));
+
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, empty);
+        QTest::mouseMove(view.viewport(), empty + QPoint(0, 1));
+        QVERIFY(!view.feedbackPath);
+        QTest::mouseMove(view.viewport(), ViewportPoint(view, PlayerItem(c, b)));
+        QCOMPARE(view.dragSource, PlayerItem(c, b));
+        QTest::mouseMove(view.viewport(), ViewportPoint(view, PlayerItem(c, a)));
+        QCOMPARE(FeedbackOf(view), Valid);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, ViewportPoint(view, PlayerItem(c, a)));
+        QCOMPARE(c.matches.size(), 1);
+        QCOMPARE(c.matches[0]->player1, b);
+        QCOMPARE(Names(c), QStringList({"B", "A"}));
+    }
+
+    void cursor()
+    {
+        Controller &c = *window->controller;
+        MyGraphicsView &view = *window->view;
+        PlayerNode *a = AddPlayer(c, "A");
+        PlayerNode *b = AddPlayer(c, "B");
+        MatchNode *match = c.MakeMatch(b, a);
+        const Match *lines = MatchItem(c, match);
+
+        struct Spot { QPoint pos; Qt::CursorShape shape; };
+        const QList<Spot> spots = {
+            {ViewportPoint(view, PlayerItem(c, a)), Qt::PointingHandCursor},
+            {view.mapFromScene(QPointF(-10, 0.5 * (theOptions->ySpace + Layout::H))), Qt::ArrowCursor},
+            {ViewportPoint(view, PlayerItem(c, &match->result)), Qt::PointingHandCursor},
+            {view.mapFromScene(lines->mapToScene(lines->player1Lines[1]->line().center())), Qt::ArrowCursor},
+            {view.mapFromScene(c.addPlayerProxy->sceneBoundingRect().center()), Qt::ArrowCursor},
+        };
+        for (const Spot &spot : spots) {
+            QTest::mouseMove(view.viewport(), spot.pos);
+            QCOMPARE(view.viewport()->cursor().shape(), spot.shape);
+        }
+    }
+
+    void autoScroll()
+    {
+        Controller &c = *window->controller;
+        MyGraphicsView &view = *window->view;
+        QList<PlayerNode *> leaves;
+        for (int i = 0; i < 24; ++i)
+            leaves << AddPlayer(c, QStringLiteral("Player %1").arg(i));
+        QScrollBar *bar = view.verticalScrollBar();
+        QVERIFY(bar->maximum() > bar->minimum());
+
+        // Holding the button near the top edge scrolls up one step a tick
+        // until the bar reaches its end; the path follows the scene.
+        const QPoint from = ViewportPoint(view, PlayerItem(c, leaves.last()));
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(view.viewport(), from + QPoint(2, 0));
+        const QPoint edge(from.x(), 10);
+        QTest::mouseMove(view.viewport(), edge);
+        QCOMPARE(view.scrollDirection, 1);
+        QVERIFY(view.scrollTimer.isActive());
+        int value = bar->value();
+        QVERIFY(value > bar->minimum());
+        int steps = 0;
+        while (view.scrollTimer.isActive() && steps++ < 10000) {
+            QVERIFY(QMetaObject::invokeMethod(&view, "scrollView"));
+            QCOMPARE(bar->value(), qMax(bar->minimum(), value - bar->singleStep()));
+            value = bar->value();
+            const QPainterPath path = view.feedbackPath->path();
+            const QPointF end = path.elementAt(path.elementCount() - 1);
+            if (!view.dragTarget)
+                QCOMPARE(end, view.mapToScene(edge));
+        }
+        QCOMPARE(bar->value(), bar->minimum());
+        QVERIFY(!view.scrollTimer.isActive());
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, edge);
+        QCOMPARE(view.scrollDirection, 0);
+
+        // The release stops a running scroll at once.
+        bar->setValue(bar->maximum());
+        const QPoint again = ViewportPoint(view, PlayerItem(c, leaves.last()));
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, again);
+        QTest::mouseMove(view.viewport(), again + QPoint(2, 0));
+        QTest::mouseMove(view.viewport(), QPoint(again.x(), 10));
+        QVERIFY(view.scrollTimer.isActive());
+        const int start = bar->value();
+        QTRY_VERIFY(bar->value() < start);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, QPoint(again.x(), 10));
+        QVERIFY(!view.scrollTimer.isActive());
+        QCOMPARE(view.scrollDirection, 0);
+        QVERIFY(!view.feedbackPath);
+    }
+
+private:
+    MainWindow *window = nullptr;
+};
+
+QTEST_MAIN(TestView)
+#include "tst_view.moc"
