@@ -3,6 +3,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // What the document lifecycle asks of its owner.
 class FileOpenHandler
@@ -35,6 +38,17 @@ public:
     FileOpenHandler *handler;
     QString fileName;
     bool modified;
+
+private:
+    void SetState(const QString &name, bool onDisk);
+
+    // Whether fileName names a file the document was read from or written
+    // to; the "Untitled" placeholder could be a real file name too.
+    bool hasFile = false;
 };
+
+// The document named on the command line by "-open PATH": the argument after
+// the first exact "-open"; nothing when the option or its path is missing.
+std::optional<QString> DocumentArgument(const QStringList &arguments);
 
 #endif // FILEOPENUTILITY_H

@@ -1,15 +1,106 @@
 #include "mainwindow.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QUrl>
 
+#include "aboutdialog.h"
+#include "batchaddplayerdialog.h"
 #include "controller.h"
+#include "editplayerdialog.h"
+#include "exportfiledialog.h"
+#include "item.h"
 #include "options.h"
+#include "ordertable.h"
+#include "playerimport.h"
+#include "printdialog.h"
+#include "prompt.h"
+#include "resulttable.h"
+#include "view.h"
+
+namespace {
+
+// The store keeps the language codes of the toolkit generation that first
+// wrote them; Qt 6 numbers its languages differently, so they are mapped here
+// and never taken from QLocale.
+constexpr int StoredChinese = 25;
+constexpr int StoredEnglish = 31;
+
+const QString LanguageKey = QStringLiteral("language");
+const QString ShowRoundNumberKey = QStringLiteral("show_round_number");
+
+const QString Organisation = QStringLiteral("Vantrel");
+const QString Application = QStringLiteral("Lumora");
+
+// The language of the system locale, unless the application has set another
+// default locale.
+int SystemLanguage()
+{
+    return QLocale().language() == QLocale::Chinese ? StoredChinese : StoredEnglish;
+}
+
+QScrollArea *WhiteArea(QWidget *content, QWidget *parent)
+{
+    auto *area = new QScrollArea(parent);
+    area->setWidget(content);
+    area->setPalette(QPalette(Qt::white));
+    area->setAutoFillBackground(true);
+    return area;
+}
+
+} // namespace
 
 MainWindow::MainWindow()
 {
-    new Options;
-    theOptions->Load();
+    setUnifiedTitleAndToolBarOnMac(true);
+    setWindowIcon(QIcon(QStringLiteral(":/images/lumora.png")));
+
+    (new Options)->Load();
+
+    const QSettings settings(Organisation, Application);
+    const int language = InstallStartupTranslators(settings.value(LanguageKey, 0).toInt());
+
     fileOpenUtility = new FileOpenUtility(this);
+
+    scene = new QGraphicsScene(this);
+    view = new MyGraphicsView(scene, this);
+
+    addPlayerButton = new QPushButton(QIcon(QStringLiteral(":/images/add_user.png")), tr("Add Player..."));
+    connect(addPlayerButton, &QPushButton::clicked, this, &MainWindow::DoAddPlayer);
+    addPlayerProxy = scene->addWidget(addPlayerButton);
+
+    orderTable = new OrderTable(this);
+    orderArea = WhiteArea(orderTable, this);
+    resultTable = new ResultTable(this);
+    resultArea = WhiteArea(resultTable, this);
+
+    tabWidget = NewTabWidget();
+    setCentralWidget(tabWidget);
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBars();
+
+    (language == StoredChinese ? chineseAction : englishAction)->setChecked(true);
+    showRoundNumberAction->setChecked(settings.value(ShowRoundNumberKey, false).toBool());
+
+    controller = new Controller(scene, view, addPlayerProxy, orderTable, resultTable, this);
+    controller->SetShowRoundNumber(showRoundNumberAction->isChecked());
+    connect(controller, &Controller::valueChanged, this, &MainWindow::DoDocumentModified);
+
     fileOpenUtility->NewFile();
 }
 
@@ -20,38 +111,392 @@ MainWindow::~MainWindow()
     delete theOptions;
 }
 
-bool MainWindow::OnNewFile() { return true; }
-bool MainWindow::OnOpenFile(const QString &) { return false; }
-bool MainWindow::OnSaveFile(const QString &) { return false; }
-bool MainWindow::OnCloseFile() { return true; }
+int MainWindow::InstallStartupTranslators(int storedLanguage)
+{
+    // A catalogue that does not load leaves its translator empty, and the
+    // texts simply stay in English.
+    (void)englishTranslator.load(QStringLiteral("lumora_en"), QStringLiteral(":/i18n"));
+    (void)qtTranslator.load(QStringLiteral("qt_zh_CN"), QStringLiteral(":/i18n/qt"));
+    (void)chineseTranslator.load(QStringLiteral("lumora_zh_CN"), QStringLiteral(":/i18n"));
+
+    const int language = storedLanguage == 0 ? SystemLanguage() : storedLanguage;
+    InstallTranslators(language == StoredChinese);
+    return language;
+}
+
+void MainWindow::InstallTranslators(bool chinese)
+{
+    if (chinese) {
+        QCoreApplication::installTranslator(&qtTranslator);
+        QCoreApplication::installTranslator(&chineseTranslator);
+    } else {
+        QCoreApplication::installTranslator(&englishTranslator);
+    }
+}
+
+QTabWidget *MainWindow::NewTabWidget()
+{
+    auto *tabs = new QTabWidget(this);
+    tabs->setTabPosition(QTabWidget::South);
+    tabs->addTab(view, tr("Brackets"));
+    tabs->addTab(orderArea, tr("Orders"));
+    tabs->addTab(resultArea, tr("Results"));
+    return tabs;
+}
+
+bool MainWindow::OnNewFile()
+{
+    ResetDocument();
+    return true;
+}
+
+bool MainWindow::OnOpenFile(const QString &path)
+{
+    if (controller->LoadDocument(path))
+        return true;
+    Prompt::Critical(this, tr("Error when open file."));
+    return false;
+}
+
+bool MainWindow::OnSaveFile(const QString &path)
+{
+    if (controller->SaveDocument(path))
+        return true;
+    Prompt::Critical(this, tr("Error when save file."));
+    return false;
+}
+
+bool MainWindow::OnCloseFile()
+{
+    ResetDocument();
+    return true;
+}
+
 void MainWindow::OnFileStateChanged(const QString &name, bool modified)
 {
     setWindowTitle(tr("Match Lumora - %1").arg(QStringLiteral(LUMORA_VERSION)) + QStringLiteral(" - ") + name
                    + (modified ? QStringLiteral(" *") : QString()));
 }
-void MainWindow::Retranslate() {}
-void MainWindow::ResetDocument() {}
-void MainWindow::DoNewFile() {}
-void MainWindow::DoOpenFile() {}
-void MainWindow::DoSaveFile() {}
-void MainWindow::DoSaveFileAs() {}
-void MainWindow::DoExportFile() {}
-void MainWindow::DoPrint() {}
-void MainWindow::DoAddPlayer() {}
-void MainWindow::DoBatchAddPlayers() {}
-void MainWindow::DoImportPlayers() {}
-void MainWindow::DoAutoArrangeBrackets() {}
-void MainWindow::DoRandomArrangeBrackets() {}
-void MainWindow::DoClearBrackets() {}
-void MainWindow::DoToogleShowRoundNumber() {}
-void MainWindow::DoOptions() {}
-void MainWindow::DoSwitchLanguage(QAction *) {}
-void MainWindow::DoHelp() {}
-void MainWindow::DoAbout() {}
-void MainWindow::DoDocumentModified(bool) {}
-void MainWindow::resizeEvent(QResizeEvent *) {}
-void MainWindow::closeEvent(QCloseEvent *event) { event->accept(); }
-void MainWindow::contextMenuEvent(QContextMenuEvent *) {}
-void MainWindow::CreateActions() {}
-void MainWindow::CreateMenus() {}
-void MainWindow::CreateToolBars() {}
+
+void MainWindow::ResetDocument()
+{
+    const QSize viewSize = view->size();
+
+    // The pages outlive the tab widget; only the view is replaced below.
+    while (tabWidget->count() > 0)
+        tabWidget->removeTab(0);
+    takeCentralWidget()->deleteLater();
+
+    // The controller is about to drop the records these rows point to.
+    resultTable->rows.clear();
+
+    MyGraphicsView *oldView = view;
+    QGraphicsScene *oldScene = scene;
+    addPlayerProxy->setWidget(nullptr);
+
+    scene = new QGraphicsScene(this);
+    view = new MyGraphicsView(scene, nullptr);
+    view->resize(viewSize);
+    addPlayerProxy = scene->addWidget(addPlayerButton);
+
+    tabWidget = NewTabWidget();
+    setCentralWidget(tabWidget);
+    tabWidget->setCurrentIndex(0);
+
+    controller->Reset(scene, view, addPlayerProxy);
+
+    delete oldView;
+    delete oldScene;
+}
+
+void MainWindow::Retranslate()
+{
+    addPlayerButton->setText(tr("Add Player..."));
+
+    tabWidget->setTabText(0, tr("Brackets"));
+    tabWidget->setTabText(1, tr("Orders"));
+    tabWidget->setTabText(2, tr("Results"));
+
+    newAction->setText(tr("New"));
+    openAction->setText(tr("Open..."));
+    saveAction->setText(tr("Save..."));
+    saveAsAction->setText(tr("Save As..."));
+    exportAction->setText(tr("Export..."));
+    printAction->setText(tr("Print..."));
+    exitAction->setText(tr("Exit"));
+    addPlayerAction->setText(tr("Add Player..."));
+    batchAddPlayersAction->setText(tr("Batch Add Players..."));
+    importPlayersAction->setText(tr("Import Players..."));
+    autoArrangeAction->setText(tr("Auto Arrange"));
+    randomArrangeAction->setText(tr("Random Arrange"));
+    clearBracketsAction->setText(tr("Clear Brackets"));
+    showRoundNumberAction->setText(tr("Show Round Number"));
+    optionsAction->setText(tr("Options..."));
+    englishAction->setText(tr("English"));
+    chineseAction->setText(tr("Chinese"));
+    helpAction->setText(tr("Help"));
+    aboutAction->setText(tr("About Lumora"));
+
+    fileMenu->setTitle(tr("File"));
+    editMenu->setTitle(tr("Edit"));
+    settingMenu->setTitle(tr("Setting"));
+    languageMenu->setTitle(tr("Language"));
+    helpMenu->setTitle(tr("Help"));
+
+    fileToolBar->setToolTip(tr("File"));
+    editToolBar->setToolTip(tr("Edit"));
+
+    OnFileStateChanged(fileOpenUtility->FileName(), fileOpenUtility->modified);
+
+    orderTable->update();
+    resultTable->update();
+}
+
+void MainWindow::DoNewFile()
+{
+    fileOpenUtility->NewFile();
+}
+
+void MainWindow::DoOpenFile()
+{
+    fileOpenUtility->OpenFile();
+}
+
+void MainWindow::DoSaveFile()
+{
+    fileOpenUtility->SaveFile();
+}
+
+void MainWindow::DoSaveFileAs()
+{
+    fileOpenUtility->SaveFileAs();
+}
+
+void MainWindow::DoExportFile()
+{
+    ExportFileDialog::RunExport(this);
+}
+
+void MainWindow::DoPrint()
+{
+    PrintDialog::RunPrint(this);
+}
+
+void MainWindow::DoAddPlayer()
+{
+    EditPlayerDialog::RunAddPlayer(this, *controller);
+}
+
+void MainWindow::DoBatchAddPlayers()
+{
+    BatchAddPlayerDialog::RunBatchAdd(this, *controller);
+}
+
+void MainWindow::DoImportPlayers()
+{
+    PlayerImport::Run(this, *controller);
+}
+
+void MainWindow::DoAutoArrangeBrackets()
+{
+    controller->ArrangeBrackets(false);
+}
+
+void MainWindow::DoRandomArrangeBrackets()
+{
+    controller->ArrangeBrackets(true);
+}
+
+void MainWindow::DoClearBrackets()
+{
+    controller->ClearBrackets();
+}
+
+void MainWindow::DoToogleShowRoundNumber()
+{
+    const bool show = showRoundNumberAction->isChecked();
+    QSettings(Organisation, Application).setValue(ShowRoundNumberKey, show);
+    controller->SetShowRoundNumber(show);
+}
+
+void MainWindow::DoOptions()
+{
+    if (!theOptions->ExecDialog(this))
+        return;
+    rebuildAll = true;
+    controller->Refresh();
+    controller->RecomputeExtents();
+    controller->Refresh();
+}
+
+void MainWindow::DoSwitchLanguage(QAction *action)
+{
+    QCoreApplication::removeTranslator(&englishTranslator);
+    QCoreApplication::removeTranslator(&qtTranslator);
+    QCoreApplication::removeTranslator(&chineseTranslator);
+
+    const bool chinese = action == chineseAction;
+    QSettings(Organisation, Application).setValue(LanguageKey, chinese ? StoredChinese : StoredEnglish);
+    InstallTranslators(chinese);
+
+    Retranslate();
+}
+
+void MainWindow::DoHelp()
+{
+    const QString manual = QDir(QCoreApplication::applicationDirPath()).filePath(tr("HelpFile"));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+}
+
+void MainWindow::DoAbout()
+{
+    AboutDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::DoDocumentModified(bool)
+{
+    // Loading, saving and resetting also report here (with false); the
+    // lifecycle that started them clears the flag right afterwards.
+    fileOpenUtility->modified = true;
+    OnFileStateChanged(fileOpenUtility->FileName(), true);
+    controller->Refresh();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *)
+{
+    if (controller)
+        controller->Relayout();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (fileOpenUtility->CloseFile())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    contextMenu->exec(event->globalPos());
+}
+
+QAction *MainWindow::NewAction(const QString &text, const QString &icon, void (MainWindow::*slot)())
+{
+    auto *action = new QAction(text, this);
+    if (!icon.isEmpty())
+        action->setIcon(QIcon(QStringLiteral(":/images/") + icon));
+    if (slot)
+        connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void MainWindow::CreateActions()
+{
+    newAction = NewAction(tr("New"), QStringLiteral("filenew.png"), &MainWindow::DoNewFile);
+    newAction->setShortcuts(QKeySequence::New);
+    openAction = NewAction(tr("Open..."), QStringLiteral("fileopen.png"), &MainWindow::DoOpenFile);
+    openAction->setShortcuts(QKeySequence::Open);
+    saveAction = NewAction(tr("Save"), QStringLiteral("filesave.png"), &MainWindow::DoSaveFile);
+    saveAction->setShortcuts(QKeySequence::Save);
+    saveAsAction = NewAction(tr("Save As..."), QStringLiteral("filesaveas.png"), &MainWindow::DoSaveFileAs);
+    saveAsAction->setShortcuts(QKeySequence::SaveAs);
+    exportAction = NewAction(tr("Export..."), QStringLiteral("file_export.png"), &MainWindow::DoExportFile);
+    exportAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    printAction = NewAction(tr("Print..."), QStringLiteral("fileprint.png"), &MainWindow::DoPrint);
+    printAction->setShortcuts(QKeySequence::Print);
+    exitAction = NewAction(tr("Exit"), QStringLiteral("exit.png"), nullptr);
+    exitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+
+    // The standard New and Print keys are Ctrl+N and Ctrl+P on most
+    // platforms, so the two commands that would share them take Shift too.
+    addPlayerAction = NewAction(tr("Add Player..."), QStringLiteral("add_user.png"), &MainWindow::DoAddPlayer);
+    addPlayerAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+    batchAddPlayersAction = NewAction(tr("Batch Add Players..."), QStringLiteral("user_group_new.png"),
+                                      &MainWindow::DoBatchAddPlayers);
+    batchAddPlayersAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
+    importPlayersAction = NewAction(tr("Import Players..."), QStringLiteral("preferences_contact_list.png"),
+                                    &MainWindow::DoImportPlayers);
+    importPlayersAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    autoArrangeAction = NewAction(tr("Auto Arrange"), QStringLiteral("rebuild.png"),
+                                  &MainWindow::DoAutoArrangeBrackets);
+    autoArrangeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+    randomArrangeAction = NewAction(tr("Random Arrange"), QStringLiteral("make_kdevelop.png"),
+                                    &MainWindow::DoRandomArrangeBrackets);
+    randomArrangeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    clearBracketsAction = NewAction(tr("Clear Brackets"), QStringLiteral("media_playlist_clear.png"),
+                                    &MainWindow::DoClearBrackets);
+    clearBracketsAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    showRoundNumberAction = NewAction(tr("Show Round Number"), QStringLiteral("format_list_ordered.png"),
+                                      &MainWindow::DoToogleShowRoundNumber);
+    showRoundNumberAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    showRoundNumberAction->setCheckable(true);
+    optionsAction = NewAction(tr("Options..."), QStringLiteral("preferences_system.png"), &MainWindow::DoOptions);
+    optionsAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+
+    languageGroup = new QActionGroup(this);
+    languageGroup->setExclusive(true);
+    connect(languageGroup, &QActionGroup::triggered, this, &MainWindow::DoSwitchLanguage);
+    englishAction = NewAction(tr("English"), QString(), nullptr);
+    englishAction->setCheckable(true);
+    languageGroup->addAction(englishAction);
+    chineseAction = NewAction(tr("Chinese"), QString(), nullptr);
+    chineseAction->setCheckable(true);
+    languageGroup->addAction(chineseAction);
+
+    helpAction = NewAction(tr("Help"), QStringLiteral("help_contents.png"), &MainWindow::DoHelp);
+    helpAction->setShortcut(QKeySequence(QStringLiteral("F1")));
+    aboutAction = NewAction(tr("About Lumora"), QStringLiteral("help_about.png"), &MainWindow::DoAbout);
+    aboutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+}
+
+void MainWindow::CreateMenus()
+{
+    fileMenu = menuBar()->addMenu(tr("File"));
+    fileMenu->addAction(newAction);
+    fileMenu->addAction(openAction);
+    fileMenu->addAction(saveAction);
+    fileMenu->addAction(saveAsAction);
+    fileMenu->addSeparator();
+    fileMenu->addAction(exportAction);
+    fileMenu->addSeparator();
+    fileMenu->addAction(printAction);
+    fileMenu->addSeparator();
+    fileMenu->addAction(exitAction);
+
+    editMenu = menuBar()->addMenu(tr("Edit"));
+    editMenu->addActions({addPlayerAction, batchAddPlayersAction, importPlayersAction, autoArrangeAction,
+                          randomArrangeAction, clearBracketsAction, showRoundNumberAction});
+
+    settingMenu = menuBar()->addMenu(tr("Setting"));
+    settingMenu->addAction(optionsAction);
+    languageMenu = settingMenu->addMenu(tr("Language"));
+    languageMenu->addAction(englishAction);
+    languageMenu->addAction(chineseAction);
+
+    helpMenu = menuBar()->addMenu(tr("Help"));
+    helpMenu->addAction(helpAction);
+    helpMenu->addSeparator();
+    helpMenu->addAction(aboutAction);
+
+    contextMenu = new QMenu(this);
+    contextMenu->addActions({addPlayerAction, batchAddPlayersAction, importPlayersAction});
+    contextMenu->addSeparator();
+    contextMenu->addActions({autoArrangeAction, randomArrangeAction, clearBracketsAction, showRoundNumberAction});
+    contextMenu->addSeparator();
+    contextMenu->addAction(optionsAction);
+}
+
+void MainWindow::CreateToolBars()
+{
+    fileToolBar = addToolBar(tr("File"));
+    fileToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    fileToolBar->addActions({newAction, openAction, saveAction, exportAction});
+
+    editToolBar = addToolBar(tr("Edit"));
+    editToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    editToolBar->addActions({addPlayerAction, batchAddPlayersAction, importPlayersAction, autoArrangeAction,
+                             randomArrangeAction, clearBracketsAction, showRoundNumberAction});
+}

@@ -113,6 +113,12 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateToolBars();
+    QAction *NewAction(const QString &text, const QString &icon, void (MainWindow::*slot)());
+    QTabWidget *NewTabWidget();
+    // Loads the three catalogues and installs those of the start-up
+    // language; returns that language as its stored code.
+    int InstallStartupTranslators(int storedLanguage);
+    void InstallTranslators(bool chinese);
 };
 
 #endif // MAINWINDOW_H
