@@ -1,0 +1,474 @@
+#include <QtTest>
+
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QPushButton>
+#include <QRandomGenerator>
+
+#include "controller.h"
+#include "item.h"
+#include "modelcheck.h"
+#include "node.h"
+#include "testsupport.h"
+#include "view.h"
+
+namespace {
+
+MatchNode *Join(Controller *c, PlayerNode *target, PlayerNode *source)
+{
+    Q_ASSERT(c->CanMakeMatch(target, source));
+    return c->MakeMatch(target, source);
+}
+
+// A complete bracket over the leaves, built by joining neighbours round by
+// round; returns the final.
+MatchNode *FullBracket(Controller *c, QList<PlayerNode *> positions)
+{
+    MatchNode *last = nullptr;
+    while (positions.size() > 1) {
+        QList<PlayerNode *> next;
+        for (int i = 0; i + 1 < positions.size(); i += 2) {
+            last = Join(c, positions[i + 1], positions[i]);
+            next.append(&last->result);
+        }
+        positions = next;
+    }
+    return last;
+}
+
+QList<PlayerNode *> Positions(const Controller &c)
+{
+    QList<PlayerNode *> all = c.playerNodes;
+    for (MatchNode *m : c.matches)
+        all.append(&m->result);
+    return all;
+}
+
+} // namespace
+
+class TestController : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::IsolateSettings(); }
+
+    void addedPlayersTakeTheNextRow()
+    {
+        ModelCheck::Fixture f;
+        QSignalSpy changed(f.controller, &Controller::valueChanged);
+        QList<PlayerNode *> leaves = f.AddNumbered(5);
+        QCOMPARE(changed.size(), 5);
+        QCOMPARE(changed.last().at(0).toBool(), true);
+        QCOMPARE(leaves.first()->info->index, 0);
+        QCOMPARE(leaves.last()->info->index, 4);
+        QCOMPARE(leaves.last()->level, 0);
+        QCOMPARE(leaves.last()->match, nullptr);
+        QCOMPARE(leaves.last()->info->redraw, false);
+        QCOMPARE(f.controller->items.size(), 5);
+        QCOMPARE(f.resultTable.rows.size(), 5);
+        MODELCHECK(*f.controller);
+    }
+
+    void joinMovesTheSourceRunNextToTheTarget_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("row 5 onto row 1")
+            << 0 << 4 << QStringList{"P5", "P1", "P2", "P3", "P4", "P6"};
+        QTest::newRow("row 2 onto row 5")
+            << 4 << 1 << QStringList{"P1", "P3", "P4", "P2", "P5", "P6"};
+        QTest::newRow("neighbours") << 1 << 0 << QStringList{"P1", "P2", "P3", "P4", "P5", "P6"};
+        QTest::newRow("last onto first") << 0 << 5 << QStringList{"P6", "P1", "P2", "P3", "P4", "P5"};
+    }
+    void joinMovesTheSourceRunNextToTheTarget()
+    {
+        QFETCH(int, target);
+        QFETCH(int, source);
+        QFETCH(QStringList, rows);
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> leaves = f.AddNumbered(6);
+        QSignalSpy changed(f.controller, &Controller::valueChanged);
+        MatchNode *m = Join(f.controller, leaves[target], leaves[source]);
+        QVERIFY(m);
+        QCOMPARE(m->player1, leaves[source]);
+        QCOMPARE(m->player2, leaves[target]);
+        QCOMPARE(m->result.level, 1);
+        QCOMPARE(f.Rows(), rows);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(f.controller->items.size(), 8);
+        MODELCHECK(*f.controller);
+    }
+
+    void matchRunMovesAsAWhole()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(6);
+        MatchNode *low = Join(f.controller, p[5], p[4]);  // P5 P6 at rows 4, 5
+        MatchNode *m = Join(f.controller, p[1], &low->result);
+        QCOMPARE(f.Rows(), (QStringList{"P1", "P5", "P6", "P2", "P3", "P4"}));
+        QCOMPARE(m->result.level, 2);
+        MODELCHECK(*f.controller);
+    }
+
+    void draggingTheSecondEntryOntoTheFirstSwapsThem()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(3);
+        MatchNode *m = Join(f.controller, p[1], p[0]);
+        QCOMPARE(f.Rows(), (QStringList{"P1", "P2", "P3"}));
+        const int itemCount = f.controller->items.size();
+        QSignalSpy changed(f.controller, &Controller::valueChanged);
+
+        QCOMPARE(f.controller->MakeMatch(p[0], p[1]), m);
+        QCOMPARE(m->player1, p[1]);
+        QCOMPARE(m->player2, p[0]);
+        QCOMPARE(f.Rows(), (QStringList{"P2", "P1", "P3"}));
+        QCOMPARE(f.controller->matches.size(), 1);
+        QCOMPARE(f.controller->items.size(), itemCount);
+        QCOMPARE(changed.size(), 1);
+        MODELCHECK(*f.controller);
+
+        // The first entry onto the second: nothing at all.
+        QCOMPARE(f.controller->MakeMatch(p[0], p[1]), nullptr);
+        QCOMPARE(m->player1, p[1]);
+        QCOMPARE(f.Rows(), (QStringList{"P2", "P1", "P3"}));
+        QCOMPARE(changed.size(), 1);
+        MODELCHECK(*f.controller);
+    }
+
+    void joiningAPlayerOutOfItsMatchFreesItsOpponent()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(5);
+        MatchNode *first = Join(f.controller, p[1], p[0]);
+        Join(f.controller, p[3], &first->result);  // P1 P2 then P4
+        QCOMPARE(f.controller->matches.size(), 2);
+        QSignalSpy changed(f.controller, &Controller::valueChanged);
+
+        MatchNode *m = Join(f.controller, p[4], p[0]);
+        QCOMPARE(f.controller->matches.size(), 1);
+        QCOMPARE(f.controller->matches.first(), m);
+        QCOMPARE(m->player1, p[0]);
+        QCOMPARE(m->player2, p[4]);
+        QCOMPARE(p[1]->parent, nullptr);
+        QCOMPARE(p[3]->parent, nullptr);
+        QCOMPARE(changed.size(), 2);  // one deletion, one join
+        MODELCHECK(*f.controller);
+    }
+
+    void levelsFollowTheTallerTree()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(5);
+        MatchNode *small = Join(f.controller, p[1], p[0]);
+        MatchNode *low = Join(f.controller, p[3], p[2]);
+        MatchNode *tall = Join(f.controller, p[4], &low->result);
+        MatchNode *root = Join(f.controller, &tall->result, &small->result);
+        QCOMPARE(root->result.level, 3);
+        QCOMPARE(small->result.level, 2);
+        QCOMPARE(low->result.level, 1);
+        MODELCHECK(*f.controller);
+
+        f.controller->DeleteNode(&root->result);
+        QCOMPARE(small->result.level, 1);
+        QCOMPARE(tall->result.level, 2);
+        QCOMPARE(f.controller->matches.size(), 3);
+        MODELCHECK(*f.controller);
+    }
+
+    void deletingASemifinalPlayer()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(4);
+        MatchNode *final = FullBracket(f.controller, p);
+        QCOMPARE(final->result.level, 2);
+        MatchNode *otherSemi = p[3]->parent;
+        QSignalSpy changed(f.controller, &Controller::valueChanged);
+
+        f.controller->DeleteNode(p[0]);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(f.Rows(), (QStringList{"P2", "P3", "P4"}));
+        QCOMPARE(f.controller->matches, QList<MatchNode *>{otherSemi});
+        QCOMPARE(otherSemi->result.level, 1);
+        QCOMPARE(otherSemi->result.parent, nullptr);
+        QCOMPARE(p[1]->parent, nullptr);
+        QCOMPARE(f.controller->items.size(), 3 + 2);
+        MODELCHECK(*f.controller);
+    }
+
+    void deletingAMatchKeepsItsEntries()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(8);
+        MatchNode *final = FullBracket(f.controller, p);
+        MatchNode *quarter = p[0]->parent;
+        f.controller->DeleteNode(&quarter->result);
+        // The quarter-final, its semi-final and the final are gone.
+        QCOMPARE(f.controller->matches.size(), 4);
+        QVERIFY(!f.controller->matches.contains(final));
+        QCOMPARE(p[0]->parent, nullptr);
+        QCOMPARE(f.controller->players.size(), 8);
+        MODELCHECK(*f.controller);
+    }
+
+    void changedWinnerClearsStaleWinnersAbove()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(8);
+        MatchNode *final = FullBracket(f.controller, p);
+        MatchNode *quarter = p[0]->parent;
+        MatchNode *semi = quarter->result.parent;
+        f.controller->SetWinner(quarter, 0);
+        f.controller->SetWinner(semi, 0);
+        f.controller->SetWinner(final, 0);
+        QCOMPARE(final->result.info, p[0]->info);
+        QSignalSpy changed(f.controller, &Controller::valueChanged);
+
+        f.controller->SetWinner(quarter, 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(quarter->result.info, p[1]->info);
+        QCOMPARE(semi->result.info, nullptr);
+        QCOMPARE(final->result.info, nullptr);
+        MODELCHECK(*f.controller);
+    }
+
+    void undecidedEntryCannotWin()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(3);
+        MatchNode *first = Join(f.controller, p[1], p[0]);
+        MatchNode *root = Join(f.controller, &first->result, p[2]);
+        QCOMPARE(root->player2, &first->result);
+        f.controller->SetWinner(root, 1);
+        QCOMPARE(root->result.info, nullptr);
+        f.controller->SetWinner(root, 0);
+        QCOMPARE(root->result.info, p[2]->info);
+        MODELCHECK(*f.controller);
+    }
+
+    void canMakeMatch()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(5);
+        MatchNode *a = Join(f.controller, p[1], p[0]);
+        MatchNode *b = Join(f.controller, p[3], p[2]);
+        MatchNode *root = Join(f.controller, &b->result, &a->result);
+        Controller *c = f.controller;
+        QVERIFY(!c->CanMakeMatch(p[0], p[0]));
+        QVERIFY(!c->CanMakeMatch(nullptr, p[0]));
+        QVERIFY(!c->CanMakeMatch(p[0], nullptr));
+        QVERIFY(!c->CanMakeMatch(&root->result, p[0]));  // a position under the target
+        QVERIFY(!c->CanMakeMatch(p[2], &root->result));  // the target under the source
+        QVERIFY(!c->CanMakeMatch(&a->result, &root->result));
+        QVERIFY(c->CanMakeMatch(p[0], p[3]));  // different branches of one tree
+        QVERIFY(c->CanMakeMatch(&b->result, p[0]));
+        QVERIFY(c->CanMakeMatch(p[4], &root->result));
+        QVERIFY(c->CanMakeMatch(&root->result, p[4]));
+    }
+
+    void clearBracketsReturnsToEntryOrder()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(5);
+        Join(f.controller, p[0], p[4]);
+        Join(f.controller, p[1], p[3]);
+        f.controller->SetWinner(f.controller->matches.first(), 0);
+        QVERIFY(f.Rows() != (QStringList{"P1", "P2", "P3", "P4", "P5"}));
+        QSignalSpy changed(f.controller, &Controller::valueChanged);
+
+        f.controller->ClearBrackets();
+        QCOMPARE(f.Rows(), (QStringList{"P1", "P2", "P3", "P4", "P5"}));
+        QVERIFY(f.controller->matches.isEmpty());
+        QCOMPARE(f.controller->items.size(), 5);
+        QCOMPARE(changed.last().at(0).toBool(), true);
+        for (const PlayerInfo *record : f.controller->players)
+            QCOMPARE(record->rank, NoRank);
+        MODELCHECK(*f.controller);
+    }
+
+    void resetEmptiesTheDocument()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(4);
+        FullBracket(f.controller, p);
+        QVERIFY(Layout::H > 0);
+        auto *scene = new QGraphicsScene;
+        auto *view = new MyGraphicsView(scene, nullptr);
+        QGraphicsProxyWidget *proxy = scene->addWidget(new QPushButton(QStringLiteral("Add Player...")));
+        QSignalSpy changed(f.controller, &Controller::valueChanged);
+
+        f.controller->Reset(scene, view, proxy);
+        QCOMPARE(changed.last().at(0).toBool(), false);
+        QVERIFY(f.controller->players.isEmpty());
+        QVERIFY(f.controller->entryOrder.isEmpty());
+        QVERIFY(f.controller->playerNodes.isEmpty());
+        QVERIFY(f.controller->matches.isEmpty());
+        QVERIFY(f.controller->items.isEmpty());
+        QCOMPARE(f.controller->scene, scene);
+        QCOMPARE(Layout::W, 0.0);
+        QCOMPARE(Layout::H, 0.0);
+        QCOMPARE(Layout::S, -1);
+        QCOMPARE(proxy->pos(), QPointF(0, 35));
+
+        // The old scene still holds the leaves' items; it goes with its owner.
+        delete f.scene;
+        delete f.view;
+        f.scene = scene;
+        f.view = view;
+        f.Add(QStringLiteral("new"));
+        MODELCHECK(*f.controller);
+    }
+
+    void emptyDocumentGeometry()
+    {
+        ModelCheck::Fixture f;
+        f.controller->Relayout();
+        QCOMPARE(f.controller->BracketRect(), QRectF(-15, -15, 30, 30));
+        QCOMPARE(f.proxy->pos(), QPointF(0, 35));
+        const QRectF scene = f.scene->sceneRect();
+        const QSize viewport = f.view->maximumViewportSize();
+        QVERIFY(scene.width() >= viewport.width());
+        QVERIFY(scene.height() >= viewport.height());
+    }
+
+    void bracketColumns()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(5);
+        const double column = Layout::W + theOptions->xSpace;
+        QCOMPARE(f.controller->BracketRect().width(), column * 3 + Layout::W + 30);
+
+        // A chain, each match joining the previous one with a new player.
+        PlayerNode *chain = p[0];
+        for (int i = 1; i < 5; ++i)
+            chain = &Join(f.controller, p[i], chain)->result;
+        QCOMPARE(chain->level, 4);
+        const double H = Layout::H;
+        const QRectF rect = f.controller->BracketRect();
+        QCOMPARE(rect, QRectF(-15, -15 - H / 2, column * 4 + Layout::W + 30, H * 5 + 30 + theOptions->ySpace * 4));
+        QCOMPARE(f.proxy->pos(), QPointF(0, rect.height() + 5));
+    }
+
+    void tallBracketSetsItsOwnSceneHeight()
+    {
+        ModelCheck::Fixture f;
+        f.AddNumbered(12);
+        const QRectF rect = f.controller->BracketRect();
+        QVERIFY(rect.height() > f.view->maximumViewportSize().height());
+        QCOMPARE(f.scene->sceneRect().height(), rect.height() + f.proxy->size().height() + 55);
+        QCOMPARE(f.scene->sceneRect().topLeft(), rect.topLeft());
+    }
+
+    void itemAtFindsPlayerItemsOnly()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(2);
+        MatchNode *m = Join(f.controller, p[1], p[0]);
+        for (Item *item : f.controller->items) {
+            const QPointF inside = item->pos() + item->boundingRect().center();
+            Item *hit = f.controller->ItemAt(inside);
+            if (item->IsMatch())
+                QVERIFY(!hit || !hit->IsMatch());
+            else
+                QCOMPARE(hit, item);
+        }
+        QCOMPARE(f.controller->ItemAt(QPointF(-1000, -1000)), nullptr);
+        Q_UNUSED(m);
+    }
+
+    void showRoundNumberRenumbersTheDrawing()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(4);
+        FullBracket(f.controller, p);
+        QSignalSpy changed(f.controller, &Controller::valueChanged);
+        f.controller->SetShowRoundNumber(true);
+        QVERIFY(f.controller->showRoundNumber);
+        QVERIFY(!rebuildAll);
+        QCOMPARE(changed.size(), 0);
+        MODELCHECK(*f.controller);
+        f.controller->SetShowRoundNumber(true);
+        f.controller->SetShowRoundNumber(false);
+        QVERIFY(!f.controller->showRoundNumber);
+        MODELCHECK(*f.controller);
+    }
+
+    // Random edits, seeded; the model must stay sound after every one.
+    void randomEditsKeepTheModelSound_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {1u, 7u, 42u, 1234u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void randomEditsKeepTheModelSound()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        ModelCheck::Fixture f;
+        Controller *c = f.controller;
+        Controller::SetRandomSeed(seed);
+        int added = 0;
+
+        for (int step = 0; step < 600; ++step) {
+            const int roll = random.bounded(100);
+            QString what;
+            if (roll < 18 || c->players.size() < 2) {
+                if (c->players.size() < 16) {
+                    what = QStringLiteral("add");
+                    f.Add(QStringLiteral("R%1").arg(++added));
+                }
+            } else if (roll < 52) {
+                const QList<PlayerNode *> all = Positions(*c);
+                for (int attempt = 0; attempt < 8; ++attempt) {
+                    PlayerNode *target = all[random.bounded(int(all.size()))];
+                    PlayerNode *source = all[random.bounded(int(all.size()))];
+                    if (!c->CanMakeMatch(target, source))
+                        continue;
+                    what = QStringLiteral("join");
+                    const bool swapNoOp = source->parent && source->parent == target->parent
+                                          && source->parent->player1 == source;
+                    QSignalSpy changed(c, &Controller::valueChanged);
+                    MatchNode *m = c->MakeMatch(target, source);
+                    QCOMPARE(m == nullptr, swapNoOp);
+                    QCOMPARE(changed.isEmpty(), swapNoOp);
+                    if (m) {
+                        QCOMPARE(m->player1, source);
+                        QCOMPARE(m->player2, target);
+                    }
+                    break;
+                }
+            } else if (roll < 60 && !c->matches.isEmpty()) {
+                what = QStringLiteral("swap");
+                MatchNode *m = c->matches[random.bounded(int(c->matches.size()))];
+                PlayerNode *second = m->player2;
+                QCOMPARE(c->MakeMatch(m->player1, second), m);
+                QCOMPARE(m->player1, second);
+            } else if (roll < 80 && !c->matches.isEmpty()) {
+                what = QStringLiteral("winner");
+                c->SetWinner(c->matches[random.bounded(int(c->matches.size()))], random.bounded(-1, 2));
+            } else if (roll < 87) {
+                what = QStringLiteral("delete player");
+                c->DeleteNode(c->playerNodes[random.bounded(int(c->playerNodes.size()))]);
+            } else if (roll < 94 && !c->matches.isEmpty()) {
+                what = QStringLiteral("delete match");
+                c->DeleteNode(&c->matches[random.bounded(int(c->matches.size()))]->result);
+            } else if (roll < 96) {
+                what = QStringLiteral("clear");
+                c->ClearBrackets();
+            } else if (roll < 98) {
+                what = QStringLiteral("round numbers");
+                c->SetShowRoundNumber(!c->showRoundNumber);
+            } else {
+                what = QStringLiteral("arrange");
+                c->ArrangeBrackets(random.bounded(2) == 1);
+            }
+            const QString fault = ModelCheck::Violation(*c);
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("step %1 (%2): %3").arg(step).arg(what, fault)));
+        }
+        Controller::SetRandomSeed(std::nullopt);
+    }
+};
+
+QTEST_MAIN(TestController)
+#include "tst_controller.moc"
