@@ -1,0 +1,367 @@
+#include <QtTest>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <functional>
+
+#include "controller.h"
+#include "cupsfixture.h"
+#include "mainwindow.h"
+#include "prompt.h"
+#include "testsupport.h"
+
+namespace {
+
+const QString DefaultQueue = QStringLiteral("Lumora_Default");
+const QString OtherQueue = QStringLiteral("Lumora_Other");
+
+// Handles the next modal dialog, if one opens while it lives.
+class ModalDriver
+{
+public:
+    explicit ModalDriver(std::function<void(QDialog *)> handle) : handle(std::move(handle))
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            timer.stop();
+            shown = true;
+            this->handle(dialog);
+        });
+        timer.start();
+    }
+
+    bool shown = false;
+
+private:
+    std::function<void(QDialog *)> handle;
+    QTimer timer;
+};
+
+void ClickButton(QDialog *dialog, QDialogButtonBox::StandardButton which)
+{
+    dialog->findChild<QDialogButtonBox *>("buttonBox")->button(which)->click();
+}
+
+void AddPlayers(Controller &controller, int count)
+{
+    for (int i = 1; i <= count; ++i) {
+        PlayerInfo info;
+        info.name = QStringLiteral("Player %1").arg(i);
+        controller.AddPlayer(info);
+    }
+}
+
+// An arranged bracket with every match decided for its first entry.
+void DecideAll(Controller &controller)
+{
+    for (int level = 1;; ++level) {
+        bool any = false;
+        const QList<MatchNode *> matches = controller.matches;
+        for (MatchNode *match : matches) {
+            if (match->result.level == level) {
+                controller.SetWinner(match, 0);
+                any = true;
+            }
+        }
+        if (!any)
+            return;
+    }
+}
+
+// The part of an image that is not (nearly) white.
+QRect InkRect(const QImage &image)
+{
+    QRect ink;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (qRed(line[x]) < 200 || qGreen(line[x]) < 200 || qBlue(line[x]) < 200)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+// The bracket as the scene draws it, one pixel per scene unit.
+QImage BracketImage(MainWindow &window)
+{
+    const QRectF rect = window.controller->BracketRect();
+    QImage image(rect.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    window.scene->render(&painter, QRectF(image.rect()), rect, Qt::KeepAspectRatio);
+    return image;
+}
+
+// What each page shows: B for the bracket, O for an order table page, R for
+// a result table page.
+QString PageKinds(const QString &pdf)
+{
+    QString kinds;
+    for (int page = 1; page <= PrintedPdf::PageCount(pdf); ++page) {
+        const QString text = PrintedPdf::PageText(pdf, page);
+        kinds += text.contains("Round") ? 'O' : text.contains("Rank") ? 'R' : 'B';
+    }
+    return kinds;
+}
+
+bool HasLandscapeSheet(const QString &pdf, int page)
+{
+    const QSizeF size = PrintedPdf::PageSize(pdf, page);
+    return size.width() > size.height();
+}
+
+} // namespace
+
+class TestPrint : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TestPrint(CupsFixture &cups) : cups(cups) {}
+
+private:
+    CupsFixture &cups;
+
+    // Prints through the Print command, choosing the given views in the
+    // dialog; returns the printed PDF, or an empty string when no job came.
+    QString Print(MainWindow &window, bool matches, bool orders, bool results, int copies = 1)
+    {
+        QFile::remove(cups.OutputFile(DefaultQueue));
+        const int jobsBefore = cups.CompletedJobs().size();
+        ModalDriver driver([=](QDialog *dialog) {
+            dialog->findChild<QCheckBox *>("checkBoxMatch")->setChecked(matches);
+            dialog->findChild<QCheckBox *>("checkBoxOrder")->setChecked(orders);
+            dialog->findChild<QCheckBox *>("checkBoxResult")->setChecked(results);
+            dialog->findChild<QSpinBox *>("spinBoxCopies")->setValue(copies);
+            ClickButton(dialog, QDialogButtonBox::Ok);
+        });
+        window.DoPrint();
+        if (!driver.shown || !cups.WaitForJobs())
+            return QString();
+        const int jobs = cups.CompletedJobs().size() - jobsBefore;
+        if (jobs == 0)
+            return QString();
+        // Everything goes out as one job.
+        return jobs == 1 ? cups.OutputFile(DefaultQueue) : QStringLiteral("several jobs");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::IsolateSettings();
+        TestSupport::ScriptPrompts();
+        if (!cups.Start())
+            QSKIP(qPrintable("a private CUPS scheduler cannot run here: " + cups.Error()));
+        QVERIFY2(cups.AddQueue(OtherQueue, false), qPrintable(cups.Error()));
+        QVERIFY2(cups.AddQueue(DefaultQueue, true), qPrintable(cups.Error()));
+    }
+
+    void init()
+    {
+        Prompt::Log().clear();
+    }
+
+    void dialogOffersEveryPrinterWithTheDefaultSelected()
+    {
+        MainWindow window;
+        AddPlayers(*window.controller, 2);
+        const int jobsBefore = cups.CompletedJobs().size();
+        QStringList offered;
+        QString selected;
+        ModalDriver driver([&](QDialog *dialog) {
+            auto *printers = dialog->findChild<QComboBox *>("comboBoxPrinter");
+            for (int i = 0; i < printers->count(); ++i)
+                offered << printers->itemText(i);
+            selected = printers->currentText();
+            ClickButton(dialog, QDialogButtonBox::Cancel);
+        });
+        window.DoPrint();
+
+        QVERIFY(driver.shown);
+        offered.sort();
+        QCOMPARE(offered, QStringList({DefaultQueue, OtherQueue}));
+        QCOMPARE(selected, DefaultQueue);
+        QVERIFY(cups.WaitForJobs());
+        QCOMPARE(cups.CompletedJobs().size(), jobsBefore);
+        QVERIFY(Prompt::Log().isEmpty());
+    }
+
+    void printsTheChosenViewsAsOneJob_data()
+    {
+        QTest::addColumn<bool>("matches");
+        QTest::addColumn<bool>("orders");
+        QTest::addColumn<bool>("results");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QString>("pages");
+
+        QTest::newRow("all three, two copies") << true << true << true << 2 << "BORBOR";
+        QTest::newRow("only the result table") << false << false << true << 1 << "R";
+        QTest::newRow("bracket and result, three copies") << true << false << true << 3 << "BRBRBR";
+    }
+
+    // A two-player bracket is wider than tall: its page is landscape, the
+    // tables' pages of the same job portrait.
+    void printsTheChosenViewsAsOneJob()
+    {
+        QFETCH(bool, matches);
+        QFETCH(bool, orders);
+        QFETCH(bool, results);
+        QFETCH(int, copies);
+        QFETCH(QString, pages);
+
+        MainWindow window;
+        AddPlayers(*window.controller, 2);
+        window.controller->ArrangeBrackets(false);
+        DecideAll(*window.controller);
+        const QRectF bracket = window.controller->BracketRect();
+        QVERIFY(bracket.width() > bracket.height());
+
+        const QString pdf = Print(window, matches, orders, results, copies);
+        QVERIFY2(QFileInfo::exists(pdf), qPrintable(pdf + cups.Error()));
+        QCOMPARE(PageKinds(pdf), pages);
+        for (int page = 1; page <= pages.size(); ++page)
+            QCOMPARE(PrintedPdf::ReadsLandscape(pdf, page), pages.at(page - 1) == 'B');
+        QVERIFY(Prompt::Log().isEmpty());
+    }
+
+    void nothingChosenPrintsNothing()
+    {
+        MainWindow window;
+        AddPlayers(*window.controller, 2);
+        QCOMPARE(Print(window, false, false, false), QString());
+        QVERIFY(!QFileInfo::exists(cups.OutputFile(DefaultQueue)));
+        QVERIFY(Prompt::Log().isEmpty());
+    }
+
+    // Each page of a long table starts with the header, and the numbering
+    // runs on from page to page.
+    void longTablesContinueOnPortraitPages()
+    {
+        MainWindow window;
+        AddPlayers(*window.controller, 120);
+        window.controller->ArrangeBrackets(false);
+        DecideAll(*window.controller);
+
+        const QString pdf = Print(window, false, true, true);
+        QVERIFY2(QFileInfo::exists(pdf), qPrintable(pdf + cups.Error()));
+        const QString kinds = PageKinds(pdf);
+        QVERIFY2(QRegularExpression("^O{2,}R{2,}$").match(kinds).hasMatch(), qPrintable(kinds));
+
+        QString orderText;
+        QString resultText;
+        for (int page = 1; page <= kinds.size(); ++page) {
+            QVERIFY(!PrintedPdf::ReadsLandscape(pdf, page));
+            const QString text = PrintedPdf::PageText(pdf, page);
+            const QString header = text.trimmed().section('\n', 0, 0).simplified();
+            if (kinds.at(page - 1) == 'O') {
+                QCOMPARE(header, QStringLiteral("Round Level Player 1 Player 2"));
+                orderText += text;
+            } else {
+                QCOMPARE(header, QStringLiteral("Rank Player"));
+                resultText += text;
+            }
+        }
+        for (int number = 1; number <= 119; ++number)
+            QVERIFY2(orderText.contains(QStringLiteral("#%1 ").arg(number)), qPrintable(QString::number(number)));
+        for (int i = 1; i <= 120; ++i)
+            QVERIFY2(resultText.contains(QStringLiteral("Player %1\n").arg(i)), qPrintable(QString::number(i)));
+    }
+
+    // Printed at screen resolution, a bracket that fits keeps its size on the
+    // page; a larger one shrinks to the printable area, proportions kept.
+    void bracketFitsItsPage_data()
+    {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<bool>("scaled");
+
+        QTest::newRow("two players: natural size, landscape") << 2 << true << false;
+        QTest::newRow("sixty-four players: scaled down, portrait") << 64 << false << true;
+    }
+
+    void bracketFitsItsPage()
+    {
+        QFETCH(int, players);
+        QFETCH(bool, landscape);
+        QFETCH(bool, scaled);
+
+        MainWindow window;
+        AddPlayers(*window.controller, players);
+        window.controller->ArrangeBrackets(false);
+        DecideAll(*window.controller);
+        const QRect drawn = InkRect(BracketImage(window));
+
+        const QString pdf = Print(window, true, false, false);
+        QVERIFY2(QFileInfo::exists(pdf), qPrintable(pdf + cups.Error()));
+        QCOMPARE(PrintedPdf::PageCount(pdf), 1);
+        QCOMPARE(PrintedPdf::ReadsLandscape(pdf, 1), landscape);
+
+        // Measured on the document as the program handed it to the printer:
+        // the queue's filters may turn the page to fit the paper.
+        const QString submitted = cups.SubmittedDocument();
+        QCOMPARE(HasLandscapeSheet(submitted, 1), landscape);
+
+        // The printable area of the chosen printer, in screen pixels, as the
+        // program sees it for a page of that orientation.
+        QPrinter printer(QPrinterInfo::printerInfo(DefaultQueue), QPrinter::ScreenResolution);
+        printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const QRect area = printer.pageRect(QPrinter::DevicePixel).toRect();
+        const QRectF bracket = window.controller->BracketRect();
+        const double factor = scaled ? std::min(area.width() / bracket.width(), area.height() / bracket.height())
+                                     : 1.0;
+        QCOMPARE(factor < 1.0, scaled);
+        const QRect expected(area.topLeft() + (drawn.topLeft() * factor), drawn.size() * factor);
+
+        const QImage page = PrintedPdf::PageImage(submitted, 1, 96);
+        const QRect printed = InkRect(page);
+        const QString rects = QStringLiteral("expected %1,%2 %3x%4, printed %5,%6 %7x%8")
+                                  .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())
+                                  .arg(printed.x()).arg(printed.y()).arg(printed.width()).arg(printed.height());
+        const int tolerance = 2 + int(0.01 * std::max(expected.width(), expected.height()));
+        QVERIFY2(qAbs(printed.left() - expected.left()) <= tolerance, qPrintable(rects));
+        QVERIFY2(qAbs(printed.top() - expected.top()) <= tolerance, qPrintable(rects));
+        QVERIFY2(qAbs(printed.right() - expected.right()) <= tolerance, qPrintable(rects));
+        QVERIFY2(qAbs(printed.bottom() - expected.bottom()) <= tolerance, qPrintable(rects));
+    }
+
+    // Without a print server there is no printer: the message comes, the
+    // dialog never opens.
+    void noPrinterShowsTheMessageOnly()
+    {
+        cups.Stop();
+        MainWindow window;
+        ModalDriver driver([](QDialog *dialog) { dialog->reject(); });
+        window.DoPrint();
+        QCoreApplication::processEvents();
+
+        QVERIFY(!driver.shown);
+        QCOMPARE(Prompt::Log(),
+                 QStringList("critical: Could not print document. Please check whether the printer is accessable."));
+    }
+};
+
+// The private print server must be known before the application and its
+// print support first ask for printers.
+int main(int argc, char **argv)
+{
+    CupsFixture cups;
+    QApplication app(argc, argv);
+    TestPrint test(cups);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_print.moc"
