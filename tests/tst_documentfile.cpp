@@ -1,0 +1,701 @@
+#include <QtTest>
+
+#include <QBuffer>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "controller.h"
+#include "controllerrig.h"
+#include "documentfile.h"
+#include "modelcheck.h"
+#include "testsupport.h"
+
+namespace {
+
+const QString DocumentsData = QStringLiteral(LUMORA_TEST_DATA "/documents");
+
+QByteArray ReadAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+bool WellFormed(const QByteArray &bytes)
+{
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+PlayerNode *Add(Controller &controller, const QString &name, const QString &memo = QString(),
+                const QString &logoFile = QString())
+{
+    PlayerInfo info;
+    info.name = name;
+    info.memo = memo;
+    info.logoFile = logoFile;
+    return controller.AddPlayer(info);
+}
+
+QStringList Names(const QVector<PlayerInfo *> &records)
+{
+    QStringList names;
+    for (const PlayerInfo *record : records)
+        names << record->name;
+    return names;
+}
+
+// Everything a document carries, plus the places, in comparable form (the
+// entry order is not part of a document).
+QStringList Snapshot(const Controller &controller)
+{
+    QStringList lines;
+    for (const PlayerInfo *p : controller.players)
+        lines << QStringLiteral("row ") + QString::number(p->index) + QLatin1Char(' ') + p->name + QLatin1Char('|')
+                     + p->memo + QLatin1Char('|') + p->logoFile + QStringLiteral(" place ")
+                     + QString::number(p->rank);
+    QHash<const PlayerNode *, QString> positions;
+    for (const PlayerNode *leaf : controller.playerNodes)
+        positions.insert(leaf, QStringLiteral("row ") + QString::number(leaf->info->index));
+    for (int i = 0; i < controller.matches.size(); ++i)
+        positions.insert(&controller.matches[i]->result, QStringLiteral("match ") + QString::number(i));
+    for (const MatchNode *m : controller.matches) {
+        const PlayerInfo *winner = m->result.info;
+        lines << QStringLiteral("level ") + QString::number(m->result.level) + QLatin1Char(' ')
+                     + positions.value(m->player1) + QStringLiteral(" vs ") + positions.value(m->player2)
+                     + QStringLiteral(" winner ") + (winner ? QString::number(winner->index) : QStringLiteral("none"));
+    }
+    return lines;
+}
+
+QList<PlayerNode *> Positions(const Controller &controller)
+{
+    QList<PlayerNode *> positions = controller.playerNodes;
+    for (MatchNode *match : controller.matches)
+        positions << &match->result;
+    return positions;
+}
+
+QString RandomText(QRandomGenerator &rng)
+{
+    static const QString alphabet = QStringLiteral("abcXYZ09 <>&\"'\t\n\r%é中") + QString::fromUtf8("\xF0\x9F\x8F\x86");
+    QString text;
+    const int length = rng.bounded(9);
+    for (int i = 0; i < length; ++i) {
+        const int at = rng.bounded(alphabet.size());
+        // Keep the emoji's surrogate pair whole.
+        if (alphabet.at(at).isSurrogate())
+            text += alphabet.right(2);
+        else
+            text += alphabet.at(at);
+    }
+    return text;
+}
+
+// Random adds, joins (where allowed), winners, deletions and arrangements.
+void BuildRandomBracket(Controller &controller, QRandomGenerator &rng, const QString &logoFolder)
+{
+    const QStringList logos = {QString(), logoFolder + QStringLiteral("/pics/a.png"),
+                               QStringLiteral("/elsewhere/b.png"), QStringLiteral("relative/c.png")};
+    const int adds = rng.bounded(20);
+    for (int i = 0; i < adds; ++i)
+        Add(controller, RandomText(rng), RandomText(rng), logos.at(rng.bounded(logos.size())));
+    const int steps = rng.bounded(40);
+    for (int i = 0; i < steps; ++i) {
+        const QList<PlayerNode *> positions = Positions(controller);
+        if (positions.isEmpty())
+            return;
+        const int op = rng.bounded(20);
+        if (op < 12) {
+            PlayerNode *target = positions.at(rng.bounded(positions.size()));
+            PlayerNode *source = positions.at(rng.bounded(positions.size()));
+            if (controller.CanMakeMatch(target, source))
+                controller.MakeMatch(target, source);
+        } else if (op < 17) {
+            if (!controller.matches.isEmpty())
+                controller.SetWinner(controller.matches.at(rng.bounded(controller.matches.size())),
+                                     rng.bounded(-1, 2));
+        } else if (op < 18) {
+            controller.DeleteNode(positions.at(rng.bounded(positions.size())));
+        } else {
+            Controller::SetRandomSeed(rng.generate());
+            controller.ArrangeBrackets(rng.bounded(2) == 1);
+        }
+    }
+}
+
+// Fails every write once `capacity` bytes have gone through.
+class FailingDevice : public QIODevice
+{
+public:
+    explicit FailingDevice(qint64 capacity) : capacity(capacity) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 length) override
+    {
+        if (written + length > capacity)
+            return -1;
+        written += length;
+        return length;
+    }
+
+private:
+    qint64 capacity;
+    qint64 written = 0;
+};
+
+// Limits the size of every file this process writes, so that a write breaks
+// off the way it does on a full disk; restores the limit when it goes.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    bool active;
+
+private:
+    rlimit previous;
+    void (*previousHandler)(int);
+};
+
+} // namespace
+
+class TestDocumentFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void emptyDocument();
+    void threePlayersOneMatch();
+    void textsAreEscapedAndReadBack();
+    void charactersXmlCannotHoldAreLeftOut();
+    void logoPaths_data();
+    void logoPaths();
+    void logoFoundAfterMovingDocumentWithPictures();
+    void entryOrderFollowsSavedRows();
+    void staleWinnersWrittenAsNone();
+    void placesShownAfterLoad();
+    void roundTrip_data();
+    void roundTrip();
+    void missingFileChangesNothing();
+    void brokenDocuments_data();
+    void brokenDocuments();
+    void generatedHostileDocuments_data();
+    void generatedHostileDocuments();
+    void mutatedDocuments();
+    void saveThatCannotOpenKeepsEarlierFile_data();
+    void saveThatCannotOpenKeepsEarlierFile();
+    void saveIntoReadOnlyFolder();
+    void saveThatBreaksOffKeepsEarlierFile();
+    void failingDeviceIsReported_data();
+    void failingDeviceIsReported();
+
+private:
+    QString Path(const QString &name) const { return dir->filePath(name); }
+    // Builds a small decided bracket: rows C, A, B, D, matches C-A and B-D and
+    // the final, first entries winning.
+    void BuildFourPlayerFinal();
+
+    ControllerRig *rig = nullptr;
+    Controller *controller = nullptr;
+    QTemporaryDir *dir = nullptr;
+};
+
+void TestDocumentFile::initTestCase()
+{
+    TestSupport::IsolateSettings();
+}
+
+void TestDocumentFile::init()
+{
+    rig = new ControllerRig;
+    controller = rig->controller;
+    dir = new QTemporaryDir;
+    QVERIFY(dir->isValid());
+}
+
+void TestDocumentFile::cleanup()
+{
+    delete rig;
+    rig = nullptr;
+    controller = nullptr;
+    delete dir;
+    dir = nullptr;
+}
+
+void TestDocumentFile::BuildFourPlayerFinal()
+{
+    PlayerNode *a = Add(*controller, QStringLiteral("A"));
+    PlayerNode *b = Add(*controller, QStringLiteral("B"));
+    PlayerNode *c = Add(*controller, QStringLiteral("C"));
+    PlayerNode *d = Add(*controller, QStringLiteral("D"));
+    MatchNode *top = controller->MakeMatch(a, c);
+    MatchNode *bottom = controller->MakeMatch(d, b);
+    MatchNode *final = controller->MakeMatch(&bottom->result, &top->result);
+    controller->SetWinner(top, 0);
+    controller->SetWinner(bottom, 0);
+    controller->SetWinner(final, 0);
+}
+
+void TestDocumentFile::emptyDocument()
+{
+    QSignalSpy spy(controller, &Controller::valueChanged);
+    QVERIFY(controller->SaveDocument(Path("empty.lmr")));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toBool(), false);
+    QCOMPARE(ReadAll(Path("empty.lmr")), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                    "<match name=\"\">\n"
+                                                    "    <players/>\n"
+                                                    "    <rounds/>\n"
+                                                    "</match>\n"));
+
+    spy.clear();
+    QVERIFY(controller->LoadDocument(Path("empty.lmr")));
+    QVERIFY(controller->players.isEmpty());
+    QVERIFY(controller->matches.isEmpty());
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toBool(), false);
+}
+
+void TestDocumentFile::threePlayersOneMatch()
+{
+    PlayerNode *a = Add(*controller, QStringLiteral("A"));
+    Add(*controller, QStringLiteral("B"));
+    PlayerNode *c = Add(*controller, QStringLiteral("C"), QStringLiteral("seed"));
+    MatchNode *match = controller->MakeMatch(a, c);
+    QVERIFY(match);
+    controller->SetWinner(match, 1);
+    QCOMPARE(Names(controller->players), QStringList({"C", "A", "B"}));
+
+    QVERIFY(controller->SaveDocument(Path("three.lmr")));
+    QCOMPARE(ReadAll(Path("three.lmr")),
+             QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<match name=\"\">\n"
+                        "    <players>\n"
+                        "        <player id=\"0\" name=\"C\" memo=\"seed\" logofile=\"\"/>\n"
+                        "        <player id=\"1\" name=\"A\" memo=\"\" logofile=\"\"/>\n"
+                        "        <player id=\"2\" name=\"B\" memo=\"\" logofile=\"\"/>\n"
+                        "    </players>\n"
+                        "    <rounds>\n"
+                        "        <round id=\"3\" player1=\"0\" player2=\"1\" winner=\"1\"/>\n"
+                        "    </rounds>\n"
+                        "</match>\n"));
+
+    rig->NewDocument();
+    QVERIFY(controller->LoadDocument(Path("three.lmr")));
+    MODELCHECK(*controller);
+    QCOMPARE(Names(controller->players), QStringList({"C", "A", "B"}));
+    QCOMPARE(controller->matches.size(), 1);
+    const MatchNode *loaded = controller->matches.first();
+    QCOMPARE(loaded->player1->info->name, QStringLiteral("C"));
+    QCOMPARE(loaded->player2->info->name, QStringLiteral("A"));
+    QCOMPARE(loaded->result.info, loaded->player2->info);
+    QCOMPARE(loaded->result.level, 1);
+}
+
+void TestDocumentFile::textsAreEscapedAndReadBack()
+{
+    const QString name = QStringLiteral("  <Tom & \"Jerry\"> 'x'  ");
+    const QString memo = QStringLiteral("line one\nline two\r\nthird\tcolumn 中文");
+    Add(*controller, name, memo);
+    QVERIFY(controller->SaveDocument(Path("texts.lmr")));
+    const QByteArray bytes = ReadAll(Path("texts.lmr"));
+    QVERIFY(bytes.contains("name=\"  &lt;Tom &amp; &quot;Jerry&quot;&gt; 'x'  \""));
+    QVERIFY(bytes.contains("memo=\"line one&#10;line two&#13;&#10;third&#9;column " + QString::fromUtf8("中文").toUtf8()));
+
+    rig->NewDocument();
+    QVERIFY(controller->LoadDocument(Path("texts.lmr")));
+    QCOMPARE(controller->players.size(), 1);
+    QCOMPARE(controller->players.first()->name, name);
+    QCOMPARE(controller->players.first()->memo, memo);
+}
+
+void TestDocumentFile::charactersXmlCannotHoldAreLeftOut()
+{
+    const QString name = QStringLiteral("a") + QChar(0x01) + QStringLiteral("b") + QChar(0x1F) + QChar(0xFFFF)
+                         + QStringLiteral("c");
+    const QString memo = QStringLiteral("m") + QChar(0xD800) + QStringLiteral("n") + QChar(0x0B);
+    Add(*controller, name, memo);
+    QVERIFY(controller->SaveDocument(Path("controls.lmr")));
+    QVERIFY(WellFormed(ReadAll(Path("controls.lmr"))));
+    // A name that cannot be written must not make later saves fail.
+    QVERIFY(controller->SaveDocument(Path("controls.lmr")));
+
+    rig->NewDocument();
+    QVERIFY(controller->LoadDocument(Path("controls.lmr")));
+    QCOMPARE(controller->players.first()->name, QStringLiteral("abc"));
+    QCOMPARE(controller->players.first()->memo, QStringLiteral("mn"));
+}
+
+void TestDocumentFile::logoPaths_data()
+{
+    QTest::addColumn<QString>("documentFolder");
+    QTest::addColumn<QString>("logo");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("subfolder") << "t" << "t/pics/logo.png" << "pics/logo.png";
+    QTest::newRow("beside the document") << "t" << "t/logo.png" << "logo.png";
+    QTest::newRow("folder name differs in case") << "t" << "T/pics/logo.png" << "pics/logo.png";
+    QTest::newRow("sibling folder with the same start") << "t" << "t2/logo.png" << "<dir>/t2/logo.png";
+    QTest::newRow("parent folder") << "t" << "logo.png" << "<dir>/logo.png";
+    QTest::newRow("no logo") << "t" << "" << "";
+}
+
+void TestDocumentFile::logoPaths()
+{
+    QFETCH(QString, documentFolder);
+    QFETCH(QString, logo);
+    QFETCH(QString, stored);
+    const QString logoPath = logo.isEmpty() ? QString() : Path(logo);
+    stored.replace(QStringLiteral("<dir>"), dir->path());
+    QVERIFY(QDir(dir->path()).mkpath(documentFolder));
+    const QString document = Path(documentFolder + QStringLiteral("/doc.lmr"));
+
+    Add(*controller, QStringLiteral("A"), QString(), logoPath);
+    QVERIFY(controller->SaveDocument(document));
+
+    QFile file(document);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("player")))
+        ;
+    QCOMPARE(reader.attributes().value(QLatin1String("logofile")).toString(), stored);
+}
+
+void TestDocumentFile::logoFoundAfterMovingDocumentWithPictures()
+{
+    QVERIFY(QDir(dir->path()).mkpath("before/pics"));
+    QVERIFY(WriteAll(Path("before/pics/logo.png"), "picture"));
+    Add(*controller, QStringLiteral("A"), QString(), Path("before/pics/logo.png"));
+    Add(*controller, QStringLiteral("B"), QString(), QStringLiteral("/nowhere/logo.png"));
+    QVERIFY(controller->SaveDocument(Path("before/doc.lmr")));
+
+    QVERIFY(QDir(dir->path()).rename("before", "after"));
+    rig->NewDocument();
+    QVERIFY(controller->LoadDocument(Path("after/doc.lmr")));
+    QCOMPARE(controller->players.at(0)->logoFile, Path("after/pics/logo.png"));
+    QCOMPARE(controller->players.at(1)->logoFile, QStringLiteral("/nowhere/logo.png"));
+}
+
+void TestDocumentFile::entryOrderFollowsSavedRows()
+{
+    BuildFourPlayerFinal();
+    QCOMPARE(Names(controller->players), QStringList({"C", "A", "B", "D"}));
+    QVERIFY(controller->SaveDocument(Path("rows.lmr")));
+
+    rig->NewDocument();
+    QVERIFY(controller->LoadDocument(Path("rows.lmr")));
+    QCOMPARE(Names(controller->entryOrder), QStringList({"C", "A", "B", "D"}));
+    controller->ClearBrackets();
+    QCOMPARE(Names(controller->players), QStringList({"C", "A", "B", "D"}));
+    MODELCHECK(*controller);
+}
+
+void TestDocumentFile::staleWinnersWrittenAsNone()
+{
+    BuildFourPlayerFinal();
+    MatchNode *top = controller->matches.at(0);
+    MatchNode *final = controller->matches.at(2);
+    QCOMPARE(final->result.info->name, QStringLiteral("C"));
+    // Changed without the ranking that would clear the final's winner.
+    top->SetWinner(1);
+
+    QVERIFY(controller->SaveDocument(Path("stale.lmr")));
+    const QByteArray bytes = ReadAll(Path("stale.lmr"));
+    QVERIFY(bytes.contains("<round id=\"4\" player1=\"0\" player2=\"1\" winner=\"1\"/>"));
+    QVERIFY(bytes.contains("<round id=\"6\" player1=\"4\" player2=\"5\" winner=\"-1\"/>"));
+    QCOMPARE(final->result.info, nullptr);
+}
+
+void TestDocumentFile::placesShownAfterLoad()
+{
+    BuildFourPlayerFinal();
+    const QStringList saved = Snapshot(*controller);
+    QVERIFY(controller->SaveDocument(Path("places.lmr")));
+
+    rig->NewDocument();
+    QVERIFY(controller->LoadDocument(Path("places.lmr")));
+    QCOMPARE(controller->players.first()->rank, 1);
+    QCOMPARE(Snapshot(*controller), saved);
+    MODELCHECK(*controller);
+}
+
+void TestDocumentFile::roundTrip_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 40; ++seed)
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void TestDocumentFile::roundTrip()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator rng(seed);
+    QVERIFY(QDir(dir->path()).mkpath("pics"));
+    QVERIFY(WriteAll(Path("pics/a.png"), "picture"));
+    BuildRandomBracket(*controller, rng, dir->path());
+    MODELCHECK(*controller);
+
+    QVERIFY(controller->SaveDocument(Path("first.lmr")));
+    const QStringList saved = Snapshot(*controller);
+    rig->NewDocument();
+    QVERIFY(controller->LoadDocument(Path("first.lmr")));
+    MODELCHECK(*controller);
+    QCOMPARE(Snapshot(*controller), saved);
+    QVERIFY(controller->SaveDocument(Path("second.lmr")));
+    QCOMPARE(ReadAll(Path("second.lmr")), ReadAll(Path("first.lmr")));
+}
+
+void TestDocumentFile::missingFileChangesNothing()
+{
+    Add(*controller, QStringLiteral("A"));
+    QSignalSpy spy(controller, &Controller::valueChanged);
+    QVERIFY(!controller->LoadDocument(Path("missing.lmr")));
+    QVERIFY(!controller->LoadDocument(dir->path()));
+    QCOMPARE(controller->players.size(), 1);
+    QCOMPARE(spy.size(), 0);
+}
+
+void TestDocumentFile::brokenDocuments_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("wellFormed");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("matches");
+
+    QTest::newRow("empty file") << "empty.lmr" << false << QStringList() << 0;
+    QTest::newRow("truncated") << "truncated.lmr" << false << QStringList({"C", "A", "B"}) << 1;
+    QTest::newRow("wrong nesting") << "wrong-nesting.lmr" << false << QStringList({"A", "B"}) << 0;
+    QTest::newRow("unknown root") << "unknown-root.lmr" << true << QStringList({"A", "B"}) << 1;
+    QTest::newRow("elements in odd places") << "odd-places.lmr" << true << QStringList({"B", "A", "C"}) << 1;
+    QTest::newRow("missing attributes") << "missing-attributes.lmr" << true << QStringList({"", ""}) << 1;
+    QTest::newRow("references out of range") << "out-of-range.lmr" << true << QStringList({"A", "B", "C"}) << 2;
+    QTest::newRow("self references") << "self-reference.lmr" << true << QStringList({"A", "B"}) << 0;
+    QTest::newRow("position under the other") << "position-under-other.lmr" << true
+                                                << QStringList({"A", "B", "C"}) << 2;
+    QTest::newRow("position used twice") << "position-reused.lmr" << true << QStringList({"A", "B", "C", "D"})
+                                         << 3;
+    QTest::newRow("numbers that are not numbers") << "non-numeric.lmr" << true << QStringList({"A", "B"}) << 1;
+    QTest::newRow("huge numbers") << "huge-numbers.lmr" << true << QStringList({"B", "A", "C"}) << 1;
+    QTest::newRow("entity expansion") << "entity-expansion.lmr" << false << QStringList() << 0;
+    QTest::newRow("external entity") << "external-entity.lmr" << false << QStringList() << 0;
+    QTest::newRow("binary garbage") << "garbage.lmr" << false << QStringList() << 0;
+    QTest::newRow("UTF-16 with byte-order mark") << "utf16.lmr" << true << QStringList({"Zoë", "中文"}) << 1;
+    QTest::newRow("CR LF line ends") << "crlf.lmr" << true << QStringList({"A", "B"}) << 1;
+}
+
+void TestDocumentFile::brokenDocuments()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, wellFormed);
+    QFETCH(QStringList, rows);
+    QFETCH(int, matches);
+    const QString fileName = DocumentsData + QLatin1Char('/') + file;
+    QVERIFY(QFileInfo::exists(fileName));
+    QCOMPARE(WellFormed(ReadAll(fileName)), wellFormed);
+
+    QCOMPARE(controller->LoadDocument(fileName), wellFormed);
+    MODELCHECK(*controller);
+    QCOMPARE(Names(controller->players), rows);
+    QCOMPARE(controller->matches.size(), matches);
+}
+
+void TestDocumentFile::generatedHostileDocuments_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("wellFormed");
+    QTest::addColumn<int>("players");
+
+    const QByteArray hugeName(256 * 1024, 'x');
+    QTest::newRow("huge attribute value")
+        << QByteArray("<match><players><player name=\"" + hugeName + "\"/></players></match>") << true << 1;
+    QByteArray deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    deep += "<player name=\"deep\"/>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</a>";
+    QTest::newRow("deep nesting") << deep << true << 1;
+    QTest::newRow("deep nesting, never closed") << deep.left(deep.size() / 2 + 30) << false << 1;
+    QTest::newRow("many rounds naming nothing")
+        << QByteArray("<match><player/><player/>" + QByteArray("<round player1=\"0\" player2=\"0\"/>").repeated(50000)
+                      + "</match>")
+        << true << 2;
+}
+
+void TestDocumentFile::generatedHostileDocuments()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, wellFormed);
+    QFETCH(int, players);
+    QVERIFY(WriteAll(Path("hostile.lmr"), bytes));
+    QCOMPARE(controller->LoadDocument(Path("hostile.lmr")), wellFormed);
+    QCOMPARE(controller->players.size(), players);
+    QVERIFY(controller->matches.isEmpty());
+    MODELCHECK(*controller);
+}
+
+void TestDocumentFile::mutatedDocuments()
+{
+    // Valid documents of different shapes to start from.
+    QList<QByteArray> originals;
+    for (const char *name : {"unknown-root.lmr", "utf16.lmr"})
+        originals << ReadAll(DocumentsData + QLatin1Char('/') + QLatin1String(name));
+    BuildFourPlayerFinal();
+    Add(*controller, QStringLiteral("E & <F>"), QStringLiteral("two\nlines"));
+    QVERIFY(controller->SaveDocument(Path("original.lmr")));
+    originals << ReadAll(Path("original.lmr"));
+
+    QRandomGenerator rng(20261216);
+    const int mutantsPerOriginal = 800;
+    for (const QByteArray &original : std::as_const(originals)) {
+        for (int n = 0; n < mutantsPerOriginal; ++n) {
+            QByteArray mutant = original;
+            const int mutations = 1 + rng.bounded(3);
+            for (int m = 0; m < mutations && !mutant.isEmpty(); ++m) {
+                const int at = rng.bounded(mutant.size());
+                const int length = 1 + rng.bounded(qMin<int>(24, mutant.size() - at));
+                switch (rng.bounded(3)) {
+                case 0:
+                    mutant[at] = char(mutant.at(at) ^ (1 << rng.bounded(8)));
+                    break;
+                case 1:
+                    mutant.remove(at, length);
+                    break;
+                default:
+                    mutant.insert(at, mutant.mid(at, length));
+                    break;
+                }
+            }
+            QVERIFY(WriteAll(Path("mutant.lmr"), mutant));
+            rig->NewDocument();
+            const bool loaded = controller->LoadDocument(Path("mutant.lmr"));
+            const QString violation = ModelCheck::Violation(*controller);
+            if (loaded != WellFormed(mutant) || !violation.isEmpty()) {
+                const QString kept = Path("failing-mutant.lmr");
+                WriteAll(kept, mutant);
+                QFAIL(qPrintable(QStringLiteral("mutant %1: loaded %2, %3\n%4")
+                                     .arg(n)
+                                     .arg(loaded)
+                                     .arg(violation, QString::fromUtf8(mutant.toPercentEncoding(" <>=\"/\n")))));
+            }
+        }
+    }
+}
+
+void TestDocumentFile::saveThatCannotOpenKeepsEarlierFile_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("parent is a regular file") << "earlier.lmr/doc.lmr";
+    QTest::newRow("name of a folder") << "folder";
+    QTest::newRow("missing folder") << "missing/doc.lmr";
+}
+
+void TestDocumentFile::saveThatCannotOpenKeepsEarlierFile()
+{
+    QFETCH(QString, fileName);
+    QVERIFY(WriteAll(Path("earlier.lmr"), "earlier"));
+    QVERIFY(QDir(dir->path()).mkdir("folder"));
+    Add(*controller, QStringLiteral("A"));
+    QSignalSpy spy(controller, &Controller::valueChanged);
+
+    QVERIFY(!controller->SaveDocument(Path(fileName)));
+    QCOMPARE(spy.size(), 0);
+    QCOMPARE(ReadAll(Path("earlier.lmr")), QByteArray("earlier"));
+    QVERIFY(QFileInfo(Path("folder")).isDir());
+    QCOMPARE(QDir(dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList({"earlier.lmr", "folder"}));
+}
+
+void TestDocumentFile::saveIntoReadOnlyFolder()
+{
+    if (geteuid() == 0)
+        QSKIP("Running as root: folder permissions do not stop writes.");
+    QVERIFY(QDir(dir->path()).mkdir("locked"));
+    const QString document = Path("locked/doc.lmr");
+    QVERIFY(WriteAll(document, "earlier"));
+    QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    Add(*controller, QStringLiteral("A"));
+
+    const bool saved = controller->SaveDocument(document);
+    QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!saved);
+    QCOMPARE(ReadAll(document), QByteArray("earlier"));
+}
+
+void TestDocumentFile::saveThatBreaksOffKeepsEarlierFile()
+{
+    Add(*controller, QStringLiteral("Earlier"));
+    QVERIFY(controller->SaveDocument(Path("doc.lmr")));
+    const QByteArray earlier = ReadAll(Path("doc.lmr"));
+    for (int i = 0; i < 300; ++i)
+        Add(*controller, QStringLiteral("Player %1").arg(i));
+    QSignalSpy spy(controller, &Controller::valueChanged);
+
+    bool saved = true;
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.active);
+        saved = controller->SaveDocument(Path("doc.lmr"));
+    }
+    QVERIFY(!saved);
+    QCOMPARE(spy.size(), 0);
+    QCOMPARE(ReadAll(Path("doc.lmr")), earlier);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"doc.lmr"}));
+
+    // Once the disk has room again the same document saves.
+    QVERIFY(controller->SaveDocument(Path("doc.lmr")));
+    QVERIFY(ReadAll(Path("doc.lmr")).contains("Player 299"));
+}
+
+void TestDocumentFile::failingDeviceIsReported_data()
+{
+    QTest::addColumn<qint64>("capacity");
+    QTest::newRow("first write") << qint64(0);
+    QTest::newRow("part-way") << qint64(200);
+}
+
+void TestDocumentFile::failingDeviceIsReported()
+{
+    QFETCH(qint64, capacity);
+    for (int i = 0; i < 20; ++i)
+        Add(*controller, QStringLiteral("Player %1").arg(i));
+    FailingDevice device(capacity);
+    QVERIFY(!DocumentFile::Save(*controller, device, dir->path()));
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(DocumentFile::Save(*controller, buffer, dir->path()));
+    QVERIFY(buffer.data().size() > 200);
+}
+
+QTEST_MAIN(TestDocumentFile)
+#include "tst_documentfile.moc"
