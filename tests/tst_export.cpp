@@ -1,0 +1,369 @@
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QToolButton>
+
+#include <functional>
+
+#include "bracketfixture.h"
+#include "controller.h"
+#include "fileopenutility.h"
+#include "mainwindow.h"
+#include "ordertable.h"
+#include "prompt.h"
+#include "resulttable.h"
+#include "testsupport.h"
+#include "view.h"
+
+namespace {
+
+struct Choice
+{
+    QString folder;
+    bool text = false;
+    bool brackets = true;
+    bool order = true;
+    bool result = true;
+};
+
+template<typename T>
+T *Child(QWidget *dialog, const char *name)
+{
+    T *child = dialog->findChild<T *>(name);
+    if (!child)
+        qFatal("the export dialog has no %s", name);
+    return child;
+}
+
+void Fill(QWidget *dialog, const Choice &choice)
+{
+    Child<QLineEdit>(dialog, "edt1")->setText(choice.folder);
+    Child<QRadioButton>(dialog, choice.text ? "rdo2" : "rdo1")->setChecked(true);
+    Child<QCheckBox>(dialog, "chk1")->setChecked(choice.brackets);
+    Child<QCheckBox>(dialog, "chk2")->setChecked(choice.order);
+    Child<QCheckBox>(dialog, "chk3")->setChecked(choice.result);
+}
+
+void Press(QWidget *dialog, QDialogButtonBox::StandardButton which)
+{
+    Child<QDialogButtonBox>(dialog, "buttonBox")->button(which)->click();
+}
+
+// Runs the Export command with the dialog filled in and confirmed.
+void Export(MainWindow &window, const Choice &choice)
+{
+    BracketFixture::OnNextModal([choice](QWidget *dialog) {
+        Fill(dialog, choice);
+        Press(dialog, QDialogButtonBox::Ok);
+    });
+    window.DoExportFile();
+}
+
+// Opens the Export dialog, hands it to `inspect`, and cancels it.
+void Inspect(MainWindow &window, std::function<void(QWidget *)> inspect)
+{
+    BracketFixture::OnNextModal([inspect](QWidget *dialog) {
+        inspect(dialog);
+        Press(dialog, QDialogButtonBox::Cancel);
+    });
+    window.DoExportFile();
+}
+
+void AddPlayers(Controller &controller, int count)
+{
+    for (int i = 1; i <= count; ++i)
+        BracketFixture::AddPlayer(controller, QStringLiteral("Player %1").arg(i));
+}
+
+void BuildDecidedBracket(Controller &controller, int players)
+{
+    AddPlayers(controller, players);
+    controller.ArrangeBrackets(false);
+    const QList<MatchNode *> matches = controller.matches;
+    for (MatchNode *match : matches)
+        controller.SetWinner(match, 1);
+}
+
+QStringList Files(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString ExpectedStartFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+} // namespace
+
+class TestExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        TestSupport::IsolateSettings();
+        TestSupport::ScriptPrompts();
+    }
+
+    void init()
+    {
+        TestSupport::IsolateSettings();
+        Prompt::SetScripted(true);
+    }
+
+    void firstUseOffersImagesOfEveryView()
+    {
+        MainWindow window;
+        Inspect(window, [](QWidget *dialog) {
+            QCOMPARE(Child<QLineEdit>(dialog, "edt1")->text(), ExpectedStartFolder());
+            QVERIFY(Child<QRadioButton>(dialog, "rdo1")->isChecked());
+            QVERIFY(!Child<QRadioButton>(dialog, "rdo2")->isChecked());
+            QVERIFY(Child<QCheckBox>(dialog, "chk1")->isChecked());
+            QVERIFY(Child<QCheckBox>(dialog, "chk2")->isChecked());
+            QVERIFY(Child<QCheckBox>(dialog, "chk3")->isChecked());
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Export File..."));
+        });
+    }
+
+    // Cancel writes nothing but keeps the format and the views for next time;
+    // the folder is not remembered.
+    void cancelKeepsTheChoices()
+    {
+        QTemporaryDir dir;
+        MainWindow window;
+        AddPlayers(*window.controller, 2);
+        BracketFixture::OnNextModal([&](QWidget *dialog) {
+            Fill(dialog, {dir.path(), true, true, false, true});
+            Press(dialog, QDialogButtonBox::Cancel);
+        });
+        window.DoExportFile();
+
+        QVERIFY(Files(dir.path()).isEmpty());
+        const QSettings settings("Vantrel", "Lumora");
+        QCOMPARE(settings.value("export_format").toString(), QStringLiteral("text"));
+        QCOMPARE(settings.value("export_brackets").toBool(), true);
+        QCOMPARE(settings.value("export_orderlist").toBool(), false);
+        QCOMPARE(settings.value("export_resultlist").toBool(), true);
+
+        Inspect(window, [](QWidget *dialog) {
+            QCOMPARE(Child<QLineEdit>(dialog, "edt1")->text(), ExpectedStartFolder());
+            QVERIFY(Child<QRadioButton>(dialog, "rdo2")->isChecked());
+            QVERIFY(Child<QCheckBox>(dialog, "chk1")->isChecked());
+            QVERIFY(!Child<QCheckBox>(dialog, "chk2")->isChecked());
+            QVERIFY(Child<QCheckBox>(dialog, "chk3")->isChecked());
+        });
+        QVERIFY(Prompt::Log().isEmpty());
+    }
+
+    void oddStoredValuesLeaveBoxesUnchecked()
+    {
+        {
+            QSettings settings("Vantrel", "Lumora");
+            settings.setValue("export_format", "pdf");
+            settings.setValue("export_brackets", "maybe");
+            settings.setValue("export_orderlist", false);
+            settings.setValue("export_resultlist", true);
+        }
+        MainWindow window;
+        Inspect(window, [](QWidget *dialog) {
+            QVERIFY(Child<QRadioButton>(dialog, "rdo1")->isChecked());
+            QVERIFY(!Child<QCheckBox>(dialog, "chk1")->isChecked());
+            QVERIFY(!Child<QCheckBox>(dialog, "chk2")->isChecked());
+            QVERIFY(Child<QCheckBox>(dialog, "chk3")->isChecked());
+        });
+    }
+
+    void folderChooserFillsThePath()
+    {
+        QTemporaryDir dir;
+        MainWindow window;
+        Inspect(window, [&](QWidget *dialog) {
+            auto *path = Child<QLineEdit>(dialog, "edt1");
+            path->setText(dir.path());
+            Prompt::PushAnswer(dir.filePath("chosen"));
+            Child<QToolButton>(dialog, "btn1")->click();
+            QCOMPARE(path->text(), dir.filePath("chosen"));
+            Prompt::PushAnswer(QString());
+            Child<QToolButton>(dialog, "btn1")->click();
+            QCOMPARE(path->text(), dir.filePath("chosen"));
+        });
+        QCOMPARE(Prompt::Log(), QStringList({"directory: " + dir.path(), "directory: " + dir.filePath("chosen")}));
+    }
+
+    void okWithNoViewCreatesTheFolderOnly()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("new");
+        MainWindow window;
+        AddPlayers(*window.controller, 2);
+        Export(window, {folder, false, false, false, false});
+
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(Files(folder).isEmpty());
+        QVERIFY(Prompt::Log().isEmpty());
+    }
+
+    // An unsaved document names its files after "Untitled"; a folder several
+    // levels deep is made on the way.
+    void writesEveryViewIntoANewDeepFolder_data()
+    {
+        QTest::addColumn<bool>("text");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("images") << false << QStringList({"Untitled_b.png", "Untitled_o.png", "Untitled_r.png"});
+        QTest::newRow("text") << true << QStringList({"Untitled_b.txt", "Untitled_o.txt", "Untitled_r.txt"});
+    }
+
+    void writesEveryViewIntoANewDeepFolder()
+    {
+        QFETCH(bool, text);
+        QFETCH(QStringList, files);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("one/two/three");
+        MainWindow window;
+        BuildDecidedBracket(*window.controller, 4);
+        Export(window, {folder, text});
+
+        QCOMPARE(Files(folder), files);
+        for (const QString &file : files)
+            QVERIFY(QFileInfo(folder + '/' + file).size() > 0);
+        QVERIFY(Prompt::Log().isEmpty());
+    }
+
+    void folderThatIsAFileIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("plain");
+        QFile plain(file);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        MainWindow window;
+        AddPlayers(*window.controller, 2);
+        Export(window, {file, true});
+
+        QCOMPARE(Prompt::Log(), QStringList("critical: Error when create export path."));
+        QCOMPARE(Files(dir.path()), QStringList("plain"));
+        QCOMPARE(QFileInfo(file).size(), 0);
+    }
+
+    // The base name ends at the first dot of the document's file name.
+    void filesAreNamedAfterTheDocument()
+    {
+        QTemporaryDir dir;
+        MainWindow window;
+        AddPlayers(*window.controller, 2);
+        Prompt::PushAnswer(dir.filePath("a.b.lmr"));
+        QVERIFY(window.fileOpenUtility->SaveFileAs());
+        Export(window, {dir.filePath("out"), false, true, false, false});
+
+        QCOMPARE(Files(dir.filePath("out")), QStringList("a_b.png"));
+    }
+
+    void emptyPathMeansTheCurrentFolder()
+    {
+        QTemporaryDir dir;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        MainWindow window;
+        AddPlayers(*window.controller, 2);
+        Export(window, {QString(), true, false, true, false});
+        QDir::setCurrent(before);
+
+        QCOMPARE(Files(dir.path()), QStringList("Untitled_o.txt"));
+    }
+
+    // A view that cannot be written is reported and the export goes on with
+    // the next one.
+    void failedViewIsReportedAndTheRestWritten_data()
+    {
+        QTest::addColumn<bool>("text");
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("written");
+
+        QTest::newRow("bracket image") << false << "Untitled_b.png" << "Error when export brackets image."
+                                       << QStringList({"Untitled_o.png", "Untitled_r.png"});
+        QTest::newRow("order image") << false << "Untitled_o.png" << "Error when export order table image."
+                                     << QStringList({"Untitled_b.png", "Untitled_r.png"});
+        QTest::newRow("result image") << false << "Untitled_r.png" << "Error when export result table image."
+                                      << QStringList({"Untitled_b.png", "Untitled_o.png"});
+        QTest::newRow("bracket text") << true << "Untitled_b.txt" << "Error when export brackets text."
+                                      << QStringList({"Untitled_o.txt", "Untitled_r.txt"});
+        QTest::newRow("order text") << true << "Untitled_o.txt" << "Error when export order table text."
+                                    << QStringList({"Untitled_b.txt", "Untitled_r.txt"});
+        QTest::newRow("result text") << true << "Untitled_r.txt" << "Error when export result table text."
+                                     << QStringList({"Untitled_b.txt", "Untitled_o.txt"});
+    }
+
+    void failedViewIsReportedAndTheRestWritten()
+    {
+        QFETCH(bool, text);
+        QFETCH(QString, blocked);
+        QFETCH(QString, message);
+        QFETCH(QStringList, written);
+
+        QTemporaryDir dir;
+        // A folder where the file should go cannot be replaced by the file.
+        QVERIFY(QDir(dir.path()).mkdir(blocked));
+        MainWindow window;
+        BuildDecidedBracket(*window.controller, 4);
+        Export(window, {dir.path(), text});
+
+        QCOMPARE(Prompt::Log(), QStringList("critical: " + message));
+        for (const QString &file : written)
+            QVERIFY2(QFileInfo(dir.filePath(file)).isFile(), qPrintable(file));
+        QVERIFY(QFileInfo(dir.filePath(blocked)).isDir());
+    }
+
+    // The bracket image shows the bracket rectangle of the scene, one pixel
+    // per scene unit, whatever part of it the view shows; the tables come out
+    // at their widgets' sizes.
+    void imagesHaveTheSizesOfTheirViews()
+    {
+        QTemporaryDir dir;
+        MainWindow window;
+        window.resize(700, 500);
+        window.show();
+        BuildDecidedBracket(*window.controller, 16);
+        Export(window, {dir.filePath("first"), false});
+
+        const QRectF bracket = window.controller->BracketRect();
+        const QImage first(dir.filePath("first/Untitled_b.png"));
+        QCOMPARE(first.size(), QSize(int(bracket.width()), int(bracket.height())));
+        QCOMPARE(QImage(dir.filePath("first/Untitled_o.png")).size(), window.orderTable->size());
+        QCOMPARE(QImage(dir.filePath("first/Untitled_r.png")).size(), window.resultTable->size());
+
+        QVERIFY(window.view->verticalScrollBar()->maximum() > 0);
+        window.view->horizontalScrollBar()->setValue(window.view->horizontalScrollBar()->maximum());
+        window.view->verticalScrollBar()->setValue(window.view->verticalScrollBar()->maximum());
+        window.resize(900, 650);
+        QCoreApplication::processEvents();
+        Export(window, {dir.filePath("second"), false, true, false, false});
+
+        const QImage second(dir.filePath("second/Untitled_b.png"));
+        QCOMPARE(second.convertToFormat(QImage::Format_RGB32), first.convertToFormat(QImage::Format_RGB32));
+        QVERIFY(Prompt::Log().isEmpty());
+    }
+
+    void emptyBracketStillGivesAnImage()
+    {
+        QTemporaryDir dir;
+        MainWindow window;
+        Export(window, {dir.path(), false, true, false, false});
+
+        const QRectF bracket = window.controller->BracketRect();
+        QCOMPARE(QImage(dir.filePath("Untitled_b.png")).size(),
+                 QSize(int(bracket.width()), int(bracket.height())));
+    }
+};
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"
