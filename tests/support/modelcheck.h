@@ -39,7 +39,8 @@ QString Violation(const Controller &controller);
 // A controller without a main window, on real parts: options (which set
 // theOptions), a scene with the "Add Player..." button in a proxy, a view of
 // 640 x 480 (not shown) and both tables. Tear-down deletes the controller
-// first, then the drawing.
+// first, then the drawing. The program's globals (theController, theOptions)
+// point to the newest fixture, so keep only one alive at a time.
 class Fixture
 {
 public:
