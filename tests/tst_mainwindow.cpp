@@ -1,0 +1,614 @@
+#include <QtTest>
+
+#include <QActionGroup>
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "controller.h"
+#include "item.h"
+#include "mainwindow.h"
+#include "options.h"
+#include "ordertable.h"
+#include "prompt.h"
+#include "resulttable.h"
+#include "testsupport.h"
+#include "view.h"
+
+namespace {
+
+const QString Untitled = QStringLiteral("Match Lumora - 0.02 - Untitled");
+const QString Filter = QStringLiteral("Lumora File (*.lmr)");
+
+QString Question(const QString &name)
+{
+    return QStringLiteral("question: File %1 been modified. \nDo you want to save it?").arg(name);
+}
+
+QSettings Store()
+{
+    return QSettings(QStringLiteral("Vantrel"), QStringLiteral("Lumora"));
+}
+
+// A menu's or toolbar's entries, with separators as null.
+QList<QAction *> Entries(const QWidget *widget)
+{
+    QList<QAction *> entries;
+    for (QAction *action : widget->actions())
+        entries << (action->isSeparator() ? nullptr : action);
+    return entries;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+public slots:
+    void RecordUrl(const QUrl &url) { openedUrls << url; }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::IsolateSettings();
+        TestSupport::ScriptPrompts();
+    }
+
+    void init()
+    {
+        QSettings(QStringLiteral("Vantrel"), QStringLiteral("Lumora")).clear();
+        Prompt::SetScripted(true);
+        folder.reset(new QTemporaryDir);
+        window.reset(new MainWindow);
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        QLocale::setDefault(QLocale::system());
+    }
+
+    void firstDocument()
+    {
+        QCOMPARE(window->windowTitle(), Untitled);
+        QCOMPARE(window->fileOpenUtility->FileName(), QStringLiteral("Untitled"));
+        QVERIFY(!window->fileOpenUtility->modified);
+        QVERIFY(Prompt::Log().isEmpty());
+        QCOMPARE(theController, window->controller);
+        QVERIFY(theOptions);
+        QVERIFY(!window->windowIcon().isNull());
+    }
+
+    void windowLayout()
+    {
+        QCOMPARE(window->centralWidget(), window->tabWidget);
+        QCOMPARE(window->tabWidget->tabPosition(), QTabWidget::South);
+        QCOMPARE(window->tabWidget->count(), 3);
+        const QList<QWidget *> pages{window->view, window->orderArea, window->resultArea};
+        const QStringList texts{"Brackets", "Orders", "Results"};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(window->tabWidget->widget(i), pages[i]);
+            QCOMPARE(window->tabWidget->tabText(i), texts[i]);
+        }
+        QCOMPARE(window->view->scene(), window->scene);
+        QCOMPARE(window->orderArea->widget(), window->orderTable);
+        QCOMPARE(window->resultArea->widget(), window->resultTable);
+        for (QScrollArea *area : {window->orderArea, window->resultArea}) {
+            QVERIFY(area->autoFillBackground());
+            QCOMPARE(area->palette().color(QPalette::Window), QColor(Qt::white));
+        }
+        QCOMPARE(window->addPlayerProxy->widget(), window->addPlayerButton);
+        QCOMPARE(window->addPlayerProxy->scene(), window->scene);
+        QCOMPARE(window->addPlayerButton->text(), QStringLiteral("Add Player..."));
+        QVERIFY(!window->addPlayerButton->icon().isNull());
+        QVERIFY(!window->findChild<QStatusBar *>());
+        QVERIFY(!window->findChild<QDockWidget *>());
+    }
+
+    void actions_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<QKeySequence>>("keys");
+        QTest::addColumn<bool>("checkable");
+        QTest::addColumn<bool>("icon");
+        const auto standard = [](QKeySequence::StandardKey key) { return QKeySequence::keyBindings(key); };
+        const auto fixed = [](const char *key) { return QList<QKeySequence>{QKeySequence(QString::fromLatin1(key))}; };
+        QTest::newRow("new") << "newAction" << "New" << standard(QKeySequence::New) << false << true;
+        QTest::newRow("open") << "openAction" << "Open..." << standard(QKeySequence::Open) << false << true;
+        QTest::newRow("save") << "saveAction" << "Save" << standard(QKeySequence::Save) << false << true;
+        QTest::newRow("save as") << "saveAsAction" << "Save As..." << standard(QKeySequence::SaveAs) << false
+                                 << true;
+        QTest::newRow("export") << "exportAction" << "Export..." << fixed("Ctrl+E") << false << true;
+        QTest::newRow("print") << "printAction" << "Print..." << standard(QKeySequence::Print) << false << true;
+        QTest::newRow("exit") << "exitAction" << "Exit" << fixed("Ctrl+X") << false << true;
+        QTest::newRow("add player") << "addPlayerAction" << "Add Player..." << fixed("Ctrl+Shift+P") << false
+                                    << true;
+        QTest::newRow("batch add") << "batchAddPlayersAction" << "Batch Add Players..." << fixed("Ctrl+B")
+                                   << false << true;
+        QTest::newRow("import") << "importPlayersAction" << "Import Players..." << fixed("Ctrl+I") << false
+                                << true;
+        QTest::newRow("auto arrange") << "autoArrangeAction" << "Auto Arrange" << fixed("Ctrl+Shift+N") << false
+                                      << true;
+        QTest::newRow("random arrange") << "randomArrangeAction" << "Random Arrange" << fixed("Ctrl+R") << false
+                                        << true;
+        QTest::newRow("clear") << "clearBracketsAction" << "Clear Brackets" << fixed("Ctrl+C") << false << true;
+        QTest::newRow("round number") << "showRoundNumberAction" << "Show Round Number" << fixed("Ctrl+D")
+                                      << true << true;
+        QTest::newRow("options") << "optionsAction" << "Options..." << fixed("Ctrl+T") << false << true;
+        QTest::newRow("english") << "englishAction" << "English" << QList<QKeySequence>() << true << false;
+        QTest::newRow("chinese") << "chineseAction" << "Chinese" << QList<QKeySequence>() << true << false;
+        QTest::newRow("help") << "helpAction" << "Help" << fixed("F1") << false << true;
+        QTest::newRow("about") << "aboutAction" << "About Lumora" << fixed("Ctrl+A") << false << true;
+    }
+
+    void actions()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, text);
+        QFETCH(QList<QKeySequence>, keys);
+        QFETCH(bool, checkable);
+        QFETCH(bool, icon);
+        const QHash<QString, QAction *> byName = Actions();
+        QAction *action = byName.value(member);
+        QVERIFY(action);
+        QCOMPARE(action->parent(), window.get());
+        QCOMPARE(action->text(), text);
+        QCOMPARE(action->shortcuts(), keys);
+        QCOMPARE(action->isCheckable(), checkable);
+        QCOMPARE(!action->icon().isNull(), icon);
+    }
+
+    void noTwoActionsShareAKey()
+    {
+        QHash<QKeySequence, QString> owners;
+        for (QAction *action : window->findChildren<QAction *>()) {
+            for (const QKeySequence &key : action->shortcuts()) {
+                QVERIFY2(!owners.contains(key), qPrintable(key.toString() + " of " + action->text()
+                                                           + " is taken by " + owners.value(key)));
+                owners.insert(key, action->text());
+            }
+        }
+        // The fifteen fixed keys at least, whatever the platform's standard keys are.
+        QVERIFY(owners.size() >= 15);
+    }
+
+    void languageGroup()
+    {
+        QVERIFY(window->languageGroup->isExclusive());
+        QCOMPARE(window->languageGroup->actions(),
+                 QList<QAction *>({window->englishAction, window->chineseAction}));
+        QVERIFY(window->englishAction->isChecked());
+    }
+
+    void menus()
+    {
+        MainWindow &w = *window;
+        QCOMPARE(w.menuBar()->actions(), QList<QAction *>({w.fileMenu->menuAction(), w.editMenu->menuAction(),
+                                                           w.settingMenu->menuAction(), w.helpMenu->menuAction()}));
+        QCOMPARE(w.fileMenu->title(), QStringLiteral("File"));
+        QCOMPARE(w.editMenu->title(), QStringLiteral("Edit"));
+        QCOMPARE(w.settingMenu->title(), QStringLiteral("Setting"));
+        QCOMPARE(w.languageMenu->title(), QStringLiteral("Language"));
+        QCOMPARE(w.helpMenu->title(), QStringLiteral("Help"));
+        QCOMPARE(Entries(w.fileMenu), QList<QAction *>({w.newAction, w.openAction, w.saveAction, w.saveAsAction,
+                                                        nullptr, w.exportAction, nullptr, w.printAction, nullptr,
+                                                        w.exitAction}));
+        QCOMPARE(Entries(w.editMenu),
+                 QList<QAction *>({w.addPlayerAction, w.batchAddPlayersAction, w.importPlayersAction,
+                                   w.autoArrangeAction, w.randomArrangeAction, w.clearBracketsAction,
+                                   w.showRoundNumberAction}));
+        QCOMPARE(Entries(w.settingMenu), QList<QAction *>({w.optionsAction, w.languageMenu->menuAction()}));
+        QCOMPARE(Entries(w.languageMenu), QList<QAction *>({w.englishAction, w.chineseAction}));
+        QCOMPARE(Entries(w.helpMenu), QList<QAction *>({w.helpAction, nullptr, w.aboutAction}));
+        QCOMPARE(w.contextMenu->parent(), &w);
+        QCOMPARE(Entries(w.contextMenu),
+                 QList<QAction *>({w.addPlayerAction, w.batchAddPlayersAction, w.importPlayersAction, nullptr,
+                                   w.autoArrangeAction, w.randomArrangeAction, w.clearBracketsAction,
+                                   w.showRoundNumberAction, nullptr, w.optionsAction}));
+    }
+
+    void toolBars()
+    {
+        MainWindow &w = *window;
+        QCOMPARE(w.findChildren<QToolBar *>(), QList<QToolBar *>({w.fileToolBar, w.editToolBar}));
+        QCOMPARE(w.fileToolBar->windowTitle(), QStringLiteral("File"));
+        QCOMPARE(w.editToolBar->windowTitle(), QStringLiteral("Edit"));
+        QCOMPARE(Entries(w.fileToolBar), QList<QAction *>({w.newAction, w.openAction, w.saveAction, w.exportAction}));
+        QCOMPARE(Entries(w.editToolBar),
+                 QList<QAction *>({w.addPlayerAction, w.batchAddPlayersAction, w.importPlayersAction,
+                                   w.autoArrangeAction, w.randomArrangeAction, w.clearBracketsAction,
+                                   w.showRoundNumberAction}));
+        for (QToolBar *bar : {w.fileToolBar, w.editToolBar}) {
+            QCOMPARE(w.toolBarArea(bar), Qt::TopToolBarArea);
+            QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        }
+        w.resize(1400, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.fileToolBar->geometry().right() < w.editToolBar->geometry().left());
+    }
+
+    void contextMenuOnUnhandledRightClick_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("window") << "window";
+        QTest::newRow("empty part of the drawing") << "view";
+        QTest::newRow("order table") << "orders";
+        QTest::newRow("toolbar") << "toolbar";
+    }
+
+    void contextMenuOnUnhandledRightClick()
+    {
+        QFETCH(QString, target);
+        window->resize(1000, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QWidget *widget = window.get();
+        if (target == "view")
+            widget = window->view->viewport();
+        else if (target == "orders")
+            widget = window->orderTable;
+        else if (target == "toolbar")
+            widget = window->fileToolBar;
+        if (target == "orders")
+            window->tabWidget->setCurrentWidget(window->orderArea);
+
+        QWidget *shown = nullptr;
+        QTimer::singleShot(0, this, [&] {
+            shown = QApplication::activePopupWidget();
+            if (shown)
+                shown->close();
+        });
+        const QPoint local(5, widget->height() - 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, local, widget->mapToGlobal(local));
+        QApplication::sendEvent(widget, &event);
+        QCOMPARE(shown, window->contextMenu);
+    }
+
+    void editMarksTitle()
+    {
+        PlayerInfo info;
+        info.name = QStringLiteral("Ann");
+        window->controller->AddPlayer(info);
+        QCOMPARE(window->windowTitle(), Untitled + " *");
+        QVERIFY(window->fileOpenUtility->modified);
+    }
+
+    void showRoundNumberIsRemembered()
+    {
+        QCOMPARE(Store().value("show_round_number"), QVariant());
+        QVERIFY(!window->showRoundNumberAction->isChecked());
+        window->showRoundNumberAction->trigger();
+        QCOMPARE(Store().value("show_round_number").toBool(), true);
+        QVERIFY(window->controller->showRoundNumber);
+        QCOMPARE(window->windowTitle(), Untitled);
+        QVERIFY(!window->fileOpenUtility->modified);
+
+        window.reset();
+        window.reset(new MainWindow);
+        QVERIFY(window->showRoundNumberAction->isChecked());
+        QVERIFY(window->controller->showRoundNumber);
+
+        window->showRoundNumberAction->trigger();
+        QCOMPARE(Store().value("show_round_number").toBool(), false);
+        QVERIFY(!window->controller->showRoundNumber);
+        QCOMPARE(window->windowTitle(), Untitled);
+    }
+
+    void optionsAcceptedRebuildsWithoutMarking()
+    {
+        AddPlayers({"Ann", "Bob"});
+        window->controller->MakeMatch(window->controller->playerNodes[0], window->controller->playerNodes[1]);
+        SaveAs(folder->filePath("cup.lmr"));
+        const QList<Item *> items = window->controller->items;
+        const QPointF matchBefore = MatchItem()->pos();
+
+        QTimer::singleShot(0, this, [] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            dialog->findChild<QLineEdit *>("editXSpace")->setText("200");
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        window->optionsAction->trigger();
+        QCOMPARE(theOptions->xSpace, 200);
+        QVERIFY(MatchItem()->pos() != matchBefore);
+        QVERIFY(!rebuildAll);
+        QVERIFY(!window->fileOpenUtility->modified);
+        QVERIFY(!window->windowTitle().endsWith(" *"));
+
+        QTimer::singleShot(0, this, [] { QApplication::activeModalWidget()->close(); });
+        window->optionsAction->trigger();
+        QCOMPARE(theOptions->xSpace, 200);
+        QVERIFY(!window->fileOpenUtility->modified);
+    }
+
+    void newWithoutChangesAsksNothing()
+    {
+        window->tabWidget->setCurrentIndex(2);
+        window->newAction->trigger();
+        QVERIFY(Prompt::Log().isEmpty());
+        QCOMPARE(window->windowTitle(), Untitled);
+        QCOMPARE(window->tabWidget->currentWidget(), window->view);
+    }
+
+    void newReplacesTheDrawing()
+    {
+        AddPlayers({"Ann", "Bob", "Cid"});
+        window->tabWidget->setCurrentWidget(window->resultArea);
+        const QPointer<QGraphicsScene> oldScene = window->scene;
+        const QPointer<MyGraphicsView> oldView = window->view;
+        Prompt::PushAnswer(int(QMessageBox::No));
+        window->newAction->trigger();
+        QCOMPARE(Prompt::Log(), QStringList({Question("Untitled")}));
+        QCOMPARE(window->windowTitle(), Untitled);
+        QVERIFY(window->controller->players.isEmpty());
+        QVERIFY(window->resultTable->rows.isEmpty());
+
+        QVERIFY(!oldView);
+        QVERIFY(!oldScene);
+        QCOMPARE(window->centralWidget(), window->tabWidget);
+        QCOMPARE(window->tabWidget->count(), 3);
+        QCOMPARE(window->tabWidget->currentWidget(), window->view);
+        QCOMPARE(window->tabWidget->widget(1), window->orderArea);
+        QCOMPARE(window->tabWidget->widget(2), window->resultArea);
+        QCOMPARE(window->tabWidget->tabText(0), QStringLiteral("Brackets"));
+        QCOMPARE(window->controller->scene, window->scene);
+        QCOMPARE(window->controller->view, window->view);
+        QCOMPARE(window->controller->addPlayerProxy, window->addPlayerProxy);
+        QCOMPARE(window->addPlayerProxy->scene(), window->scene);
+        QCOMPARE(window->addPlayerProxy->widget(), window->addPlayerButton);
+        QVERIFY(window->addPlayerProxy->isVisible());
+        QCOMPARE(window->addPlayerButton->text(), QStringLiteral("Add Player..."));
+    }
+
+    void newWithChangesOnNeverSavedDocument()
+    {
+        AddPlayers({"Ann"});
+        Prompt::PushAnswer(int(QMessageBox::Yes));
+        Prompt::PushAnswer(QString());
+        window->newAction->trigger();
+        QCOMPARE(Prompt::Log(), QStringList({Question("Untitled"), "save: |" + Filter}));
+        QCOMPARE(window->controller->players.size(), 1);
+        QVERIFY(window->fileOpenUtility->modified);
+        QCOMPARE(window->windowTitle(), Untitled + " *");
+    }
+
+    void saveAsThenOpenShowsThePath()
+    {
+        AddPlayers({"Ann", "Bob"});
+        const QString path = folder->filePath("cup.lmr");
+        SaveAs(path);
+        QCOMPARE(window->windowTitle(), "Match Lumora - 0.02 - " + path);
+        QVERIFY(QFile::exists(path));
+
+        AddPlayers({"Cid"});
+        QCOMPARE(window->windowTitle(), "Match Lumora - 0.02 - " + path + " *");
+        window->saveAction->trigger();
+        QCOMPARE(window->windowTitle(), "Match Lumora - 0.02 - " + path);
+
+        Prompt::PushAnswer(path);
+        window->openAction->trigger();
+        QCOMPARE(Prompt::Log().last(), "open: |" + Filter);
+        QCOMPARE(window->windowTitle(), "Match Lumora - 0.02 - " + path);
+        QVERIFY(!window->fileOpenUtility->modified);
+        QCOMPARE(window->controller->players.size(), 3);
+        QCOMPARE(window->tabWidget->currentWidget(), window->view);
+    }
+
+    void saveAsStartsInTheDocumentsFolder()
+    {
+        const QString path = folder->filePath("cup.lmr");
+        SaveAs(path);
+        Prompt::PushAnswer(QString());
+        window->saveAsAction->trigger();
+        QCOMPARE(Prompt::Log().last(), "save: " + folder->path() + "|" + Filter);
+    }
+
+    void saveOfDeletedFileAsksForAName()
+    {
+        const QString path = folder->filePath("cup.lmr");
+        SaveAs(path);
+        AddPlayers({"Ann"});
+        QVERIFY(QFile::remove(path));
+        Prompt::PushAnswer(QString());
+        window->saveAction->trigger();
+        QCOMPARE(Prompt::Log().last(), "save: |" + Filter);
+        QCOMPARE(window->windowTitle(), "Match Lumora - 0.02 - " + path + " *");
+    }
+
+    void failedSaveKeepsTheDocument()
+    {
+        AddPlayers({"Ann"});
+        const QString path = folder->filePath("missing folder/cup.lmr");
+        Prompt::PushAnswer(path);
+        window->saveAsAction->trigger();
+        QCOMPARE(Prompt::Log().last(), QStringLiteral("critical: Error when save file."));
+        QCOMPARE(window->windowTitle(), Untitled + " *");
+        QCOMPARE(window->controller->players.size(), 1);
+    }
+
+    void failedOpenStartsUntitled()
+    {
+        AddPlayers({"Ann"});
+        SaveAs(folder->filePath("cup.lmr"));
+        QVERIFY(!window->fileOpenUtility->OpenFile(folder->filePath("missing.lmr")));
+        QCOMPARE(Prompt::Log(), QStringList({"critical: Error when open file."}));
+        QCOMPARE(window->windowTitle(), Untitled);
+        QVERIFY(window->controller->players.isEmpty());
+    }
+
+    void openAsksAfterChoosingTheFile()
+    {
+        AddPlayers({"Ann"});
+        Prompt::PushAnswer(folder->filePath("other.lmr"));
+        Prompt::PushAnswer(int(QMessageBox::Cancel));
+        window->openAction->trigger();
+        QCOMPARE(Prompt::Log(), QStringList({"open: |" + Filter, Question("Untitled")}));
+        QCOMPARE(window->controller->players.size(), 1);
+        QCOMPARE(window->windowTitle(), Untitled + " *");
+    }
+
+    void closingAsksAboutChanges()
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        AddPlayers({"Ann"});
+
+        Prompt::PushAnswer(int(QMessageBox::Cancel));
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        Prompt::PushAnswer(int(QMessageBox::Cancel));
+        window->exitAction->trigger();
+        QVERIFY(window->isVisible());
+        QCOMPARE(Prompt::Log(), QStringList({Question("Untitled"), Question("Untitled")}));
+
+        Prompt::PushAnswer(int(QMessageBox::No));
+        window->exitAction->trigger();
+        QVERIFY(!window->isVisible());
+    }
+
+    void startupLanguage_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QLocale::Language>("locale");
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("empty store, Chinese system") << QVariant() << QLocale::Chinese << true;
+        QTest::newRow("empty store, other system") << QVariant() << QLocale::German << false;
+        QTest::newRow("0 follows the system") << QVariant(0) << QLocale::Chinese << true;
+        QTest::newRow("English chosen on a Chinese system") << QVariant(31) << QLocale::Chinese << false;
+        QTest::newRow("Chinese chosen on another system") << QVariant(25) << QLocale::English << true;
+        QTest::newRow("unknown code") << QVariant(58) << QLocale::Chinese << false;
+    }
+
+    void startupLanguage()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QLocale::Language, locale);
+        QFETCH(bool, chinese);
+        window.reset();
+        if (stored.isValid())
+            Store().setValue("language", stored);
+        QLocale::setDefault(QLocale(locale));
+        window.reset(new MainWindow);
+        QCOMPARE(window->chineseAction->isChecked(), chinese);
+        QCOMPARE(window->englishAction->isChecked(), !chinese);
+        QCOMPARE(Store().value("language"), stored);
+        QCOMPARE(QCoreApplication::translate("MainWindow", "HelpFile"),
+                 chinese ? QStringLiteral("manual_chs.pdf") : QStringLiteral("manual_eng.pdf"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel") != "Cancel", chinese);
+    }
+
+    void switchingLanguage()
+    {
+        AddPlayers({"Ann"});
+        window->chineseAction->trigger();
+        QVERIFY(window->chineseAction->isChecked());
+        QCOMPARE(Store().value("language").toInt(), 25);
+        QCOMPARE(QCoreApplication::translate("MainWindow", "HelpFile"), QStringLiteral("manual_chs.pdf"));
+        QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != "Cancel");
+        QCOMPARE(window->saveAction->text(), QCoreApplication::translate("MainWindow", "Save..."));
+        QCOMPARE(window->fileToolBar->toolTip(), QCoreApplication::translate("MainWindow", "File"));
+        QCOMPARE(window->windowTitle(), QCoreApplication::translate("MainWindow", "Match Lumora - %1").arg("0.02")
+                                            + " - Untitled *");
+
+        window->englishAction->trigger();
+        QCOMPARE(Store().value("language").toInt(), 31);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        QCOMPARE(window->saveAction->text(), QStringLiteral("Save..."));
+        QCOMPARE(window->newAction->text(), QStringLiteral("New"));
+        QCOMPARE(window->tabWidget->tabText(2), QStringLiteral("Results"));
+        QCOMPARE(window->fileMenu->title(), QStringLiteral("File"));
+        QCOMPARE(window->fileToolBar->toolTip(), QStringLiteral("File"));
+        QCOMPARE(window->editToolBar->toolTip(), QStringLiteral("Edit"));
+        QCOMPARE(window->fileToolBar->windowTitle(), QStringLiteral("File"));
+        QCOMPARE(window->windowTitle(), Untitled + " *");
+    }
+
+    void choosingTheActiveLanguageAgain()
+    {
+        window->englishAction->trigger();
+        QCOMPARE(Store().value("language").toInt(), 31);
+        QCOMPARE(window->saveAction->text(), QStringLiteral("Save..."));
+        QCOMPARE(window->windowTitle(), Untitled);
+    }
+
+    void helpOpensManualBesideProgram()
+    {
+        QDesktopServices::setUrlHandler("file", this, "RecordUrl");
+        openedUrls.clear();
+        window->helpAction->trigger();
+        window->chineseAction->trigger();
+        window->helpAction->trigger();
+        QDesktopServices::unsetUrlHandler("file");
+        const QDir programDir(QCoreApplication::applicationDirPath());
+        QCOMPARE(openedUrls, QList<QUrl>({QUrl::fromLocalFile(programDir.filePath("manual_eng.pdf")),
+                                          QUrl::fromLocalFile(programDir.filePath("manual_chs.pdf"))}));
+        QVERIFY(Prompt::Log().isEmpty());
+    }
+
+private:
+    QHash<QString, QAction *> Actions() const
+    {
+        MainWindow &w = *window;
+        return {{"newAction", w.newAction},
+                {"openAction", w.openAction},
+                {"saveAction", w.saveAction},
+                {"saveAsAction", w.saveAsAction},
+                {"exportAction", w.exportAction},
+                {"printAction", w.printAction},
+                {"exitAction", w.exitAction},
+                {"addPlayerAction", w.addPlayerAction},
+                {"batchAddPlayersAction", w.batchAddPlayersAction},
+                {"importPlayersAction", w.importPlayersAction},
+                {"autoArrangeAction", w.autoArrangeAction},
+                {"randomArrangeAction", w.randomArrangeAction},
+                {"clearBracketsAction", w.clearBracketsAction},
+                {"showRoundNumberAction", w.showRoundNumberAction},
+                {"optionsAction", w.optionsAction},
+                {"englishAction", w.englishAction},
+                {"chineseAction", w.chineseAction},
+                {"helpAction", w.helpAction},
+                {"aboutAction", w.aboutAction}};
+    }
+
+    void AddPlayers(const QStringList &names)
+    {
+        for (const QString &name : names) {
+            PlayerInfo info;
+            info.name = name;
+            window->controller->AddPlayer(info);
+        }
+    }
+
+    void SaveAs(const QString &path)
+    {
+        Prompt::PushAnswer(path);
+        window->saveAsAction->trigger();
+        QCOMPARE(window->windowTitle(), "Match Lumora - 0.02 - " + path);
+        Prompt::Log().clear();
+    }
+
+    Item *MatchItem() const
+    {
+        for (Item *item : window->controller->items)
+            if (item->IsMatch())
+                return item;
+        return nullptr;
+    }
+
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<MainWindow> window;
+    QList<QUrl> openedUrls;
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
