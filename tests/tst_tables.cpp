@@ -1,0 +1,358 @@
+#include <QtTest>
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include "controller.h"
+#include "modelcheck.h"
+#include "node.h"
+#include "ordertable.h"
+#include "resulttable.h"
+#include "testsupport.h"
+
+namespace {
+
+// What a table drew: texts at their baselines, rules with their pens, and
+// page breaks (a text "<page>").
+struct Drawn
+{
+    QPointF at;
+    QString text;
+};
+
+class RecordingEngine : public QPaintEngine
+{
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawPath(const QPainterPath &) override {}
+    void drawTextItem(const QPointF &p, const QTextItem &item) override
+    {
+        texts.append({p + painter()->transform().map(QPointF()), item.text()});
+    }
+    void drawLines(const QLineF *lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            rules.append({lines[i], painter()->pen()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    QList<Drawn> texts;
+    QList<QPair<QLineF, QPen>> rules;
+};
+
+class RecordingDevice : public QPaintDevice
+{
+public:
+    QPaintEngine *paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 4000;
+        case PdmHeight: return 100000;
+        case PdmWidthMM: return 1058;
+        case PdmHeightMM: return 26458;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+    mutable RecordingEngine engine;
+};
+
+// A PDF printer that also notes each page break in a recording.
+class PagedPrinter : public QPrinter
+{
+public:
+    explicit PagedPrinter(QList<Drawn> *log) : QPrinter(QPrinter::ScreenResolution), log(log)
+    {
+        // A small page, so that a short table already needs several.
+        setOutputFormat(QPrinter::PdfFormat);
+        setPageSize(QPageSize(QSizeF(120, 70), QPageSize::Millimeter));
+    }
+    bool newPage() override
+    {
+        if (log)
+            log->append({QPointF(), QStringLiteral("<page>")});
+        return QPrinter::newPage();
+    }
+    QList<Drawn> *log;
+};
+
+// The texts of each drawn line, keyed by baseline, top to bottom.
+QList<QStringList> Lines(const QList<Drawn> &texts)
+{
+    QMap<qreal, QStringList> byBaseline;
+    for (const Drawn &d : texts)
+        byBaseline[d.at.y()].append(d.text);
+    return byBaseline.values();
+}
+
+QList<QStringList> Painted(QWidget &table)
+{
+    RecordingDevice device;
+    table.render(&device);
+    return Lines(device.engine.texts);
+}
+
+QStringList Row(const QString &spaced)
+{
+    return spaced.split(QLatin1Char('|'));
+}
+
+MatchNode *Join(Controller *c, PlayerNode *target, PlayerNode *source)
+{
+    Q_ASSERT(c->CanMakeMatch(target, source));
+    return c->MakeMatch(target, source);
+}
+
+// A complete bracket over neighbouring rows; returns its matches by round.
+QList<QList<MatchNode *>> FullBracket(Controller *c, QList<PlayerNode *> positions)
+{
+    QList<QList<MatchNode *>> rounds;
+    while (positions.size() > 1) {
+        QList<PlayerNode *> next;
+        rounds.append(QList<MatchNode *>());
+        for (int i = 0; i + 1 < positions.size(); i += 2) {
+            MatchNode *m = Join(c, positions[i + 1], positions[i]);
+            rounds.last().append(m);
+            next.append(&m->result);
+        }
+        positions = next;
+    }
+    return rounds;
+}
+
+QStringList Places(const ResultTable &table)
+{
+    QStringList places;
+    for (const PlayerInfo *record : table.rows)
+        places.append(record->name + QLatin1Char('=')
+                      + (record->rank == NoRank ? QStringLiteral("N/A") : QString::number(record->rank)));
+    return places;
+}
+
+} // namespace
+
+class TestTables : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::IsolateSettings(); }
+
+    void decidedEightPlayerBracket()
+    {
+        ModelCheck::Fixture f;
+        const QList<QList<MatchNode *>> rounds = FullBracket(f.controller, f.AddNumbered(8));
+        // The first entry wins everywhere but in P5-P6 and the final.
+        for (MatchNode *m : rounds[0])
+            f.controller->SetWinner(m, m == rounds[0][2] ? 1 : 0);
+        for (MatchNode *m : rounds[1])
+            f.controller->SetWinner(m, 0);
+        QCOMPARE(Places(f.resultTable),
+                 QString("P1=N/A P6=N/A P3=3 P7=3 P2=5 P4=5 P5=5 P8=5").split(' '));
+
+        f.controller->SetWinner(rounds[2][0], 1);
+        QCOMPARE(Places(f.resultTable), QString("P6=1 P1=2 P3=3 P7=3 P2=5 P4=5 P5=5 P8=5").split(' '));
+        MODELCHECK(*f.controller);
+
+        const QList<QStringList> painted = Painted(f.resultTable);
+        QCOMPARE(painted.size(), 9);
+        QCOMPARE(painted[0], Row("Rank|Player"));
+        QCOMPARE(painted[1], Row("#1|P6"));
+        QCOMPARE(painted[2], Row("#2|P1"));
+        QCOMPARE(painted[4], Row("#3|P7"));
+        QCOMPARE(painted[8], Row("#5|P8"));
+    }
+
+    void places_data()
+    {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<QString>("places");
+        QTest::newRow("single player") << 1 << "P1=N/A";
+        QTest::newRow("two players decided") << 2 << "P1=1 P2=2";
+        // Both unplaced players still count for the places below them.
+        QTest::newRow("free player blocks the champion") << 3 << "P1=N/A P3=N/A P2=3";
+    }
+    void places()
+    {
+        QFETCH(int, players);
+        QFETCH(QString, places);
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(players);
+        if (players > 1)
+            f.controller->SetWinner(Join(f.controller, p[1], p[0]), 0);
+        QCOMPARE(Places(f.resultTable).join(' '), places);
+        MODELCHECK(*f.controller);
+    }
+
+    void winnerAgainstAnUndecidedMatch()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(3);
+        MatchNode *open = Join(f.controller, p[1], p[0]);
+        MatchNode *root = Join(f.controller, p[2], &open->result);
+        f.controller->SetWinner(root, 1);
+        QCOMPARE(Places(f.resultTable).join(' '), QStringLiteral("P3=1 P1=2 P2=2"));
+        MODELCHECK(*f.controller);
+    }
+
+    void emptyOrderTable()
+    {
+        OrderTable table(nullptr);
+        QCOMPARE(table.height(), table.rowHeight + 60);
+        QCOMPARE(table.rowHeight, table.fontMetrics().height() + 7);
+        QCOMPARE(Painted(table), QList<QStringList>{Row("Round|Level|Player 1|Player 2")});
+
+        ResultTable results(nullptr);
+        QCOMPARE(results.height(), results.rowHeight + 60);
+        QCOMPARE(Painted(results), QList<QStringList>{Row("Rank|Player")});
+    }
+
+    void openEntriesNameTheirMatch()
+    {
+        ModelCheck::Fixture f;
+        const QList<QList<MatchNode *>> rounds = FullBracket(f.controller, f.AddNumbered(4));
+        QCOMPARE(Painted(f.orderTable),
+                 (QList<QStringList>{Row("Round|Level|Player 1|Player 2"), Row("#1|1|P1|P2"), Row("#2|1|P3|P4"),
+                                     Row("#3|2|#1 Winner|#2 Winner")}));
+        QCOMPARE(f.orderTable.height(), 4 * f.orderTable.rowHeight + 60);
+
+        f.controller->SetWinner(rounds[0][0], 1);
+        f.controller->SetWinner(rounds[0][1], 0);
+        QCOMPARE(Painted(f.orderTable).last(), Row("#3|2|P2|P3"));
+    }
+
+    void freePlayerAgainstAMatch()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(4);
+        MatchNode *first = Join(f.controller, p[1], p[0]);
+        Join(f.controller, &first->result, p[3]);
+        QCOMPARE(Painted(f.orderTable),
+                 (QList<QStringList>{Row("Round|Level|Player 1|Player 2"), Row("#1|1|P1|P2"),
+                                     Row("#2|2|P4|#1 Winner")}));
+    }
+
+    void playerColumnsFitTheLongestEntry()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(3);
+        const QString longName = QStringLiteral("A rather long name for a player");
+        p[2]->info->name = longName;
+        Join(f.controller, p[1], p[0]);
+        const QFontMetrics metrics = f.orderTable.fontMetrics();
+        const int open = std::max(metrics.horizontalAdvance(QStringLiteral("Player 1")),
+                                  metrics.horizontalAdvance(QStringLiteral("#1 Winner")));
+        QCOMPARE(f.orderTable.player2X - f.orderTable.player1X, open + 50);
+
+        Join(f.controller, p[2], &p[0]->parent->result);
+        const int nameW = metrics.horizontalAdvance(longName);
+        QCOMPARE(f.orderTable.player2X - f.orderTable.player1X, nameW + 50);
+        QCOMPARE(f.orderTable.right, f.orderTable.player2X + nameW);
+        QCOMPARE(f.orderTable.width(), f.orderTable.right + 10);
+
+        f.resultTable.UpdateResults(f.controller->matches, f.controller->players);
+        QCOMPARE(f.resultTable.right - f.resultTable.playerX, nameW);
+    }
+
+    void rulesUseTheTablePens()
+    {
+        ModelCheck::Fixture f;
+        FullBracket(f.controller, f.AddNumbered(2));
+        RecordingDevice device;
+        f.orderTable.render(&device);
+        const auto &rules = device.engine.rules;
+        QCOMPARE(rules.size(), 2);
+        QCOMPARE(rules[0].second.width(), 2);
+        QCOMPARE(rules[0].second.style(), Qt::SolidLine);
+        QCOMPARE(rules[0].first, QLineF(10, 34, f.orderTable.right, 34));
+        QCOMPARE(rules[1].second.style(), Qt::DotLine);
+        QCOMPARE(rules[1].second.width(), 1);
+    }
+
+    // Both tables break pages the same way: header on every page, numbering
+    // continues, nothing drawn below the page limit.
+    void printSpreadsOverPages_data()
+    {
+        QTest::addColumn<bool>("orders");
+        QTest::newRow("order table") << true;
+        QTest::newRow("result table") << false;
+    }
+    void printSpreadsOverPages()
+    {
+        QFETCH(bool, orders);
+        ModelCheck::Fixture f;
+        f.AddNumbered(24);
+        f.controller->ArrangeBrackets(false);
+        const int rows = orders ? 23 : 24;
+        const int rowHeight = orders ? f.orderTable.rowHeight : f.resultTable.rowHeight;
+        const QString header = orders ? QStringLiteral("Round") : QStringLiteral("Rank");
+
+        RecordingDevice device;
+        PagedPrinter printer(&device.engine.texts);
+        const int limit = int(printer.pageRect(QPrinter::DevicePixel).height() - 30);
+        {
+            QPainter painter(&device);
+            if (orders)
+                f.orderTable.Print(&painter, &printer);
+            else
+                f.resultTable.Print(&painter, &printer);
+        }
+
+        QList<QList<Drawn>> pages{{}};
+        for (const Drawn &d : std::as_const(device.engine.texts)) {
+            if (d.text == QLatin1String("<page>"))
+                pages.append(QList<Drawn>());
+            else
+                pages.last().append(d);
+        }
+        const int perPage = (limit - 1 - 30) / rowHeight;
+        QCOMPARE(pages.size(), (rows + perPage - 1) / perPage);
+        QVERIFY(pages.size() >= 2);
+        int number = 0;
+        for (const QList<Drawn> &page : std::as_const(pages)) {
+            const QList<QStringList> lines = Lines(page);
+            QCOMPARE(lines.first().first(), header);
+            QCOMPARE(page.first().at.y(), 30.0);
+            for (int i = 1; i < lines.size(); ++i) {
+                if (orders)
+                    QCOMPARE(lines[i].first(), QStringLiteral("#%1").arg(++number));
+            }
+            for (const Drawn &d : page)
+                QVERIFY(d.at.y() < limit);
+        }
+        if (orders)
+            QCOMPARE(number, rows);
+
+        // The same on a real PDF: one page per page break plus one.
+        QTemporaryDir dir;
+        PagedPrinter pdf(nullptr);
+        pdf.setOutputFileName(dir.filePath(QStringLiteral("table.pdf")));
+        {
+            QPainter painter(&pdf);
+            if (orders)
+                f.orderTable.Print(&painter, &pdf);
+            else
+                f.resultTable.Print(&painter, &pdf);
+        }
+        QFile file(pdf.outputFileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.count("/Type /Page\n"), qsizetype(pages.size()));
+    }
+};
+
+QTEST_MAIN(TestTables)
+#include "tst_tables.moc"
