@@ -154,8 +154,51 @@ private slots:
         ExitByShortcut(x11.MainWindow());
     }
 
+    void installedProgramOpensDocumentsFromTheDesktop()
+    {
+        QTemporaryDir prefix;
+        QProcess install;
+        install.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        install.start(QStandardPaths::findExecutable("cmake"),
+                      {"--install", LUMORA_BINARY_DIR, "--prefix", prefix.path()});
+        QVERIFY(install.waitForFinished(120000));
+        QCOMPARE(install.exitCode(), 0);
+
+        const QString entry = ReadText(prefix.filePath("share/applications/lumora.desktop"));
+        QVERIFY(entry.startsWith("[Desktop Entry]\n"));
+        QVERIFY(entry.contains("\nExec=lumora -open %f\n"));
+        QVERIFY(entry.contains("\nIcon=lumora\n"));
+        QVERIFY(entry.contains("\nMimeType=application/x-lumora;\n"));
+        const QString type = ReadText(prefix.filePath("share/mime/packages/lumora.xml"));
+        QVERIFY(type.contains("<mime-type type=\"application/x-lumora\">"));
+        QVERIFY(type.contains("<glob pattern=\"*.lmr\"/>"));
+        for (const char *icon : {"apps/lumora.png", "mimetypes/application-x-lumora.png"})
+            QCOMPARE(QImage(prefix.filePath(QStringLiteral("share/icons/hicolor/64x64/") + icon)).size(),
+                     QSize(64, 64));
+
+        // The link on the PATH starts the program in its own folder, where
+        // Help looks for the manuals.
+        const QFileInfo link(prefix.filePath("bin/lumora"));
+        QVERIFY(link.isSymLink());
+        QCOMPARE(QFileInfo(link.symLinkTarget()).dir(), QDir(prefix.filePath("libexec/lumora")));
+        QVERIFY(QFileInfo(link.symLinkTarget()).isExecutable());
+
+        // As the file manager starts it for a double-clicked document.
+        lumora.setWorkingDirectory(QStringLiteral(LUMORA_TEST_DATA "/startup"));
+        Start({"-open", QStringLiteral(LUMORA_TEST_DATA "/startup/cup.lmr")}, link.filePath());
+        QTRY_COMPARE_WITH_TIMEOUT(x11.Run("xdotool", {"getwindowname", x11.MainWindow()}),
+                                  MainTitle + LUMORA_TEST_DATA "/startup/cup.lmr", 30000);
+        ExitByShortcut(x11.MainWindow());
+    }
+
 private:
-    void Start(const QStringList &arguments)
+    static QString ReadText(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    void Start(const QStringList &arguments, const QString &program = QStringLiteral(LUMORA_EXECUTABLE))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), x11.display);
@@ -163,7 +206,7 @@ private:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config->path());
         lumora.setProcessEnvironment(environment);
         lumora.setProcessChannelMode(QProcess::ForwardedChannels);
-        lumora.start(QStringLiteral(LUMORA_EXECUTABLE), arguments);
+        lumora.start(program, arguments);
         QVERIFY(lumora.waitForStarted(10000));
     }
 
