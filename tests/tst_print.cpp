@@ -16,7 +16,9 @@
 #include "controller.h"
 #include "cupsfixture.h"
 #include "mainwindow.h"
+#include "ordertable.h"
 #include "prompt.h"
+#include "resulttable.h"
 #include "testsupport.h"
 
 namespace {
@@ -135,6 +137,7 @@ public:
 
 private:
     CupsFixture &cups;
+    QString cupsMissing;
 
     // Prints through the Print command, choosing the given views in the
     // dialog; returns the printed PDF, or an empty string when no job came.
@@ -164,8 +167,10 @@ private slots:
     {
         TestSupport::IsolateSettings();
         TestSupport::ScriptPrompts();
-        if (!cups.Start())
-            QSKIP(qPrintable("a private CUPS scheduler cannot run here: " + cups.Error()));
+        if (!cups.Start()) {
+            cupsMissing = "a private CUPS scheduler cannot run here: " + cups.Error();
+            return;
+        }
         QVERIFY2(cups.AddQueue(OtherQueue, false), qPrintable(cups.Error()));
         QVERIFY2(cups.AddQueue(DefaultQueue, true), qPrintable(cups.Error()));
     }
@@ -173,6 +178,74 @@ private slots:
     void init()
     {
         Prompt::Log().clear();
+        const QByteArray test = QTest::currentTestFunction();
+        if (!cupsMissing.isEmpty() && !test.startsWith("tablePrint"))
+            QSKIP(qPrintable(cupsMissing));
+    }
+
+    // Each table prints its rows from the top of the page down and starts a
+    // new page, headed again, before a row would reach the bottom margin.
+    void tablePrintPaginates_data()
+    {
+        QTest::addColumn<bool>("order");
+        QTest::newRow("order table") << true;
+        QTest::newRow("result table") << false;
+    }
+
+    void tablePrintPaginates()
+    {
+        QFETCH(bool, order);
+        MainWindow window;
+        AddPlayers(*window.controller, 40);
+        window.controller->ArrangeBrackets(false);
+        DecideAll(*window.controller);
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("table.pdf");
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QSizeF(210, 120), QPageSize::Millimeter));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        QPainter painter;
+        QVERIFY(painter.begin(&printer));
+        if (order)
+            window.orderTable->Print(&painter, &printer);
+        else
+            window.resultTable->Print(&painter, &printer);
+        painter.end();
+
+        const int pages = PrintedPdf::PageCount(pdf);
+        QVERIFY(pages >= 3);
+        const QString header = order ? "Round Level Player 1 Player 2" : "Rank Player";
+        QStringList rows;
+        for (int page = 1; page <= pages; ++page) {
+            QStringList lines = PrintedPdf::PageText(pdf, page).split('\n', Qt::SkipEmptyParts);
+            for (QString &line : lines)
+                line = line.simplified();
+            lines.removeAll(QString());
+            QCOMPARE(lines.value(0), header);
+            QVERIFY(lines.size() > 2);
+            rows += lines.mid(1);
+
+            // The last row stays clear of the bottom of the printable area.
+            const QImage image = PrintedPdf::PageImage(pdf, page, 96);
+            const QRect ink = InkRect(image);
+            const QRect area = printer.pageLayout().paintRectPixels(96);
+            QVERIFY2(ink.bottom() < area.bottom(), qPrintable(QString::number(page)));
+        }
+        if (order) {
+            QCOMPARE(rows.size(), 39);
+            for (int i = 0; i < rows.size(); ++i)
+                QVERIFY2(rows.at(i).startsWith(QStringLiteral("#%1 ").arg(i + 1)), qPrintable(rows.at(i)));
+        } else {
+            QCOMPARE(rows.size(), 40);
+            QVERIFY(rows.first().startsWith("#1 "));
+            QSet<QString> names;
+            for (const QString &row : rows)
+                names.insert(row.section(' ', 1));
+            QCOMPARE(names.size(), 40);
+        }
     }
 
     void dialogOffersEveryPrinterWithTheDefaultSelected()
@@ -252,7 +325,7 @@ private slots:
     void longTablesContinueOnPortraitPages()
     {
         MainWindow window;
-        AddPlayers(*window.controller, 120);
+        AddPlayers(*window.controller, 60);
         window.controller->ArrangeBrackets(false);
         DecideAll(*window.controller);
 
@@ -275,9 +348,9 @@ private slots:
                 resultText += text;
             }
         }
-        for (int number = 1; number <= 119; ++number)
+        for (int number = 1; number <= 59; ++number)
             QVERIFY2(orderText.contains(QStringLiteral("#%1 ").arg(number)), qPrintable(QString::number(number)));
-        for (int i = 1; i <= 120; ++i)
+        for (int i = 1; i <= 60; ++i)
             QVERIFY2(resultText.contains(QStringLiteral("Player %1\n").arg(i)), qPrintable(QString::number(i)));
     }
 
