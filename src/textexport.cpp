@@ -216,7 +216,10 @@ QStringList BracketLines(Controller &controller)
     }
 
     // A level with winners gets a column of its own right of its matches,
-    // through which the lines that cross it are carried on.
+    // through which the lines that cross it are carried on. A line crosses
+    // it exactly where the cell at its left edge is a line: lines further
+    // right belong to later levels and start after the column, so looking
+    // there would draw stray pieces of line wherever names are long.
     int inserted = 0;
     for (int level = 1; level <= maxLevel; ++level) {
         if (!winnerLevels[level])
@@ -225,9 +228,7 @@ QStringList BracketLines(Controller &controller)
         const int span = w + 2;
         inserted += span;
         for (GridRow &row : grid) {
-            bool crossed = false;
-            for (int c = u; c <= u + w; c += 2)
-                crossed = crossed || IsHorizontalCell(row, c);
+            const bool crossed = IsHorizontalCell(row, u);
             row.insert(size_t(u), size_t(span), crossed ? Horizontal : Blank);
             row.resize(size_t(length));
         }

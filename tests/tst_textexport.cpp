@@ -72,6 +72,21 @@ void Build(Controller &controller, const QString &scenario)
     } else if (scenario == "wide") {
         const auto p = AddAll(controller, {"Abcdefghijklmnopqrstuvwxy", "Zyxwvutsrqponmlkjihgfedcbazyxw"});
         Join(controller, p[0], p[1]);
+    } else if (scenario == "long_names") {
+        // Names of eight columns: the winner column of the first round is
+        // as wide as the gap to the second round's lines.
+        QStringList names;
+        for (int i = 1; i <= 8; ++i)
+            names << QStringLiteral("Player %1").arg(i);
+        const auto p = AddAll(controller, names);
+        QList<MatchNode *> first;
+        for (int i = 0; i < 8; i += 2)
+            first << Join(controller, p[i], p[i + 1]);
+        MatchNode *upper = Join(controller, &first[0]->result, &first[1]->result);
+        MatchNode *lower = Join(controller, &first[2]->result, &first[3]->result);
+        Join(controller, &upper->result, &lower->result);
+        for (MatchNode *match : first)
+            controller.SetWinner(match, 0);
     } else if (scenario == "chinese_winner") {
         const auto p = AddAll(controller, {QString::fromUtf8("王小明"), "Bob"});
         controller.SetWinner(Join(controller, p[0], p[1]), 0);
@@ -136,6 +151,7 @@ private slots:
         QTest::newRow("names of 25 and 30: bracket") << "wide" << 'b';
         QTest::newRow("names of 25 and 30: order") << "wide" << 'o';
         QTest::newRow("names of 25 and 30: result") << "wide" << 'r';
+        QTest::newRow("long names, first round decided: bracket") << "long_names" << 'b';
         QTest::newRow("chinese winner: bracket") << "chinese_winner" << 'b';
         QTest::newRow("chinese winner: order") << "chinese_winner" << 'o';
         QTest::newRow("chinese winner: result") << "chinese_winner" << 'r';
