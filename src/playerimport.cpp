@@ -23,10 +23,8 @@ void Run(QWidget *parent, Controller &controller)
 
 bool ReadFile(Controller &controller, const QString &fileName)
 {
-    // Binary mode: the stream ends lines at LF and CR LF itself, and text
-    // mode would drop carriage-return bytes out of a UTF-16 list.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     // Decodes as UTF-8 unless a byte-order mark announces another Unicode form.
     QTextStream in(&file);

@@ -508,7 +508,7 @@ void TestDocumentFile::brokenDocuments_data()
     QTest::newRow("entity expansion") << "entity-expansion.lmr" << false << QStringList() << 0;
     QTest::newRow("external entity") << "external-entity.lmr" << false << QStringList() << 0;
     QTest::newRow("binary garbage") << "garbage.lmr" << false << QStringList() << 0;
-    QTest::newRow("UTF-16 with byte-order mark") << "utf16.lmr" << true << QStringList({"Zoë", "中文"}) << 1;
+    QTest::newRow("UTF-16 with byte-order mark") << "utf16.lmr" << true << QStringList({"Zoë", "不上"}) << 1;
     QTest::newRow("CR LF line ends") << "crlf.lmr" << true << QStringList({"A", "B"}) << 1;
 }
 

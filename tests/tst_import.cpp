@@ -1,0 +1,194 @@
+#include <QtTest>
+
+#include <QTemporaryDir>
+
+#include "controller.h"
+#include "mainwindow.h"
+#include "modelcheck.h"
+#include "prompt.h"
+#include "testsupport.h"
+
+namespace {
+
+QStringList Names(const QVector<PlayerInfo *> &records)
+{
+    QStringList names;
+    for (const PlayerInfo *record : records)
+        names << record->name;
+    return names;
+}
+
+QByteArray Utf16(const QString &text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+} // namespace
+
+class TestImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::IsolateSettings(); }
+    void init();
+    void cleanup();
+
+    void namesAsRead_data();
+    void namesAsRead();
+    void cancelledChooserChangesNothing();
+    void unopenableFileIsReported_data();
+    void unopenableFileIsReported();
+    void sameFileTwiceAddsEveryNameTwice();
+    void existingBracketStays();
+
+private:
+    QString Write(const QByteArray &bytes);
+    void Import(const QString &fileName);
+
+    MainWindow *window = nullptr;
+    Controller *controller = nullptr;
+    QTemporaryDir *dir = nullptr;
+};
+
+void TestImport::init()
+{
+    TestSupport::ScriptPrompts();
+    window = new MainWindow;
+    controller = window->controller;
+    dir = new QTemporaryDir;
+}
+
+void TestImport::cleanup()
+{
+    delete window;
+    window = nullptr;
+    controller = nullptr;
+    delete dir;
+    dir = nullptr;
+}
+
+QString TestImport::Write(const QByteArray &bytes)
+{
+    const QString fileName = dir->filePath(QStringLiteral("players.txt"));
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the list");
+    return fileName;
+}
+
+void TestImport::Import(const QString &fileName)
+{
+    Prompt::Log().clear();
+    Prompt::PushAnswer(fileName);
+    window->DoImportPlayers();
+}
+
+void TestImport::namesAsRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("blank lines skipped, blanks kept") << QByteArray("Alice\n\n Bob \n")
+                                                      << QStringList({"Alice", " Bob "});
+    QTest::newRow("a line of blanks is a name") << QByteArray("A\n   \n") << QStringList({"A", "   "});
+    QTest::newRow("CR LF") << QByteArray("A\r\n\r\nB\r\n") << QStringList({"A", "B"});
+    QTest::newRow("last line without an end") << QByteArray("A\nB") << QStringList({"A", "B"});
+    QTest::newRow("UTF-8 without mark") << QString::fromUtf8("Zoë\n中文\n").toUtf8()
+                                        << QStringList({"Zoë", "中文"});
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF" "Anna\n") << QStringList({"Anna"});
+    QTest::newRow("UTF-16 little-endian with mark")
+        << Utf16(QStringLiteral("Zoë\r\n\r\n中文 \r\n不上"), false) << QStringList({"Zoë", "中文 ", "不上"});
+    QTest::newRow("UTF-16 big-endian with mark") << Utf16(QStringLiteral("A\nB\n"), true) << QStringList({"A", "B"});
+    QTest::newRow("empty file") << QByteArray() << QStringList();
+    QTest::newRow("only empty lines") << QByteArray("\n\r\n\n") << QStringList();
+    QTest::newRow("not text") << QByteArray("\x7F\x01x\n\x02\n") << QStringList({"\x7F\x01x", "\x02"});
+
+    QFile sample(QStringLiteral(LUMORA_TEST_DATA "/import/unicode-notepad.txt"));
+    if (!sample.open(QIODevice::ReadOnly))
+        qFatal("missing import sample");
+    QTest::newRow("list saved as Unicode by a text editor")
+        << sample.readAll() << QStringList({"Zoë Weber", "  Li Wei  ", "中文", "\tTabbed", "不上 last"});
+}
+
+void TestImport::namesAsRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, names);
+    Import(Write(bytes));
+
+    QCOMPARE(Prompt::Log(), QStringList({"open: |Players List (*.txt)"}));
+    QCOMPARE(Names(controller->players), names);
+    QCOMPARE(Names(controller->entryOrder), names);
+    for (const PlayerInfo *record : std::as_const(controller->players)) {
+        QCOMPARE(record->memo, QString());
+        QCOMPARE(record->logoFile, QString());
+    }
+    MODELCHECK(*controller);
+}
+
+void TestImport::cancelledChooserChangesNothing()
+{
+    QSignalSpy spy(controller, &Controller::valueChanged);
+    Import(QString());
+    QCOMPARE(Prompt::Log(), QStringList({"open: |Players List (*.txt)"}));
+    QVERIFY(controller->players.isEmpty());
+    QCOMPARE(spy.size(), 0);
+}
+
+void TestImport::unopenableFileIsReported_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("missing file") << "missing.txt";
+    QTest::newRow("folder") << ".";
+}
+
+void TestImport::unopenableFileIsReported()
+{
+    QFETCH(QString, fileName);
+    Import(Write("A\nB\n"));
+    QSignalSpy spy(controller, &Controller::valueChanged);
+
+    Import(dir->filePath(fileName));
+    QCOMPARE(Prompt::Log(), QStringList({"open: |Players List (*.txt)", "critical: Error when open file."}));
+    QCOMPARE(Names(controller->players), QStringList({"A", "B"}));
+    QCOMPARE(spy.size(), 0);
+}
+
+void TestImport::sameFileTwiceAddsEveryNameTwice()
+{
+    const QString list = Write("A\nB\nA\n");
+    Import(list);
+    Import(list);
+    QCOMPARE(Names(controller->players), QStringList({"A", "B", "A", "A", "B", "A"}));
+    MODELCHECK(*controller);
+}
+
+void TestImport::existingBracketStays()
+{
+    QList<PlayerNode *> leaves;
+    for (const char *name : {"P1", "P2", "P3", "P4"}) {
+        PlayerInfo info;
+        info.name = QLatin1String(name);
+        leaves << controller->AddPlayer(info);
+    }
+    MatchNode *match = controller->MakeMatch(leaves[0], leaves[3]);
+    controller->SetWinner(match, 1);
+
+    Import(Write("New 1\nNew 2\n"));
+    QCOMPARE(Names(controller->players), QStringList({"P4", "P1", "P2", "P3", "New 1", "New 2"}));
+    QCOMPARE(Names(controller->entryOrder), QStringList({"P1", "P2", "P3", "P4", "New 1", "New 2"}));
+    QCOMPARE(controller->players.at(4)->index, 4);
+    QCOMPARE(controller->matches.size(), 1);
+    QCOMPARE(controller->matches.first()->result.info->name, QStringLiteral("P1"));
+    MODELCHECK(*controller);
+}
+
+QTEST_MAIN(TestImport)
+#include "tst_import.moc"
