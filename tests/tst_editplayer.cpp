@@ -116,7 +116,7 @@ private slots:
             seen["parent"] = QVariant::fromValue<QObject *>(dialog->parentWidget());
             seen["button"] = logoButton->minimumSize();
             seen["icon"] = logoButton->iconSize();
-            seen["focus"] = QApplication::focusWidget() == dialog->findChild<QLineEdit *>("nameEdit");
+            seen["focus"] = dialog->focusWidget() == dialog->findChild<QLineEdit *>("nameEdit");
             int layouts = 0;
             for (const char *layout : {"verticalLayout", "verticalLayout_2", "verticalLayout_3", "horizontalLayout"})
                 layouts += dialog->findChild<QLayout *>(layout) != nullptr;
