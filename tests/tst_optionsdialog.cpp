@@ -1,0 +1,318 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+#include "options.h"
+#include "prompt.h"
+#include "testsupport.h"
+
+namespace {
+
+// The options dialog's widgets, found by their object names.
+struct Form
+{
+    explicit Form(QDialog *dialog)
+        : dialog(dialog)
+        , editLogoSizeX(find<QLineEdit>("editLogoSizeX"))
+        , editLogoSizeY(find<QLineEdit>("editLogoSizeY"))
+        , editXSpace(find<QLineEdit>("editXSpace"))
+        , editYSpace(find<QLineEdit>("editYSpace"))
+        , comboPlayerFontSize(find<QComboBox>("comboPlayerFontSize"))
+        , btnPlayerFontColor(find<QPushButton>("btnPlayerFontColor"))
+        , comboMemoFontSize(find<QComboBox>("comboMemoFontSize"))
+        , btnMemoFontColor(find<QPushButton>("btnMemoFontColor"))
+        , comboLineThickness(find<QComboBox>("comboLineThickness"))
+        , btnLineColor(find<QPushButton>("btnLineColor"))
+        , comboWinnerLineThickness(find<QComboBox>("comboWinnerLineThickness"))
+        , btnWinnerLineColor(find<QPushButton>("btnWinnerLineColor"))
+        , buttonBox(find<QDialogButtonBox>("buttonBox"))
+    {
+    }
+
+    template <typename T> T *find(const char *name) const
+    {
+        T *widget = dialog->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qFatal("the options dialog lacks %s", name);
+        return widget;
+    }
+
+    QList<QPushButton *> colorButtons() const
+    {
+        return {btnPlayerFontColor, btnMemoFontColor, btnLineColor, btnWinnerLineColor};
+    }
+
+    QDialog *dialog;
+    QLineEdit *editLogoSizeX, *editLogoSizeY, *editXSpace, *editYSpace;
+    QComboBox *comboPlayerFontSize;
+    QPushButton *btnPlayerFontColor;
+    QComboBox *comboMemoFontSize;
+    QPushButton *btnMemoFontColor;
+    QComboBox *comboLineThickness;
+    QPushButton *btnLineColor;
+    QComboBox *comboWinnerLineThickness;
+    QPushButton *btnWinnerLineColor;
+    QDialogButtonBox *buttonBox;
+};
+
+// Runs the callback on the options dialog once it is shown modally; the
+// callback closes it.
+void WhenShown(const std::function<void(const Form &)> &callback)
+{
+    QTimer::singleShot(0, [callback] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->objectName(), QStringLiteral("OptionsDialog"));
+        callback(Form(dialog));
+        // A failed check leaves the dialog open; close it so the test goes on.
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+QColor ShownColor(const QPushButton *button)
+{
+    return button->autoFillBackground() ? button->palette().color(QPalette::Button) : QColor();
+}
+
+QStringList StoredKeys()
+{
+    return QSettings("Vantrel", "Lumora").allKeys();
+}
+
+} // namespace
+
+class TestOptionsDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        TestSupport::IsolateSettings();
+        TestSupport::ScriptPrompts();
+    }
+    void init()
+    {
+        QSettings("Vantrel", "Lumora").clear();
+        Prompt::SetScripted(true);
+    }
+
+    void formFollowsTheTabOrderAndOffersTheLists()
+    {
+        Options options;
+        WhenShown([](const Form &form) {
+            QCOMPARE(form.dialog->windowTitle(), QStringLiteral("Options..."));
+            QCOMPARE(form.dialog->size(), QSize(288, 385));
+
+            const QList<QWidget *> order = {form.editLogoSizeX, form.editLogoSizeY, form.editXSpace, form.editYSpace,
+                form.comboPlayerFontSize, form.btnPlayerFontColor, form.comboMemoFontSize, form.btnMemoFontColor,
+                form.comboLineThickness, form.btnLineColor, form.comboWinnerLineThickness, form.btnWinnerLineColor};
+            QList<QWidget *> tabbing;
+            for (QWidget *widget = order.first(); tabbing.size() <= order.size();
+                 widget = widget->nextInFocusChain()) {
+                if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(form.dialog))
+                    tabbing << widget;
+            }
+            QCOMPARE(tabbing.mid(0, order.size()), order);
+            QVERIFY(form.buttonBox->isAncestorOf(tabbing.last()));
+
+            for (QLineEdit *edit : {form.editLogoSizeX, form.editLogoSizeY, form.editXSpace, form.editYSpace}) {
+                QVERIFY(edit->validator());
+                QString digits = QStringLiteral("120"), letters = QStringLiteral("12a"), minus = QStringLiteral("-5");
+                int pos = 0;
+                QCOMPARE(edit->validator()->validate(digits, pos), QValidator::Acceptable);
+                QCOMPARE(edit->validator()->validate(letters, pos), QValidator::Invalid);
+                QCOMPARE(edit->validator()->validate(minus, pos), QValidator::Invalid);
+                QVERIFY(edit->alignment() & Qt::AlignRight);
+            }
+
+            const QStringList sizes = {
+                "6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
+            const QStringList widths = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "12"};
+            auto texts = [](const QComboBox *combo) {
+                QStringList result;
+                for (int i = 0; i < combo->count(); ++i)
+                    result << combo->itemText(i);
+                return result;
+            };
+            QCOMPARE(texts(form.comboPlayerFontSize), sizes);
+            QCOMPARE(texts(form.comboMemoFontSize), sizes + QStringList{"0 (Not Show)"});
+            QCOMPARE(texts(form.comboLineThickness), widths);
+            QCOMPARE(texts(form.comboWinnerLineThickness), widths);
+
+            // Each width entry pictures a black line of its width across a blank strip.
+            QCOMPARE(form.comboLineThickness->iconSize(), QSize(50, 16));
+            const QImage thickest = form.comboWinnerLineThickness->itemIcon(10).pixmap(QSize(50, 16)).toImage();
+            QCOMPARE(thickest.size(), QSize(50, 16));
+            QCOMPARE(thickest.pixelColor(25, 8), QColor(Qt::black));
+            QCOMPARE(thickest.pixelColor(25, 3), QColor(Qt::black));
+            QVERIFY(thickest.pixelColor(25, 0) != QColor(Qt::black));
+            const QImage thinnest = form.comboLineThickness->itemIcon(0).pixmap(QSize(50, 16)).toImage();
+            QCOMPARE(thinnest.pixelColor(25, 8), QColor(Qt::black));
+            QVERIFY(thinnest.pixelColor(25, 5) != QColor(Qt::black));
+            QVERIFY(thinnest.pixelColor(2, 8) != QColor(Qt::black));
+            QVERIFY(thinnest.pixelColor(48, 8) != QColor(Qt::black));
+
+            for (QPushButton *button : form.colorButtons()) {
+                QVERIFY(button->isFlat());
+                QVERIFY(button->text().isEmpty());
+                QCOMPARE(button->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+                QCOMPARE(button->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+            }
+            form.dialog->reject();
+        });
+        QVERIFY(!options.ExecDialog(nullptr));
+    }
+
+    void showsTheDefaults()
+    {
+        Options options;
+        WhenShown([](const Form &form) {
+            QCOMPARE(form.editLogoSizeX->text(), QStringLiteral("80"));
+            QCOMPARE(form.editLogoSizeY->text(), QStringLiteral("80"));
+            QCOMPARE(form.editXSpace->text(), QStringLiteral("80"));
+            QCOMPARE(form.editYSpace->text(), QStringLiteral("60"));
+            QCOMPARE(form.comboPlayerFontSize->currentText(), QStringLiteral("14"));
+            QCOMPARE(form.comboMemoFontSize->currentText(), QStringLiteral("10"));
+            QCOMPARE(form.comboLineThickness->currentText(), QStringLiteral("2"));
+            QCOMPARE(form.comboWinnerLineThickness->currentText(), QStringLiteral("3"));
+            QCOMPARE(ShownColor(form.btnPlayerFontColor), QColor(QRgb(0x000000)));
+            QCOMPARE(ShownColor(form.btnMemoFontColor), QColor(QRgb(0xa0a0a4)));
+            QCOMPARE(ShownColor(form.btnLineColor), QColor(QRgb(0xa0a0a4)));
+            QCOMPARE(ShownColor(form.btnWinnerLineColor), QColor(QRgb(0x3e9eff)));
+            form.dialog->reject();
+        });
+        QVERIFY(!options.ExecDialog(nullptr));
+    }
+
+    void notShowIsStoredAsTheEndMarker()
+    {
+        Options options;
+        WhenShown([](const Form &form) {
+            form.comboMemoFontSize->setCurrentIndex(form.comboMemoFontSize->count() - 1);
+            form.dialog->accept();
+        });
+        QVERIFY(options.ExecDialog(nullptr));
+        QCOMPARE(options.memoFontSize, -1);
+        QCOMPARE(QSettings("Vantrel", "Lumora").value("memofontsize").toInt(), -1);
+
+        Options reloaded;
+        reloaded.Load();
+        QCOMPARE(reloaded.memoFontSize, -1);
+        WhenShown([](const Form &form) {
+            QCOMPARE(form.comboMemoFontSize->currentText(), QStringLiteral("0 (Not Show)"));
+            form.dialog->reject();
+        });
+        QVERIFY(!reloaded.ExecDialog(nullptr));
+    }
+
+    void unlistedValuesOpenOnTheFirstEntry_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("font size 13") << "playerfontsize" << 13 << "6" << 6;
+        QTest::newRow("memo size 0") << "memofontsize" << 0 << "0 (Not Show)" << -1;
+        QTest::newRow("memo size 13") << "memofontsize" << 13 << "6" << 6;
+        QTest::newRow("thickness 11") << "linethickness" << 11 << "1" << 1;
+        QTest::newRow("winner thickness 11") << "winnerlinethickness" << 11 << "1" << 1;
+    }
+    void unlistedValuesOpenOnTheFirstEntry()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, stored);
+        QFETCH(QString, shown);
+        QFETCH(int, saved);
+        QSettings("Vantrel", "Lumora").setValue(key, stored);
+        Options options;
+        options.Load();
+
+        WhenShown([key, shown](const Form &form) {
+            const QHash<QString, QComboBox *> combos
+                = {{"playerfontsize", form.comboPlayerFontSize}, {"memofontsize", form.comboMemoFontSize},
+                    {"linethickness", form.comboLineThickness}, {"winnerlinethickness", form.comboWinnerLineThickness}};
+            QCOMPARE(combos.value(key)->currentText(), shown);
+            form.dialog->accept();
+        });
+        QVERIFY(options.ExecDialog(nullptr));
+        QCOMPARE(QSettings("Vantrel", "Lumora").value(key).toInt(), saved);
+    }
+
+    void cancelChangesNothing()
+    {
+        Options options;
+        for (const QColor &color : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue), QColor(Qt::yellow)})
+            Prompt::PushAnswer(color);
+        WhenShown([](const Form &form) {
+            form.editLogoSizeX->setText("10");
+            form.comboPlayerFontSize->setCurrentIndex(0);
+            for (QPushButton *button : form.colorButtons())
+                QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(ShownColor(form.btnWinnerLineColor), QColor(Qt::yellow));
+            form.buttonBox->button(QDialogButtonBox::Cancel)->click();
+        });
+        QVERIFY(!options.ExecDialog(nullptr));
+
+        const Options defaults;
+        QCOMPARE(options.iconSize, defaults.iconSize);
+        QCOMPARE(options.playerFontSize, defaults.playerFontSize);
+        QCOMPARE(options.playerFontColor, defaults.playerFontColor);
+        QCOMPARE(options.winnerLineColor, defaults.winnerLineColor);
+        QVERIFY(StoredKeys().isEmpty());
+    }
+
+    void okStoresTheChoices()
+    {
+        Options options;
+        Prompt::PushAnswer(QColor(QRgb(0x102030)));
+        Prompt::PushAnswer(QColor()); // the memo colour picker is cancelled
+        Prompt::PushAnswer(QColor(QRgb(0x405060)));
+        Prompt::PushAnswer(QColor(QRgb(0x708090)));
+        WhenShown([](const Form &form) {
+            form.editLogoSizeX->setText("120");
+            form.editLogoSizeY->setText("");
+            form.editXSpace->setText("99999999999");
+            form.editYSpace->setText("25");
+            form.comboPlayerFontSize->setCurrentText("36");
+            form.comboMemoFontSize->setCurrentText("8");
+            form.comboLineThickness->setCurrentText("12");
+            form.comboWinnerLineThickness->setCurrentText("5");
+            for (QPushButton *button : form.colorButtons())
+                QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(ShownColor(form.btnMemoFontColor), QColor(QRgb(0xa0a0a4)));
+            QCOMPARE(ShownColor(form.btnLineColor), QColor(QRgb(0x405060)));
+            form.buttonBox->button(QDialogButtonBox::Ok)->click();
+        });
+        QVERIFY(options.ExecDialog(nullptr));
+        QCOMPARE(Prompt::Log(), QStringList({"color: #000000", "color: #a0a0a4", "color: #a0a0a4", "color: #3e9eff"}));
+
+        QCOMPARE(options.iconSize, QSize(120, 0));
+        QCOMPARE(options.xSpace, 0);
+        QCOMPARE(options.ySpace, 25);
+        QCOMPARE(options.playerFontSize, 36);
+        QCOMPARE(options.memoFontSize, 8);
+        QCOMPARE(options.lineThickness, 12);
+        QCOMPARE(options.winnerLineThickness, 5);
+        QCOMPARE(options.playerFontColor, QColor(QRgb(0x102030)));
+        QCOMPARE(options.memoFontColor, QColor(QRgb(0xa0a0a4)));
+        QCOMPARE(options.lineColor, QColor(QRgb(0x405060)));
+        QCOMPARE(options.winnerLineColor, QColor(QRgb(0x708090)));
+
+        Options reloaded;
+        reloaded.Load();
+        QCOMPARE(reloaded.iconSize, options.iconSize);
+        QCOMPARE(reloaded.ySpace, 25);
+        QCOMPARE(reloaded.playerFontSize, 36);
+        QCOMPARE(reloaded.lineThickness, 12);
+        QCOMPARE(reloaded.playerFontColor, QColor(QRgb(0x102030)));
+        QCOMPARE(reloaded.winnerLineColor, QColor(QRgb(0x708090)));
+    }
+};
+
+QTEST_MAIN(TestOptionsDialog)
+#include "tst_optionsdialog.moc"
