@@ -1,0 +1,301 @@
+#include "pictures.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QGraphicsPathItem>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <functional>
+
+#include "controller.h"
+#include "item.h"
+#include "logos.h"
+#include "mainwindow.h"
+#include "printdialog.h"
+#include "prompt.h"
+#include "view.h"
+
+namespace {
+
+struct SamplePlayer
+{
+    const char *name;
+    const char *memo;
+    QRgb color;
+};
+
+const SamplePlayer EnglishPlayers[] = {
+    {"Anna Berg", "North Club", 0xc0392b},  {"Ben Carter", "River Club", 0x2471a3},
+    {"Chloe Dunn", "North Club", 0xc0392b}, {"David Evans", "Lakeside", 0x1e8449},
+    {"Emma Fox", "River Club", 0x2471a3},   {"Frank Green", "Hillview", 0xb9770e},
+    {"Grace Hall", "Lakeside", 0x1e8449},   {"Henry Irwin", "Hillview", 0xb9770e},
+};
+
+const SamplePlayer ChinesePlayers[] = {
+    {"张伟", "北京队", 0xc0392b}, {"王芳", "上海队", 0x2471a3}, {"李娜", "北京队", 0xc0392b},
+    {"刘洋", "广州队", 0x1e8449}, {"陈静", "上海队", 0x2471a3}, {"杨磊", "深圳队", 0xb9770e},
+    {"赵敏", "广州队", 0x1e8449}, {"黄强", "深圳队", 0xb9770e},
+};
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Photographs the modal window that the command opens, then closes it.
+QImage GrabModal(const std::function<void()> &open)
+{
+    QImage picture;
+    QTimer::singleShot(0, [&picture] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        Settle();
+        picture = modal->grab().toImage();
+        modal->close();
+    });
+    open();
+    Settle();
+    return picture;
+}
+
+void AddSamplePlayers(Controller &controller, bool chinese, const QString &workFolder)
+{
+    int number = 0;
+    for (const SamplePlayer &sample : chinese ? ChinesePlayers : EnglishPlayers) {
+        PlayerInfo info;
+        info.name = QString::fromUtf8(sample.name);
+        info.memo = QString::fromUtf8(sample.memo);
+        const QString logo = QDir(workFolder).filePath(QStringLiteral("logo%1.png").arg(++number));
+        if (WriteLogo(logo, info.name.left(1), QColor(sample.color)))
+            info.logoFile = logo;
+        controller.AddPlayer(info);
+    }
+}
+
+Item *ItemOf(const Controller &controller, const PlayerNode *node)
+{
+    for (Item *item : controller.items) {
+        if (!item->IsMatch() && item->GetNode() == node)
+            return item;
+    }
+    return nullptr;
+}
+
+PlayerNode *LeafOfRow(const Controller &controller, int row)
+{
+    for (PlayerNode *leaf : controller.playerNodes) {
+        if (leaf->info->index == row)
+            return leaf;
+    }
+    return nullptr;
+}
+
+void SendMouse(QWidget *viewport, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, pos, viewport->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
+}
+
+// Drags from one position to another (or to a point of the view when there
+// is no target) with the left button, photographs the view with the
+// connector showing, and drops. The picture also shows the context item.
+QImage DragPicture(MyGraphicsView *view, Item *source, Item *target, const QPoint &freeEnd = QPoint(),
+                   Item *context = nullptr)
+{
+    QWidget *viewport = view->viewport();
+    const QRect sourceRect = view->mapFromScene(source->sceneBoundingRect()).boundingRect();
+    const QPoint start = sourceRect.center();
+    const QRect targetRect =
+        target ? view->mapFromScene(target->sceneBoundingRect()).boundingRect() : QRect(freeEnd, QSize(1, 1));
+    const QPoint end = target ? targetRect.center() : freeEnd;
+
+    SendMouse(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseMove, start + QPoint(4, 0), Qt::NoButton, Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+    Settle();
+
+    QRect area = sourceRect.united(targetRect);
+    if (view->feedbackPath)
+        area |= view->mapFromScene(view->feedbackPath->sceneBoundingRect()).boundingRect();
+    if (context)
+        area |= view->mapFromScene(context->sceneBoundingRect()).boundingRect();
+    area.adjust(-12, -12, 12, 12);
+    const QImage picture = viewport->grab(area.intersected(viewport->rect())).toImage();
+
+    SendMouse(viewport, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    Settle();
+    return picture;
+}
+
+// The menu of a position with its "Set Winner" submenu opened beside it.
+QImage ContextMenuPicture(MyGraphicsView *view, Item *item)
+{
+    QImage picture;
+    QTimer::singleShot(0, [&picture] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction *winnerAction = menu->actions().value(0);
+        QMenu *winnerMenu = winnerAction ? winnerAction->menu() : nullptr;
+        if (winnerMenu) {
+            const QRect row = menu->actionGeometry(winnerAction);
+            winnerMenu->popup(menu->mapToGlobal(row.topRight()));
+            Settle();
+            const QImage main = menu->grab().toImage();
+            const QImage sub = winnerMenu->grab().toImage();
+            const qreal ratio = main.devicePixelRatio();
+            const QPoint offset = QPoint(row.right(), row.top()) * ratio;
+            picture = QImage(QSize(offset.x() + sub.width(), qMax(main.height(), offset.y() + sub.height())),
+                             QImage::Format_ARGB32);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            painter.drawImage(QPoint(0, 0), main);
+            painter.drawImage(offset / ratio, sub);
+            painter.end();
+            winnerMenu->close();
+        }
+        menu->close();
+    });
+    const QPoint pos = view->mapFromScene(item->sceneBoundingRect().center());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
+    QCoreApplication::sendEvent(view->viewport(), &event);
+    Settle();
+    return picture;
+}
+
+void SetWinners(Controller &controller, int level, const QList<int> &choices)
+{
+    int next = 0;
+    const QList<MatchNode *> matches = controller.matches;
+    for (MatchNode *match : matches) {
+        if (match->result.level == level && next < choices.size())
+            controller.SetWinner(match, choices.at(next++));
+    }
+}
+
+QImage PrintDialogPicture(QWidget *parent)
+{
+    PrintDialog dialog(parent);
+    dialog.FillPrinters();
+    // A build machine may have no printer; the dialog is shown with a
+    // typical one.
+    if (dialog.comboBoxPrinter->count() == 0)
+        dialog.comboBoxPrinter->addItem(QStringLiteral("PDF"));
+    dialog.show();
+    Settle();
+    const QImage picture = dialog.grab().toImage();
+    dialog.close();
+    return picture;
+}
+
+void CollectShortcuts(const QMenu *menu, QList<QPair<QString, QString>> &shortcuts)
+{
+    for (const QAction *action : menu->actions()) {
+        if (action->menu())
+            CollectShortcuts(action->menu(), shortcuts);
+        else if (!action->shortcut().isEmpty())
+            shortcuts.append({action->text(), action->shortcut().toString(QKeySequence::NativeText)});
+    }
+}
+
+QList<QPair<QString, QString>> MenuShortcuts(const MainWindow &window)
+{
+    QList<QPair<QString, QString>> shortcuts;
+    for (const QAction *action : window.menuBar()->actions()) {
+        if (action->menu())
+            CollectShortcuts(action->menu(), shortcuts);
+    }
+    return shortcuts;
+}
+
+} // namespace
+
+Illustrations Illustrate(bool chinese, const QString &workFolder)
+{
+    {
+        QSettings settings(QStringLiteral("Vantrel"), QStringLiteral("Lumora"));
+        settings.clear();
+        settings.setValue(QStringLiteral("language"), chinese ? 25 : 31);
+        // Smaller logos and rows let the whole sample bracket fit the window.
+        settings.setValue(QStringLiteral("iconsize"), QSize(40, 40));
+        settings.setValue(QStringLiteral("yspace"), 20);
+    }
+    Prompt::SetScripted(true);
+
+    Illustrations result;
+    QHash<QString, QImage> &pictures = result.pictures;
+    MainWindow window;
+    window.resize(1180, 820);
+    window.show();
+    Settle();
+    Controller &controller = *window.controller;
+
+    AddSamplePlayers(controller, chinese, workFolder);
+    window.view->centerOn(0, 0);
+    Settle();
+
+    Item *first = ItemOf(controller, LeafOfRow(controller, 0));
+    Item *second = ItemOf(controller, LeafOfRow(controller, 1));
+    const QPoint freeEnd = window.view->mapFromScene(second->sceneBoundingRect().center()) + QPoint(260, 30);
+    pictures.insert(QStringLiteral("drag_free.png"), DragPicture(window.view, second, nullptr, freeEnd));
+    pictures.insert(QStringLiteral("drag_valid.png"), DragPicture(window.view, second, first));
+    // The two are now one match; a player cannot meet the match it plays in.
+    MatchNode *joined = controller.matches.value(0);
+    if (joined) {
+        pictures.insert(QStringLiteral("drag_invalid.png"),
+                        DragPicture(window.view, ItemOf(controller, joined->player2),
+                                    ItemOf(controller, &joined->result), QPoint(),
+                                    ItemOf(controller, joined->player1)));
+    }
+
+    window.DoAutoArrangeBrackets();
+    SetWinners(controller, 1, {0, 1, 0, 0});
+    SetWinners(controller, 2, {0});
+    window.showRoundNumberAction->trigger();
+    window.view->centerOn(0, 0);
+    Settle();
+    pictures.insert(QStringLiteral("window.png"), window.grab().toImage());
+
+    for (MatchNode *match : controller.matches) {
+        if (match->result.level == 2 && match->result.info) {
+            pictures.insert(QStringLiteral("menu.png"),
+                            ContextMenuPicture(window.view, ItemOf(controller, &match->result)));
+            break;
+        }
+    }
+
+    window.tabWidget->setCurrentIndex(1);
+    Settle();
+    pictures.insert(QStringLiteral("orders.png"), window.tabWidget->grab().toImage());
+    window.tabWidget->setCurrentIndex(2);
+    Settle();
+    pictures.insert(QStringLiteral("results.png"), window.tabWidget->grab().toImage());
+    window.tabWidget->setCurrentIndex(0);
+    Settle();
+
+    PlayerInfo *player = controller.entryOrder.value(0);
+    pictures.insert(QStringLiteral("player.png"), GrabModal([&] { controller.EditPlayer(player); }));
+    pictures.insert(QStringLiteral("batch.png"), GrabModal([&] { window.DoBatchAddPlayers(); }));
+    pictures.insert(QStringLiteral("export.png"), GrabModal([&] { window.DoExportFile(); }));
+    pictures.insert(QStringLiteral("print.png"), PrintDialogPicture(&window));
+    pictures.insert(QStringLiteral("options.png"), GrabModal([&] { window.DoOptions(); }));
+    pictures.insert(QStringLiteral("about.png"), GrabModal([&] { window.DoAbout(); }));
+
+    result.shortcuts = MenuShortcuts(window);
+
+    // Leave without the question about unsaved changes.
+    window.fileOpenUtility->modified = false;
+    return result;
+}
