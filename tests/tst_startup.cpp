@@ -5,6 +5,7 @@
 namespace {
 
 const QString MainTitle = QStringLiteral("Match Lumora - 0.02 - ");
+const QString AutoArrangeKey = QStringLiteral("ctrl+shift+n");
 
 // A private X server for the program under test, with xdotool and xprop to
 // look at its windows and to type as a user would.
@@ -63,6 +64,18 @@ public:
         for (const QString &id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             windows.insert(id, Run(QStringLiteral("xdotool"), {"getwindowname", id}));
         return windows;
+    }
+
+    // Ids of the visible message boxes (titled exactly "Lumora"; xdotool's
+    // patterns ignore case and would also match toolkit windows "lumora").
+    QStringList Boxes() const
+    {
+        const QMap<QString, QString> windows = Windows(QStringLiteral("^Lumora$"));
+        QStringList boxes;
+        for (auto it = windows.cbegin(); it != windows.cend(); ++it)
+            if (it.value() == QStringLiteral("Lumora"))
+                boxes << it.key();
+        return boxes;
     }
 
     // The one main window's id, or an empty string.
@@ -132,13 +145,12 @@ private slots:
     void openingAMissingFileShowsOneErrorThenUntitled()
     {
         Start({"-open", config->filePath("missing.lmr")});
-        QTRY_COMPARE_WITH_TIMEOUT(x11.Windows("^Lumora$").size(), 1, 30000);
-        const QString box = x11.Windows("^Lumora$").firstKey();
-        QVERIFY(x11.Type(box, "Return"));
-        QTRY_COMPARE_WITH_TIMEOUT(x11.Windows("^Lumora$").size(), 0, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(x11.Boxes().size(), 1, 30000);
+        QVERIFY(x11.Type(x11.Boxes().first(), "Return"));
+        QTRY_COMPARE_WITH_TIMEOUT(x11.Boxes().size(), 0, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(x11.Run("xdotool", {"getwindowname", x11.MainWindow()}), MainTitle + "Untitled",
                                   30000);
-        QCOMPARE(x11.Windows("^Lumora$").size(), 0);
+        QVERIFY(x11.Boxes().isEmpty());
 
         ExitByShortcut(x11.MainWindow());
     }
@@ -149,9 +161,34 @@ private slots:
         Start({"-open", "cup.lmr", "-open", "missing.lmr"});
         QTRY_COMPARE_WITH_TIMEOUT(x11.Run("xdotool", {"getwindowname", x11.MainWindow()}), MainTitle + "cup.lmr",
                                   30000);
-        QCOMPARE(x11.Windows("^Lumora$").size(), 0);
+        QVERIFY(x11.Boxes().isEmpty());
 
         ExitByShortcut(x11.MainWindow());
+    }
+
+    void exitWithChangesAsksFirst()
+    {
+        lumora.setWorkingDirectory(QStringLiteral(LUMORA_TEST_DATA "/startup"));
+        Start({"-open", "cup.lmr"});
+        QTRY_COMPARE_WITH_TIMEOUT(x11.Run("xdotool", {"getwindowname", x11.MainWindow()}), MainTitle + "cup.lmr",
+                                  30000);
+        const QString window = x11.MainWindow();
+        QVERIFY(x11.Type(window, AutoArrangeKey));
+        QTRY_COMPARE_WITH_TIMEOUT(x11.Run("xdotool", {"getwindowname", window}), MainTitle + "cup.lmr *", 30000);
+
+        QVERIFY(x11.Type(window, "ctrl+x"));
+        QTRY_COMPARE_WITH_TIMEOUT(x11.Boxes().size(), 1, 30000);
+        QVERIFY(x11.Type(x11.Boxes().first(), "Escape"));
+        QTRY_VERIFY_WITH_TIMEOUT(x11.Boxes().isEmpty(), 30000);
+        QCOMPARE(x11.MainWindow(), window);
+        QCOMPARE(lumora.state(), QProcess::Running);
+
+        QVERIFY(x11.Type(window, "ctrl+x"));
+        QTRY_COMPARE_WITH_TIMEOUT(x11.Boxes().size(), 1, 30000);
+        QVERIFY(x11.Type(x11.Boxes().first(), "alt+n"));
+        QVERIFY(lumora.waitForFinished(30000));
+        QCOMPARE(lumora.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(lumora.exitCode(), 0);
     }
 
     void installedProgramOpensDocumentsFromTheDesktop()
