@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include "optionsdialog.h"
+
 Options *theOptions = nullptr;
 
 namespace {
@@ -68,4 +70,7 @@ bool Options::Save()
     return true;
 }
 
-bool Options::ExecDialog(QWidget *) { return false; }
+bool Options::ExecDialog(QWidget *parent)
+{
+    return OptionsDialog::Exec(*this, parent);
+}
