@@ -148,21 +148,25 @@ bool IsEntryPlayer(const MatchNode *match, const PlayerInfo *info)
     return info == match->player1->info || info == match->player2->info;
 }
 
-QStringList BracketLines(Controller &controller)
+// Which levels have at least one decided match, and the highest level.
+struct Levels
 {
-    const int w = ColumnWidth(controller.players);
+    QVector<bool> withWinners = QVector<bool>(1, false);
+    int highest = 0;
+};
 
-    // Rows of the text: every player keeps its row, and a match sits half-way
-    // between its entries. Entries an odd number of rows apart have no row
-    // half-way, so one is inserted above the second entry's run.
+// Rows of the text: every player keeps its row, and a match sits half-way
+// between its entries. Entries an odd number of rows apart have no row
+// half-way, so one is inserted above the second entry's run. Winners that no
+// longer belong to their match are dropped on the way.
+Levels AssignRows(Controller &controller)
+{
     QList<PlayerNode *> positions;
-    int rowCount = 1;
     for (PlayerNode *leaf : controller.playerNodes) {
         leaf->textRow = leaf->info->index;
         positions.append(leaf);
     }
-    QVector<bool> winnerLevels(1, false);
-    int maxLevel = 0;
+    Levels levels;
     for (MatchNode *match : controller.matches) {
         if ((match->player2->textRow - match->player1->textRow) % 2 != 0) {
             const int inserted = match->player2->FirstLeaf()->textRow;
@@ -174,29 +178,35 @@ QStringList BracketLines(Controller &controller)
         match->result.textRow = (match->player1->textRow + match->player2->textRow) / 2;
         positions.append(&match->result);
         const int level = match->result.level;
-        if (winnerLevels.size() <= level)
-            winnerLevels.resize(level + 1);
+        if (levels.withWinners.size() <= level)
+            levels.withWinners.resize(level + 1);
         if (match->result.info) {
             if (IsEntryPlayer(match, match->result.info))
-                winnerLevels[level] = true;
+                levels.withWinners[level] = true;
             else
                 match->result.info = nullptr;
         }
-        maxLevel = std::max(maxLevel, level);
+        levels.highest = std::max(levels.highest, level);
     }
-    for (const PlayerNode *leaf : controller.playerNodes)
-        rowCount = std::max(rowCount, leaf->textRow + 1);
+    return levels;
+}
 
+// Room for the names, eight columns per level and a winner column for every
+// level with winners, in whole tens.
+int LineLength(int w, const Levels &levels)
+{
     int length = w + 10;
-    for (int level = 1; level <= maxLevel; ++level) {
-        if (winnerLevels[level])
+    for (int level = 1; level <= levels.highest; ++level) {
+        if (levels.withWinners[level])
             length += w + 2;
-        if (level != maxLevel)
+        if (level != levels.highest)
             length += 8;
     }
-    length = (length + 9) / 10 * 10;
-    QVector<GridRow> grid(rowCount, GridRow(length, Blank));
+    return (length + 9) / 10 * 10;
+}
 
+void DrawNamesAndLines(QVector<GridRow> &grid, const Controller &controller, int w)
+{
     for (const PlayerNode *leaf : controller.playerNodes)
         PutText(grid[leaf->textRow], 1, leaf->info->name);
 
@@ -214,23 +224,27 @@ QStringList BracketLines(Controller &controller)
         PutCell(grid[match->result.textRow], column, MatchCell);
         PutCell(grid[second], column, SecondCornerCell);
     }
+}
 
-    // A level with winners gets a column of its own right of its matches,
-    // through which the lines that cross it are carried on. A line crosses
-    // it exactly where the cell at its left edge is a line: lines further
-    // right belong to later levels and start after the column, so looking
-    // there would draw stray pieces of line wherever names are long.
+// A level with winners gets a column of its own right of its matches, through
+// which the lines that cross it are carried on. A line crosses it exactly
+// where the cell at its left edge is a line: lines further right belong to
+// later levels and start after the column, so looking there would draw stray
+// pieces of line wherever names are long.
+void InsertWinnerColumns(QVector<GridRow> &grid, const Controller &controller, int w, const Levels &levels)
+{
+    const int span = w + 2;
     int inserted = 0;
-    for (int level = 1; level <= maxLevel; ++level) {
-        if (!winnerLevels[level])
+    for (int level = 1; level <= levels.highest; ++level) {
+        if (!levels.withWinners[level])
             continue;
         const int u = w + 8 * level + 2 + inserted;
-        const int span = w + 2;
         inserted += span;
         for (GridRow &row : grid) {
+            const size_t length = row.size();
             const bool crossed = IsHorizontalCell(row, u);
             row.insert(size_t(u), size_t(span), crossed ? Horizontal : Blank);
-            row.resize(size_t(length));
+            row.resize(length);
         }
         for (const MatchNode *match : controller.matches) {
             if (match->result.level != level || !match->result.info)
@@ -240,6 +254,19 @@ QStringList BracketLines(Controller &controller)
             PutText(row, u + 1, match->result.info->name);
         }
     }
+}
+
+QStringList BracketLines(Controller &controller)
+{
+    const int w = ColumnWidth(controller.players);
+    const Levels levels = AssignRows(controller);
+    int rowCount = 1;
+    for (const PlayerNode *leaf : controller.playerNodes)
+        rowCount = std::max(rowCount, leaf->textRow + 1);
+
+    QVector<GridRow> grid(rowCount, GridRow(LineLength(w, levels), Blank));
+    DrawNamesAndLines(grid, controller, w);
+    InsertWinnerColumns(grid, controller, w, levels);
 
     QStringList lines;
     for (const GridRow &row : grid)
