@@ -178,8 +178,9 @@ private slots:
     void init()
     {
         Prompt::Log().clear();
+        // Pagination needs no print server, and neither does its absence.
         const QByteArray test = QTest::currentTestFunction();
-        if (!cupsMissing.isEmpty() && !test.startsWith("tablePrint"))
+        if (!cupsMissing.isEmpty() && !test.startsWith("tablePrint") && !test.startsWith("noPrinter"))
             QSKIP(qPrintable(cupsMissing));
     }
 

@@ -50,7 +50,6 @@ CupsFixture::CupsFixture()
                                           | QFileDevice::ReadGroup | QFileDevice::ExeGroup
                                           | QFileDevice::ReadOther | QFileDevice::ExeOther);
     qputenv("CUPS_SERVER", Socket().toLocal8Bit());
-    scheduler.setProcessChannelMode(QProcess::MergedChannels);
 }
 
 CupsFixture::~CupsFixture()
@@ -149,6 +148,9 @@ bool CupsFixture::Start()
         return false;
     }
 
+    // Its console output goes to a file: a pipe nobody reads would stall it.
+    scheduler.setProcessChannelMode(QProcess::MergedChannels);
+    scheduler.setStandardOutputFile(dir.filePath("log/console"));
     scheduler.start(FindTool("cupsd"), {"-f", "-c", cupsdConf, "-s", filesConf});
     if (!scheduler.waitForStarted(WaitMilliseconds)) {
         error = "cupsd does not start: " + scheduler.errorString();
@@ -157,7 +159,9 @@ bool CupsFixture::Start()
     const QDeadlineTimer deadline(WaitMilliseconds);
     while (!deadline.hasExpired()) {
         if (scheduler.state() != QProcess::Running) {
-            error = "cupsd stopped: " + QString::fromUtf8(scheduler.readAll()) + SchedulerLog();
+            QFile console(dir.filePath("log/console"));
+            console.open(QIODevice::ReadOnly);
+            error = "cupsd stopped: " + QString::fromUtf8(console.readAll()) + SchedulerLog();
             return false;
         }
         QString ignored;
