@@ -219,6 +219,8 @@ private slots:
         QVERIFY(link.isSymLink());
         QCOMPARE(QFileInfo(link.symLinkTarget()).dir(), QDir(prefix.filePath("libexec/lumora")));
         QVERIFY(QFileInfo(link.symLinkTarget()).isExecutable());
+        for (const char *manual : {"manual_eng.pdf", "manual_chs.pdf"})
+            QVERIFY2(QFileInfo(prefix.filePath(QStringLiteral("libexec/lumora/") + manual)).size() > 0, manual);
 
         // As the file manager starts it for a double-clicked document.
         lumora.setWorkingDirectory(QStringLiteral(LUMORA_TEST_DATA "/startup"));
