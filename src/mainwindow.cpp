@@ -68,7 +68,8 @@ MainWindow::MainWindow()
     setUnifiedTitleAndToolBarOnMac(true);
     setWindowIcon(QIcon(QStringLiteral(":/images/lumora.png")));
 
-    (new Options)->Load();
+    new Options; // reached as theOptions from here on
+    theOptions->Load();
 
     const QSettings settings(Organisation, Application);
     const int language = InstallStartupTranslators(settings.value(LanguageKey, 0).toInt());
