@@ -2,10 +2,497 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About...</source>
+        <translation>关于...</translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation>图标</translation>
+    </message>
+    <message>
+        <source>Lumora</source>
+        <translation>Lumora 对阵编排</translation>
+    </message>
+    <message>
+        <source>Copyright (C) 2026 Vantrel. All rights reserved.</source>
+        <translation>版权所有 (C) 2026 Vantrel。保留所有权利。</translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation>版本：%1</translation>
+    </message>
+    <message>
+        <source>Platform: %1</source>
+        <translation>平台：%1</translation>
+    </message>
+    <message>
+        <source>Vantrel</source>
+        <translation>出品：Vantrel</translation>
+    </message>
+</context>
+<context>
+    <name>BatchAddPlayerDialog</name>
+    <message>
+        <source>Batch Add Players...</source>
+        <translation>批量添加选手...</translation>
+    </message>
+    <message>
+        <source>Player Count:</source>
+        <translation>选手人数：</translation>
+    </message>
+    <message>
+        <source>Fill with 0</source>
+        <translation>补零</translation>
+    </message>
+    <message>
+        <source>Prefix:</source>
+        <translation>前缀：</translation>
+    </message>
+</context>
+<context>
+    <name>Controller</name>
+    <message>
+        <source>#%1 Winner</source>
+        <translation>#%1 胜者</translation>
+    </message>
+    <message>
+        <source>Round</source>
+        <translation>场次</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>轮次</translation>
+    </message>
+    <message>
+        <source>Player 1</source>
+        <translation>选手 1</translation>
+    </message>
+    <message>
+        <source>Player 2</source>
+        <translation>选手 2</translation>
+    </message>
+    <message>
+        <source>#%1</source>
+        <translation>#%1</translation>
+    </message>
+    <message>
+        <source>Rank</source>
+        <translation>名次</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>选手</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>暂无</translation>
+    </message>
+</context>
+<context>
+    <name>EditPlayerDialog</name>
+    <message>
+        <source>Player...</source>
+        <translation>选手...</translation>
+    </message>
+    <message>
+        <source>Logo:</source>
+        <translation>徽标：</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Memo:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>Image Files (*.bmp *.png *.jpg)</source>
+        <translation>图片文件 (*.bmp *.png *.jpg)</translation>
+    </message>
+</context>
+<context>
+    <name>ExportFileDialog</name>
+    <message>
+        <source>Export File...</source>
+        <translation>导出文件...</translation>
+    </message>
+    <message>
+        <source>Export Path:</source>
+        <translation>导出路径：</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>格式：</translation>
+    </message>
+    <message>
+        <source>Contents:</source>
+        <translation>内容：</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>Brackets</source>
+        <translation>对阵图</translation>
+    </message>
+    <message>
+        <source>Order Table</source>
+        <translation>赛序表</translation>
+    </message>
+    <message>
+        <source>Result Table</source>
+        <translation>成绩表</translation>
+    </message>
+</context>
+<context>
+    <name>FileOpenUtility</name>
+    <message>
+        <source>Untitled</source>
+        <translation>未命名</translation>
+    </message>
+    <message>
+        <source>Lumora File (*.lmr)</source>
+        <translation>Lumora 文件 (*.lmr)</translation>
+    </message>
+    <message>
+        <source>File %1 been modified. 
+Do you want to save it?</source>
+        <translation>文件 %1 已被修改。
+是否保存？</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>HelpFile</source>
         <translation>manual_chs.pdf</translation>
+    </message>
+    <message>
+        <source>Error when export brackets image.</source>
+        <translation>导出对阵图图片时出错。</translation>
+    </message>
+    <message>
+        <source>Error when export order table image.</source>
+        <translation>导出赛序表图片时出错。</translation>
+    </message>
+    <message>
+        <source>Error when export result table image.</source>
+        <translation>导出成绩表图片时出错。</translation>
+    </message>
+    <message>
+        <source>Error when export brackets text.</source>
+        <translation>导出对阵图文本时出错。</translation>
+    </message>
+    <message>
+        <source>Error when export order table text.</source>
+        <translation>导出赛序表文本时出错。</translation>
+    </message>
+    <message>
+        <source>Error when export result table text.</source>
+        <translation>导出成绩表文本时出错。</translation>
+    </message>
+    <message>
+        <source>Error when create export path.</source>
+        <translation>创建导出路径时出错。</translation>
+    </message>
+    <message>
+        <source>Add Player...</source>
+        <translation>添加选手...</translation>
+    </message>
+    <message>
+        <source>Brackets</source>
+        <translation>对阵图</translation>
+    </message>
+    <message>
+        <source>Orders</source>
+        <translation>赛序</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>成绩</translation>
+    </message>
+    <message>
+        <source>Error when open file.</source>
+        <translation>打开文件时出错。</translation>
+    </message>
+    <message>
+        <source>Error when save file.</source>
+        <translation>保存文件时出错。</translation>
+    </message>
+    <message>
+        <source>Match Lumora - %1</source>
+        <translation>Lumora 对阵编排 - %1</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Open...</source>
+        <translation>打开...</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>保存...</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>另存为...</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>导出...</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>打印...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Batch Add Players...</source>
+        <translation>批量添加选手...</translation>
+    </message>
+    <message>
+        <source>Import Players...</source>
+        <translation>导入选手...</translation>
+    </message>
+    <message>
+        <source>Auto Arrange</source>
+        <translation>自动编排</translation>
+    </message>
+    <message>
+        <source>Random Arrange</source>
+        <translation>随机编排</translation>
+    </message>
+    <message>
+        <source>Clear Brackets</source>
+        <translation>清除对阵</translation>
+    </message>
+    <message>
+        <source>Show Round Number</source>
+        <translation>显示场次编号</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>选项...</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>About Lumora</source>
+        <translation>关于 Lumora</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Players List (*.txt)</source>
+        <translation>选手名单 (*.txt)</translation>
+    </message>
+    <message>
+        <source>Could not print document. Please check whether the printer is accessable.</source>
+        <translation>无法打印文档。请检查打印机是否可用。</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDialog</name>
+    <message>
+        <source>Options...</source>
+        <translation>选项...</translation>
+    </message>
+    <message>
+        <source>Logo Size:</source>
+        <translation>徽标大小：</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>×</translation>
+    </message>
+    <message>
+        <source>Player X Space:</source>
+        <translation>选手水平间距：</translation>
+    </message>
+    <message>
+        <source>Player Y Space:</source>
+        <translation>选手垂直间距：</translation>
+    </message>
+    <message>
+        <source>Player Font Size:</source>
+        <translation>选手字号：</translation>
+    </message>
+    <message>
+        <source>Player Font Color:</source>
+        <translation>选手字体颜色：</translation>
+    </message>
+    <message>
+        <source>Memo Font Size:</source>
+        <translation>备注字号：</translation>
+    </message>
+    <message>
+        <source>Memo Font Color:</source>
+        <translation>备注字体颜色：</translation>
+    </message>
+    <message>
+        <source>Line Thickness:</source>
+        <translation>线条粗细：</translation>
+    </message>
+    <message>
+        <source>Line Color:</source>
+        <translation>线条颜色：</translation>
+    </message>
+    <message>
+        <source>Winner Line Thickness:</source>
+        <translation>胜者线条粗细：</translation>
+    </message>
+    <message>
+        <source>Winner Line Color:</source>
+        <translation>胜者线条颜色：</translation>
+    </message>
+    <message>
+        <source>0 (Not Show)</source>
+        <translation>0（不显示）</translation>
+    </message>
+</context>
+<context>
+    <name>OrderTable</name>
+    <message>
+        <source>Round</source>
+        <translation>场次</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>轮次</translation>
+    </message>
+    <message>
+        <source>Player 1</source>
+        <translation>选手 1</translation>
+    </message>
+    <message>
+        <source>#%1 Winner</source>
+        <translation>#%1 胜者</translation>
+    </message>
+    <message>
+        <source>Player 2</source>
+        <translation>选手 2</translation>
+    </message>
+    <message>
+        <source>#%1</source>
+        <translation>#%1</translation>
+    </message>
+</context>
+<context>
+    <name>PrintDialog</name>
+    <message>
+        <source>Print...</source>
+        <translation>打印...</translation>
+    </message>
+    <message>
+        <source>Printer:</source>
+        <translation>打印机：</translation>
+    </message>
+    <message>
+        <source>Print Matches Graph</source>
+        <translation>打印对阵图</translation>
+    </message>
+    <message>
+        <source>Print Orders Graph</source>
+        <translation>打印赛序表</translation>
+    </message>
+    <message>
+        <source>Print Result Graph</source>
+        <translation>打印成绩表</translation>
+    </message>
+    <message>
+        <source>Copies: </source>
+        <translation>份数：</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>#%1 Winner</source>
+        <translation>#%1 胜者</translation>
+    </message>
+    <message>
+        <source>Set Winner</source>
+        <translation>设置胜者</translation>
+    </message>
+    <message>
+        <source>Player1: %1</source>
+        <translation>选手1：%1</translation>
+    </message>
+    <message>
+        <source>Player2: %1</source>
+        <translation>选手2：%1</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>未定</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>ResultTable</name>
+    <message>
+        <source>Rank</source>
+        <translation>名次</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>选手</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>暂无</translation>
+    </message>
+    <message>
+        <source>#%1</source>
+        <translation>第%1名</translation>
     </message>
 </context>
 </TS>

@@ -34,14 +34,16 @@ void ManualWriter::SetShortcuts(const QList<QPair<QString, QString>> &list)
 QString ManualWriter::ShortcutTable(const QString &headings) const
 {
     const QStringList heads = headings.split(QLatin1Char('|'));
+    // One font for both columns keeps the rows of equal height, so a page
+    // break never splits a row; the heading repeats on the next page.
     QString table = QStringLiteral("<table cellspacing=\"0\" border=\"1\" style=\"border-color: #b0c4de\">"
-                                   "<tr><th>%1</th><th>%2</th></tr>")
+                                   "<thead><tr><th>%1</th><th>%2</th></tr></thead>")
                         .arg(heads.value(0).toHtmlEscaped(), heads.value(1).toHtmlEscaped());
     for (const auto &shortcut : shortcuts) {
         // Menu texts may carry mnemonic markers.
         QString command = shortcut.first;
         command.remove(QLatin1Char('&'));
-        table += QStringLiteral("<tr><td>%1</td><td class=\"key\">%2</td></tr>")
+        table += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
                      .arg(command.toHtmlEscaped(), shortcut.second.toHtmlEscaped());
     }
     return table + QStringLiteral("</table>");

@@ -276,6 +276,8 @@ Illustrations Illustrate(bool chinese, const QString &workFolder)
         }
     }
 
+    // The tables are small; a smaller window spares the manual a white page.
+    window.resize(760, 520);
     window.tabWidget->setCurrentIndex(1);
     Settle();
     pictures.insert(QStringLiteral("orders.png"), window.tabWidget->grab().toImage());
@@ -283,6 +285,7 @@ Illustrations Illustrate(bool chinese, const QString &workFolder)
     Settle();
     pictures.insert(QStringLiteral("results.png"), window.tabWidget->grab().toImage());
     window.tabWidget->setCurrentIndex(0);
+    window.resize(1180, 820);
     Settle();
 
     PlayerInfo *player = controller.entryOrder.value(0);

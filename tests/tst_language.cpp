@@ -1,0 +1,302 @@
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+#include "controller.h"
+#include "mainwindow.h"
+#include "prompt.h"
+#include "testsupport.h"
+
+namespace {
+
+const QString SourceFolder = QStringLiteral(LUMORA_TEST_DATA "/../../src");
+const QString CatalogueFolder = QStringLiteral(LUMORA_TEST_DATA "/../../i18n");
+
+QString Utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+bool HasChinese(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff; });
+}
+
+bool HasLatinWord(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    return word.match(text).hasMatch();
+}
+
+struct CatalogueEntry
+{
+    QString context;
+    QString source;
+    QString translation;
+    QString type;
+};
+
+QList<CatalogueEntry> ReadCatalogue(const QString &path)
+{
+    QList<CatalogueEntry> entries;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return entries;
+    QXmlStreamReader xml(&file);
+    QString context;
+    CatalogueEntry entry;
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (xml.isEndElement()) {
+            if (xml.name() == QLatin1String("message"))
+                entries << entry;
+            xml.readNext();
+            continue;
+        }
+        if (!xml.isStartElement()) {
+            xml.readNext();
+            continue;
+        }
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("message")) {
+            entry = CatalogueEntry{context, {}, {}, {}};
+        } else if (xml.name() == QLatin1String("source")) {
+            entry.source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            entry.type = xml.attributes().value("type").toString();
+            entry.translation = xml.readElementText();
+        }
+    }
+    return entries;
+}
+
+QSettings Store()
+{
+    return QSettings(QStringLiteral("Vantrel"), QStringLiteral("Lumora"));
+}
+
+} // namespace
+
+class TestLanguage : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<MainWindow> window;
+
+    void StartWindow(const QVariant &stored, QLocale::Language system)
+    {
+        window.reset();
+        Store().clear();
+        if (stored.isValid())
+            Store().setValue("language", stored);
+        QLocale::setDefault(QLocale(system));
+        window.reset(new MainWindow);
+        Prompt::SetScripted(true);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::IsolateSettings();
+        TestSupport::ScriptPrompts();
+    }
+    void cleanupTestCase()
+    {
+        window.reset();
+        QLocale::setDefault(QLocale::system());
+    }
+
+    // Runs lupdate over the program's sources into a copy of the Chinese
+    // catalogue: any text of the program without a finished translation, and
+    // any translation of a text the program no longer has, shows there.
+    void chineseCatalogueCoversEveryText()
+    {
+        const QString lupdate =
+            QStandardPaths::findExecutable("lupdate", {QLibraryInfo::path(QLibraryInfo::BinariesPath),
+                                                       QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)});
+        QVERIFY2(!lupdate.isEmpty(), "lupdate (qt6-l10n-tools) is needed to check the catalogue");
+
+        QTemporaryDir scratch;
+        const QString copy = scratch.filePath("lumora_zh_CN.ts");
+        QVERIFY(QFile::copy(CatalogueFolder + "/lumora_zh_CN.ts", copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        QProcess process;
+        process.start(lupdate, {"-silent", "-locations", "none", SourceFolder, "-ts", copy});
+        QVERIFY(process.waitForFinished(120000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+
+        QStringList problems;
+        const QList<CatalogueEntry> entries = ReadCatalogue(copy);
+        for (const CatalogueEntry &entry : entries) {
+            const QString name = entry.context + " \"" + entry.source + "\"";
+            if (entry.type == "vanished" || entry.type == "obsolete")
+                problems << "no longer in the program: " + name;
+            else if (entry.type == "unfinished" || entry.translation.isEmpty())
+                problems << "not translated: " + name;
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        QVERIFY(entries.size() >= 114);
+    }
+
+    void cataloguesKeepTheFixedTexts()
+    {
+        const QList<CatalogueEntry> english = ReadCatalogue(CatalogueFolder + "/lumora_en.ts");
+        QCOMPARE(english.size(), 1);
+        QCOMPARE(english[0].context, QStringLiteral("MainWindow"));
+        QCOMPARE(english[0].source, QStringLiteral("HelpFile"));
+        QCOMPARE(english[0].translation, QStringLiteral("manual_eng.pdf"));
+
+        QTranslator chinese;
+        QVERIFY(chinese.load("lumora_zh_CN", ":/i18n"));
+        QCOMPARE(chinese.translate("MainWindow", "HelpFile"), QStringLiteral("manual_chs.pdf"));
+        QCOMPARE(chinese.translate("MainWindow", "English"), QStringLiteral("English"));
+        QCOMPARE(chinese.translate("MainWindow", "Chinese"), QStringLiteral("Chinese"));
+
+        QTranslator toolkit;
+        QVERIFY(toolkit.load("qt_zh_CN", ":/i18n/qt"));
+        QCOMPARE(toolkit.translate("QPlatformTheme", "OK"), Utf8("确定"));
+    }
+
+    void startsInTheStoredOrSystemLanguage_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QLocale::Language>("system");
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("nothing stored, Chinese system") << QVariant() << QLocale::Chinese << true;
+        QTest::newRow("nothing stored, English system") << QVariant() << QLocale::English << false;
+        QTest::newRow("English stored, Chinese system") << QVariant(31) << QLocale::Chinese << false;
+    }
+    void startsInTheStoredOrSystemLanguage()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QLocale::Language, system);
+        QFETCH(bool, chinese);
+        StartWindow(stored, system);
+
+        QCOMPARE(window->chineseAction->isChecked(), chinese);
+        QCOMPARE(window->newAction->text(), chinese ? Utf8("新建") : QStringLiteral("New"));
+        QCOMPARE(window->tabWidget->tabText(0), chinese ? Utf8("对阵图") : QStringLiteral("Brackets"));
+        QCOMPARE(window->fileMenu->title(), chinese ? Utf8("文件") : QStringLiteral("File"));
+        QCOMPARE(window->windowTitle(), chinese ? Utf8("Lumora 对阵编排 - 0.02 - 未命名")
+                                                : QStringLiteral("Match Lumora - 0.02 - Untitled"));
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), chinese ? Utf8("取消") : QStringLiteral("Cancel"));
+        QCOMPARE(Store().value("language"), stored);
+    }
+
+    void switchesThereAndBack()
+    {
+        StartWindow(QVariant(), QLocale::English);
+        window->chineseAction->trigger();
+
+        QCOMPARE(Store().value("language").toInt(), 25);
+        QCOMPARE(window->saveAction->text(), Utf8("保存..."));
+        QCOMPARE(window->addPlayerButton->text(), Utf8("添加选手..."));
+        QCOMPARE(window->tabWidget->tabText(2), Utf8("成绩"));
+        QCOMPARE(window->languageMenu->title(), Utf8("语言"));
+        QCOMPARE(window->editToolBar->toolTip(), Utf8("编辑"));
+        QCOMPARE(window->windowTitle(), Utf8("Lumora 对阵编排 - 0.02 - Untitled"));
+        // The window's own commands; the toolbars' show/hide entries keep
+        // the titles they were built with.
+        for (QAction *action : window->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (action->isSeparator() || action->menu() || action == window->englishAction
+                || action == window->chineseAction)
+                continue;
+            QVERIFY2(HasChinese(action->text()), qPrintable(action->text()));
+        }
+        QDialogButtonBox chineseButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(chineseButtons.button(QDialogButtonBox::Ok)->text(), Utf8("确定"));
+        QCOMPARE(chineseButtons.button(QDialogButtonBox::Cancel)->text(), Utf8("取消"));
+
+        window->englishAction->trigger();
+        QCOMPARE(Store().value("language").toInt(), 31);
+        QCOMPARE(window->saveAction->text(), QStringLiteral("Save..."));
+        QCOMPARE(window->tabWidget->tabText(2), QStringLiteral("Results"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Match Lumora - 0.02 - Untitled"));
+        QDialogButtonBox englishButtons(QDialogButtonBox::Ok);
+        QCOMPARE(englishButtons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
+    }
+
+    // Every dialog of the program, opened in Chinese, shows no English
+    // words but the product and maker names, and its title is Chinese.
+    void dialogsSpeakChinese_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("add player") << "addPlayerAction";
+        QTest::newRow("batch add") << "batchAddPlayersAction";
+        QTest::newRow("export") << "exportAction";
+        QTest::newRow("print") << "printAction";
+        QTest::newRow("options") << "optionsAction";
+        QTest::newRow("about") << "aboutAction";
+    }
+    void dialogsSpeakChinese()
+    {
+        QFETCH(QString, command);
+        StartWindow(25, QLocale::English);
+        const QHash<QString, QAction *> actions = {
+            {"addPlayerAction", window->addPlayerAction}, {"batchAddPlayersAction", window->batchAddPlayersAction},
+            {"exportAction", window->exportAction},       {"printAction", window->printAction},
+            {"optionsAction", window->optionsAction},     {"aboutAction", window->aboutAction}};
+
+        QStringList texts;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            for (const QLabel *label : dialog->findChildren<QLabel *>())
+                texts << label->text();
+            for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+                texts << button->text();
+            for (const QComboBox *combo : dialog->findChildren<QComboBox *>()) {
+                for (int i = 0; i < combo->count(); ++i)
+                    texts << combo->itemText(i);
+            }
+            dialog->close();
+        });
+        actions.value(command)->trigger();
+
+        if (title.isEmpty()) {
+            // Without a printer the print command only says so.
+            QCOMPARE(command, QStringLiteral("printAction"));
+            QCOMPARE(Prompt::Log(), QStringList({Utf8("critical: 无法打印文档。请检查打印机是否可用。")}));
+            return;
+        }
+        QVERIFY2(HasChinese(title), qPrintable(title));
+        for (QString text : std::as_const(texts)) {
+            // Names that stay as they are in every language.
+            text.remove(QRegularExpression("<a href=[^>]*>[^<]*</a>"));
+            text.remove(QRegularExpression("<[^>]*>"));
+            text.remove("Lumora").remove("Vantrel").remove("LINUX").remove("PDF");
+            QVERIFY2(!HasLatinWord(text), qPrintable(text));
+        }
+    }
+
+    void questionsAndMessagesSpeakChinese()
+    {
+        StartWindow(25, QLocale::English);
+        PlayerInfo info;
+        info.name = "Ann";
+        window->controller->AddPlayer(info);
+        Prompt::PushAnswer(int(QMessageBox::Cancel));
+        window->newAction->trigger();
+        QCOMPARE(Prompt::Log(), QStringList({Utf8("question: 文件 未命名 已被修改。\n是否保存？")}));
+        window->fileOpenUtility->modified = false;
+    }
+};
+
+QTEST_MAIN(TestLanguage)
+#include "tst_language.moc"
