@@ -1,11 +1,17 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QGraphicsLineItem>
+#include <QGraphicsTextItem>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 
+#include "bracketfixture.h"
+#include "controller.h"
+#include "item.h"
+#include "mainwindow.h"
 #include "options.h"
 #include "prompt.h"
 #include "testsupport.h"
@@ -311,6 +317,65 @@ private slots:
         QCOMPARE(reloaded.lineThickness, 12);
         QCOMPARE(reloaded.playerFontColor, QColor(QRgb(0x102030)));
         QCOMPARE(reloaded.winnerLineColor, QColor(QRgb(0x708090)));
+    }
+
+    // After OK the main window rebuilds every item with the new values;
+    // after Cancel it leaves the drawing alone. Neither marks the document.
+    void mainWindowRedrawsOnlyAfterOk()
+    {
+        MainWindow window;
+        Controller &controller = *window.controller;
+        PlayerNode *ann = BracketFixture::AddPlayer(controller, "Ann", "North");
+        PlayerNode *bob = BracketFixture::AddPlayer(controller, "Bob");
+        MatchNode *match = controller.MakeMatch(bob, ann);
+        controller.SetWinner(match, 0);
+        window.fileOpenUtility->modified = false;
+        window.OnFileStateChanged(window.fileOpenUtility->FileName(), false);
+        const QString title = window.windowTitle();
+
+        Player *annItem = BracketFixture::PlayerItem(controller, ann);
+        Match *matchItem = BracketFixture::MatchItem(controller, match);
+        const QPointF winnerPlace = BracketFixture::PlayerItem(controller, &match->result)->pos();
+        QTextDocument *nameShown = annItem->nameText->document();
+
+        Prompt::PushAnswer(QColor(Qt::red));
+        WhenShown([](const Form &form) {
+            form.comboPlayerFontSize->setCurrentText("24");
+            QTest::mouseClick(form.btnPlayerFontColor, Qt::LeftButton);
+            form.editXSpace->setText("200");
+            form.dialog->reject();
+        });
+        window.optionsAction->trigger();
+        QCOMPARE(annItem->nameText->document(), nameShown);
+        QCOMPARE(annItem->nameText->font().pointSize(), 14);
+        QCOMPARE(BracketFixture::PlayerItem(controller, &match->result)->pos(), winnerPlace);
+
+        Prompt::PushAnswer(QColor(Qt::red));
+        Prompt::PushAnswer(QColor(Qt::darkGreen));
+        WhenShown([](const Form &form) {
+            form.comboPlayerFontSize->setCurrentText("24");
+            QTest::mouseClick(form.btnPlayerFontColor, Qt::LeftButton);
+            form.comboMemoFontSize->setCurrentIndex(form.comboMemoFontSize->count() - 1);
+            form.comboLineThickness->setCurrentText("5");
+            form.comboWinnerLineThickness->setCurrentText("8");
+            QTest::mouseClick(form.btnWinnerLineColor, Qt::LeftButton);
+            form.editXSpace->setText("200");
+            form.dialog->accept();
+        });
+        window.optionsAction->trigger();
+
+        annItem = BracketFixture::PlayerItem(controller, ann);
+        matchItem = BracketFixture::MatchItem(controller, match);
+        QCOMPARE(annItem->nameText->font().pointSize(), 24);
+        QCOMPARE(annItem->nameText->defaultTextColor(), QColor(Qt::red));
+        QVERIFY(!annItem->memoText);
+        QCOMPARE(matchItem->player2Lines.value(0)->pen().width(), 5);
+        QCOMPARE(matchItem->player1Lines.value(0)->pen().width(), 8);
+        QCOMPARE(matchItem->player1Lines.value(0)->pen().color(), QColor(Qt::darkGreen));
+        QCOMPARE(matchItem->resultLines.value(0)->pen().color(), QColor(Qt::darkGreen));
+        // The column gap grew from 80 to 200.
+        QVERIFY(BracketFixture::PlayerItem(controller, &match->result)->pos().x() >= winnerPlace.x() + 120);
+        QCOMPARE(window.windowTitle(), title);
     }
 };
 
