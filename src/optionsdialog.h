@@ -7,8 +7,6 @@
 #include "ui_optionsdialog.h"
 
 class Options;
-class QComboBox;
-class QPushButton;
 
 // Edits the display options of the bracket drawing.
 class OptionsDialog : public QDialog, public Ui_OptionsDialog

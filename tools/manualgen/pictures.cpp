@@ -51,20 +51,27 @@ void Settle()
         QCoreApplication::processEvents();
 }
 
-// Photographs the modal window that the command opens, then closes it.
+// Photographs the modal window that the command opens, then closes it and
+// any other that the command may open after it, so the build never waits for
+// a click.
 QImage GrabModal(const std::function<void()> &open)
 {
     QImage picture;
-    QTimer::singleShot(0, [&picture] {
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&picture] {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal)
             return;
-        Settle();
-        picture = modal->grab().toImage();
+        if (picture.isNull()) {
+            Settle();
+            picture = modal->grab().toImage();
+        }
         modal->close();
     });
+    closer.start();
     open();
-    Settle();
+    closer.stop();
     return picture;
 }
 
