@@ -135,7 +135,7 @@ private slots:
         QVERIFY(sinceStart.elapsed() >= 2000);
         const QString window = x11.MainWindow();
         QCOMPARE(x11.Run("xdotool", {"getwindowname", window}), MainTitle + "Untitled");
-        const QString state = x11.Run("xprop", {"-display", x11.display, "-id", window, "_NET_WM_STATE"});
+        const QString state = x11.Run("xprop", {"-id", window, "_NET_WM_STATE"});
         QVERIFY2(state.contains("_NET_WM_STATE_MAXIMIZED_VERT") && state.contains("_NET_WM_STATE_MAXIMIZED_HORZ"),
                  qPrintable(state));
 
