@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGraphicsLineItem>
+#include <QGridLayout>
 #include <QGraphicsTextItem>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -125,6 +126,31 @@ private slots:
             }
             QCOMPARE(tabbing.mid(0, order.size()), order);
             QVERIFY(form.buttonBox->isAncestorOf(tabbing.last()));
+
+            // Labels in column 0, each field across columns 1 to 3; the logo
+            // size's two fields share row 0 with the "x" between them.
+            auto *grid = form.dialog->findChild<QGridLayout *>("gridLayout");
+            QVERIFY(grid);
+            auto cell = [grid](const char *name) {
+                int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+                grid->getItemPosition(grid->indexOf(grid->parentWidget()->findChild<QWidget *>(name)), &row, &column,
+                                      &rowSpan, &columnSpan);
+                return QList<int>{row, column, columnSpan};
+            };
+            QCOMPARE(cell("labelLogoSize"), QList<int>({0, 0, 1}));
+            QCOMPARE(cell("editLogoSizeX"), QList<int>({0, 1, 1}));
+            QCOMPARE(cell("label_2"), QList<int>({0, 2, 1}));
+            QCOMPARE(cell("editLogoSizeY"), QList<int>({0, 3, 1}));
+            const QList<QPair<const char *, const char *>> rows = {{"labelXSpace", "editXSpace"},
+                {"labelYSpace", "editYSpace"}, {"labelPlayerFontSize", "comboPlayerFontSize"},
+                {"labelPlayerColor", "btnPlayerFontColor"}, {"labelMemoSize", "comboMemoFontSize"},
+                {"labelMemoColor", "btnMemoFontColor"}, {"labelLineThickness", "comboLineThickness"},
+                {"labelLineColor", "btnLineColor"}, {"labelWinnerLineThickness", "comboWinnerLineThickness"},
+                {"labelWinnerLineColor", "btnWinnerLineColor"}};
+            for (int row = 1; row <= rows.size(); ++row) {
+                QCOMPARE(cell(rows[row - 1].first), QList<int>({row, 0, 1}));
+                QCOMPARE(cell(rows[row - 1].second), QList<int>({row, 1, 3}));
+            }
 
             for (QLineEdit *edit : {form.editLogoSizeX, form.editLogoSizeY, form.editXSpace, form.editYSpace}) {
                 QVERIFY(edit->validator());
