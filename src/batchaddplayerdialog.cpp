@@ -2,7 +2,6 @@
 
 #include "controller.h"
 #include "node.h"
-#include "view.h"
 
 BatchAddPlayerDialog::BatchAddPlayerDialog(QWidget *parent) : QDialog(parent)
 {
@@ -27,21 +26,25 @@ void BatchAddPlayerDialog::RunBatchAdd(QWidget *parent, Controller &controller)
     dialog.GetValues(prefix, count, fillZero);
     if (count <= 0)
         return;
+    // One batch: the drawing, the tables and the title follow once at the end.
+    Controller::Batch batch(controller);
     controller.ClearBrackets();
     AddNumberedPlayers(controller, prefix, count, fillZero);
-    if (controller.view)
-        controller.view->centerOn(0, 0);
+    controller.CentreView();
     controller.Refresh();
 }
 
 void BatchAddPlayerDialog::AddNumberedPlayers(Controller &controller, const QString &prefix, int count,
                                               bool fillZero)
 {
+    Controller::Batch batch(controller);
+    BulkProgress progress(controller, count);
     const int width = QString::number(count).size();
     for (int i = 1; i <= count; ++i) {
         const QString number = QString::number(i);
         PlayerInfo info;
         info.name = prefix + (fillZero ? number.rightJustified(width, QLatin1Char('0')) : number);
         controller.AddPlayer(info);
+        progress.Step(i);
     }
 }

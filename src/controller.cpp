@@ -1,12 +1,15 @@
 #include "controller.h"
 
+#include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QProgressDialog>
 #include <QSet>
 
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "documentfile.h"
 #include "editplayerdialog.h"
@@ -21,6 +24,7 @@
 Controller *theController = nullptr;
 
 std::optional<unsigned> Controller::randomSeed;
+bool Controller::batching = true;
 
 Controller::Controller(QGraphicsScene *scene, MyGraphicsView *view, QGraphicsProxyWidget *addPlayerProxy,
                        OrderTable *orderTable, ResultTable *resultTable, MainWindow *mainWindow)
@@ -59,11 +63,12 @@ PlayerNode *Controller::AddPlayer(const PlayerInfo &info)
     UpdateExtents(bounds.width(), bounds.height());
     scene->addItem(item);
     items.append(item);
+    itemOf.insert(leaf, item);
 
     Refresh();
     // Keeps the button under the last player in sight while players are added.
-    if (addPlayerProxy && view)
-        view->ensureVisible(addPlayerProxy, 50, 50);
+    if (addPlayerProxy)
+        ScrollTo(addPlayerProxy);
     UpdateResults();
     NotifyChanged();
     return leaf;
@@ -120,6 +125,7 @@ MatchNode *Controller::MakeMatch(PlayerNode *target, PlayerNode *source)
         match = new MatchNode(source, target);
         matches.append(match);
     }
+    numbersValid = false;
     SortMatches();
     UpdateResults();
 
@@ -127,8 +133,10 @@ MatchNode *Controller::MakeMatch(PlayerNode *target, PlayerNode *source)
     if (isNew) {
         matchItem = new Match(match);
         items.append(matchItem);
+        itemOf.insert(match, matchItem);
         auto *resultItem = new Player(&match->result);
         items.append(resultItem);
+        itemOf.insert(&match->result, resultItem);
         const QRectF bounds = resultItem->boundingRect();
         UpdateExtents(bounds.width(), bounds.height());
         UpdateItemPositions();
@@ -138,30 +146,33 @@ MatchNode *Controller::MakeMatch(PlayerNode *target, PlayerNode *source)
 
     rebuildAll = true;
     Refresh();
-    if (matchItem && view)
-        view->ensureVisible(matchItem, 50, 50);
+    if (matchItem)
+        ScrollTo(matchItem);
     NotifyChanged();
     return match;
 }
 
 bool Controller::ReorderPlayers(PlayerNode *target, PlayerNode *source)
 {
-    const int sf = players.indexOf(source->FirstLeaf()->info);
-    const int sl = players.indexOf(source->LastLeaf()->info);
-    const int tf = players.indexOf(target->FirstLeaf()->info);
-    const int tl = players.indexOf(target->LastLeaf()->info);
-    Q_ASSERT(sf >= 0 && sl >= 0 && tf >= 0 && tl >= 0);
+    // Every record's index is its row, so the runs are found without a search.
+    const int sf = source->FirstLeaf()->info->index;
+    const int sl = source->LastLeaf()->info->index;
+    const int tf = target->FirstLeaf()->info->index;
+    const int tl = target->LastLeaf()->info->index;
+    Q_ASSERT(sf >= 0 && sl < players.size() && tf >= 0 && tl < players.size());
+    Q_ASSERT(players[sf] == source->FirstLeaf()->info && players[tf] == target->FirstLeaf()->info);
 
+    // One rotation does what moving the records one at a time would do, and
+    // only the rows between the two runs change their numbers.
     if (sl < tf) {
         // The rows between the runs move above the source, which slides down.
-        for (int i = 0; i < tf - sl - 1; ++i)
-            players.insert(sf, players.takeAt(tf - 1));
+        std::rotate(players.begin() + sf, players.begin() + sl + 1, players.begin() + tf);
+        RenumberPlayers(sf, tf);
     } else {
         // The source run moves, in order, to just before the target run.
-        for (int i = 0; i < sl - sf + 1; ++i)
-            players.insert(tf, players.takeAt(sl));
+        std::rotate(players.begin() + tf, players.begin() + sf, players.begin() + sl + 1);
+        RenumberPlayers(tf, sl + 1);
     }
-    RenumberPlayers();
     return true;
 }
 
@@ -206,14 +217,11 @@ void Controller::DeleteNode(PlayerNode *node)
         RenumberPlayers();
     }
 
-    for (int i = items.size() - 1; i >= 0; --i) {
-        Item *item = items.at(i);
-        if (!doomed.contains(item->GetNode()))
-            continue;
-        if (item->scene())
-            item->scene()->removeItem(item);
-        items.removeAt(i);
-        delete item;
+    for (const Node *doomedNode : std::as_const(doomed)) {
+        if (Item *item = itemOf.take(doomedNode)) {
+            items.removeOne(item);
+            DestroyItem(item);
+        }
     }
     // Highest first: each destructor relevels its surviving entry, which must
     // still be alive.
@@ -221,6 +229,7 @@ void Controller::DeleteNode(PlayerNode *node)
         matches.removeOne(*it);
         delete *it;
     }
+    numbersValid = false;
     if (record) {
         playerNodes.removeOne(node);
         delete node;
@@ -237,8 +246,8 @@ void Controller::DeleteNode(PlayerNode *node)
 
 void Controller::ArrangeBrackets(bool random)
 {
-    while (!matches.isEmpty())
-        DeleteNode(&matches.first()->result);
+    Batch batch(*this);
+    RemoveAllMatches();
     players = entryOrder;
     RenumberPlayers();
 
@@ -281,8 +290,8 @@ void Controller::ArrangeBrackets(bool random)
 
 void Controller::ClearBrackets()
 {
-    while (!matches.isEmpty())
-        DeleteNode(&matches.first()->result);
+    Batch batch(*this);
+    RemoveAllMatches();
     players = entryOrder;
     UpdateResults();
     RenumberPlayers();
@@ -293,15 +302,20 @@ void Controller::ClearBrackets()
 
 void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraphicsProxyWidget *newProxy)
 {
-    while (!matches.isEmpty())
-        DeleteNode(&matches.first()->result);
+    {
+        Batch batch(*this);
+        RemoveAllMatches();
+    }
     // The remaining items belong to the old scene, which the caller destroys.
     items.clear();
+    itemOf.clear();
     qDeleteAll(players);
     players.clear();
     entryOrder.clear();
     qDeleteAll(playerNodes);
     playerNodes.clear();
+    // The result table must not keep rows of the records just destroyed.
+    UpdateResults();
 
     scene = newScene;
     view = newView;
@@ -315,6 +329,10 @@ void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraph
 
 void Controller::Refresh()
 {
+    if (batchDepth > 0) {
+        pendingRefresh = true;
+        return;
+    }
     for (Item *item : std::as_const(items)) {
         item->UpdatePosition();
         item->UpdateContent();
@@ -329,6 +347,9 @@ void Controller::Refresh()
 
 void Controller::UpdateItemPositions()
 {
+    // A batch ends with a refresh, which places every item anyway.
+    if (batchDepth > 0)
+        return;
     for (Item *item : std::as_const(items))
         item->UpdatePosition();
     if (scene)
@@ -358,10 +379,37 @@ void Controller::SetShowRoundNumber(bool show)
 
 void Controller::SortMatches()
 {
+    if (batchDepth > 0) {
+        pendingSort = true;
+        return;
+    }
     std::sort(matches.begin(), matches.end(), MatchLessThan);
+    numberOf.clear();
+    numberOf.reserve(matches.size());
+    for (int i = 0; i < matches.size(); ++i)
+        numberOf.insert(matches.at(i), i + 1);
+    numbersValid = true;
     orderTable->matchList = &matches;
     orderTable->Recompute();
     orderTable->update();
+}
+
+int Controller::MatchNumber(const MatchNode *match) const
+{
+    if (!match)
+        return 0;
+    if (numbersValid)
+        return numberOf.value(match, 0);
+    // Inside a batch the list is not sorted yet: the number is what sorting
+    // would give, the count of matches ordered before this one.
+    if (!matches.contains(const_cast<MatchNode *>(match)))
+        return 0;
+    int number = 1;
+    for (const MatchNode *other : matches) {
+        if (MatchLessThan(other, match))
+            ++number;
+    }
+    return number;
 }
 
 void Controller::RecomputeExtents()
@@ -410,26 +458,165 @@ void Controller::Relayout()
     scene->setSceneRect(rect);
 }
 
-void Controller::RenumberPlayers()
+void Controller::RenumberPlayers(int from, int to)
 {
-    for (int i = 0; i < players.size(); ++i)
+    if (to < 0)
+        to = players.size();
+    for (int i = from; i < to; ++i)
         players[i]->index = i;
 }
 
 void Controller::UpdateResults()
 {
-    resultTable->UpdateResults(matches, players);
+    if (batchDepth > 0)
+        pendingResults = true;
+    else
+        resultTable->UpdateResults(matches, players);
 }
 
 void Controller::NotifyChanged()
 {
-    emit valueChanged(true);
+    if (batchDepth > 0)
+        pendingNotify = true;
+    else
+        emit valueChanged(true);
 }
 
 void Controller::CentreView()
 {
-    if (view)
+    if (batchDepth > 0) {
+        pendingScroll = Scroll::Centre;
+        scrollTarget = nullptr;
+    } else if (view) {
         view->centerOn(0, 0);
+    }
+}
+
+void Controller::ScrollTo(QGraphicsItem *item)
+{
+    if (batchDepth > 0) {
+        pendingScroll = Scroll::ToItem;
+        scrollTarget = item;
+    } else if (view) {
+        view->ensureVisible(item, 50, 50);
+    }
+}
+
+void Controller::DestroyItem(Item *item)
+{
+    if (scrollTarget == item) {
+        pendingScroll = Scroll::None;
+        scrollTarget = nullptr;
+    }
+    if (item->scene())
+        item->scene()->removeItem(item);
+    delete item;
+}
+
+void Controller::RemoveAllMatches()
+{
+    if (batchDepth == 0) {
+        while (!matches.isEmpty())
+            DeleteNode(&matches.first()->result);
+        return;
+    }
+    if (matches.isEmpty())
+        return;
+    QSet<Item *> doomed;
+    for (MatchNode *match : std::as_const(matches)) {
+        for (const Node *node : {static_cast<const Node *>(match), static_cast<const Node *>(&match->result)}) {
+            if (Item *item = itemOf.take(node))
+                doomed.insert(item);
+        }
+    }
+    items.removeIf([&doomed](Item *item) { return doomed.contains(item); });
+    for (Item *item : std::as_const(doomed))
+        DestroyItem(item);
+    // Highest level first, so that every match still finds its entries alive.
+    QList<MatchNode *> byLevel = matches;
+    std::stable_sort(byLevel.begin(), byLevel.end(), [](const MatchNode *a, const MatchNode *b) {
+        return a->result.level > b->result.level;
+    });
+    matches.clear();
+    numbersValid = false;
+    qDeleteAll(byLevel);
+    // What deleting the matches one by one would have asked for.
+    SortMatches();
+    UpdateResults();
+    if (showRoundNumber)
+        rebuildAll = true;
+    Refresh();
+    NotifyChanged();
+}
+
+void Controller::SetBatching(bool enabled)
+{
+    batching = enabled;
+}
+
+void Controller::BeginBatch()
+{
+    if (!batching)
+        return;
+    if (batchDepth++ == 0)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void Controller::EndBatch()
+{
+    if (!batching || --batchDepth > 0)
+        return;
+    const bool sort = std::exchange(pendingSort, false);
+    const bool results = std::exchange(pendingResults, false);
+    const bool refresh = std::exchange(pendingRefresh, false);
+    const bool notify = std::exchange(pendingNotify, false);
+    const Scroll scroll = std::exchange(pendingScroll, Scroll::None);
+    QGraphicsItem *target = std::exchange(scrollTarget, nullptr);
+    if (sort)
+        SortMatches();
+    if (results)
+        UpdateResults();
+    if (refresh)
+        Refresh();
+    if (scroll == Scroll::Centre)
+        CentreView();
+    else if (scroll == Scroll::ToItem)
+        ScrollTo(target);
+    QApplication::restoreOverrideCursor();
+    if (notify)
+        NotifyChanged();
+}
+
+BulkProgress::BulkProgress(const Controller &controller, qint64 total)
+    : parent(controller.mainWindow), total(total)
+{
+    clock.start();
+}
+
+BulkProgress::~BulkProgress()
+{
+    delete dialog;
+}
+
+void BulkProgress::Step(qint64 done)
+{
+    const int percent = total > 0 ? int(std::clamp<qint64>(done * 100 / total, 0, 100)) : 100;
+    if (percent == shownPercent)
+        return;
+    shownPercent = percent;
+    // Short operations never build the dialog at all.
+    if (!dialog) {
+        if (clock.elapsed() < 250 || percent >= 75)
+            return;
+        dialog = new QProgressDialog(parent);
+        dialog->setWindowTitle(QStringLiteral("Lumora"));
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setCancelButton(nullptr);
+        dialog->setRange(0, 100);
+        dialog->setMinimumDuration(int(qMax<qint64>(0, 1000 - clock.elapsed())));
+        dialog->setValue(0);
+    }
+    dialog->setValue(percent);
 }
 
 bool Controller::SaveDocument(const QString &fileName) { return DocumentFile::Save(*this, fileName); }

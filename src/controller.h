@@ -1,6 +1,8 @@
 #ifndef CONTROLLER_H
 #define CONTROLLER_H
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -18,6 +20,9 @@ class OrderTable;
 class ResultTable;
 class MainWindow;
 class Item;
+class QGraphicsItem;
+class QProgressDialog;
+class QWidget;
 
 // The document model and the only place where the bracket changes.
 class Controller : public QObject
@@ -42,9 +47,39 @@ public:
     void UpdateItemPositions();
     Item *ItemAt(const QPointF &scenePos) const;
     void SetShowRoundNumber(bool show);
+    void CentreView();
 
-    // Match ordering (order table) and layout (bracket grid).
+    // Bulk changes. Inside the outermost scope AddPlayer, MakeMatch and
+    // DeleteNode only change the model and create or destroy their items;
+    // the ordering, the results, the refresh, the view's scrolling and the
+    // change report that the operations asked for run once when the scope
+    // ends, with the same outcome as running them after every operation.
+    // Scopes nest; the outermost one shows the wait cursor.
+    void BeginBatch();
+    void EndBatch();
+    class Batch
+    {
+    public:
+        explicit Batch(Controller &controller) : controller(controller) { controller.BeginBatch(); }
+        ~Batch() { controller.EndBatch(); }
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        Controller &controller;
+    };
+    // Off, every bulk operation runs its steps one at a time, as a sequence
+    // of single edits does (the reference the batched form must agree with).
+    static void SetBatching(bool enabled);
+
+    // The 1-based running number of a match in the match order; 0 when it is
+    // not listed.
+    int MatchNumber(const MatchNode *match) const;
+
+    // Match ordering (order table), ranking (result table) and layout
+    // (bracket grid).
     void SortMatches();
+    void UpdateResults();
     void RecomputeExtents();
     QRectF BracketRect() const;
     void Relayout();
@@ -77,15 +112,56 @@ signals:
     void valueChanged(bool nstatus);
 
 private:
-    // Steps of the change cycle that every editing operation ends with.
-    void RenumberPlayers();
-    void UpdateResults();
+    // Steps of the change cycle that every editing operation ends with;
+    // inside a batch they are noted and run at its end.
+    void RenumberPlayers(int from = 0, int to = -1);
     void NotifyChanged();
-    void CentreView();
+    void ScrollTo(QGraphicsItem *item);
+    // Removes every match with its items: the first match deleted until none
+    // is left, or all at once inside a batch.
+    void RemoveAllMatches();
+    void DestroyItem(Item *item);
 
     static std::optional<unsigned> randomSeed;
+    static bool batching;
+
+    // The item that draws each node, and each match's running number as of
+    // the last ordering (valid while numbersValid).
+    QHash<const Node *, Item *> itemOf;
+    QHash<const MatchNode *, int> numberOf;
+    bool numbersValid = false;
+
+    int batchDepth = 0;
+    bool pendingSort = false;
+    bool pendingResults = false;
+    bool pendingRefresh = false;
+    bool pendingNotify = false;
+    enum class Scroll { None, ToItem, Centre };
+    Scroll pendingScroll = Scroll::None;
+    QGraphicsItem *scrollTarget = nullptr;
 };
 
 extern Controller *theController;
+
+// Shows how far a long bulk operation has come: a progress dialog over the
+// main window that appears once the operation has taken about a second.
+class BulkProgress
+{
+public:
+    // total: the amount of work; Step reports how much of it is done.
+    BulkProgress(const Controller &controller, qint64 total);
+    ~BulkProgress();
+    BulkProgress(const BulkProgress &) = delete;
+    BulkProgress &operator=(const BulkProgress &) = delete;
+
+    void Step(qint64 done);
+
+private:
+    QWidget *parent;
+    qint64 total;
+    int shownPercent = 0;
+    QElapsedTimer clock;
+    QProgressDialog *dialog = nullptr;
+};
 
 #endif // CONTROLLER_H

@@ -10,8 +10,6 @@
 #include <QXmlStreamWriter>
 
 #include "controller.h"
-#include "resulttable.h"
-#include "view.h"
 
 namespace {
 
@@ -137,10 +135,12 @@ public:
 
     bool Read(QIODevice &device)
     {
+        BulkProgress progress(controller, device.size());
         QXmlStreamReader reader(&device);
         while (!reader.atEnd()) {
             if (reader.readNext() != QXmlStreamReader::StartElement)
                 continue;
+            progress.Step(device.pos());
             if (reader.name() == QLatin1String("player"))
                 ReadPlayer(reader.attributes());
             else if (reader.name() == QLatin1String("round"))
@@ -229,15 +229,18 @@ bool Load(Controller &controller, const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    DocumentReader reader(controller, QFileInfo(fileName).absolutePath());
-    const bool wellFormed = reader.Read(file);
-    file.close();
-    // Winners were set without ranking; the results must show their places.
-    if (controller.resultTable)
-        controller.resultTable->UpdateResults(controller.matches, controller.players);
-    if (controller.view)
-        controller.view->centerOn(0, 0);
-    controller.Refresh();
+    bool wellFormed = false;
+    {
+        // One batch: the drawing, the tables and the title follow once at the end.
+        Controller::Batch batch(controller);
+        DocumentReader reader(controller, QFileInfo(fileName).absolutePath());
+        wellFormed = reader.Read(file);
+        file.close();
+        // Winners were set without ranking; the results must show their places.
+        controller.UpdateResults();
+        controller.CentreView();
+        controller.Refresh();
+    }
     emit controller.valueChanged(false);
     return wellFormed;
 }

@@ -63,6 +63,19 @@ QPixmap LoadScaled(const QString &path, const QSize &target)
     return QPixmap::fromImage(image.scaled(target, Qt::KeepAspectRatio, Qt::FastTransformation));
 }
 
+// Every undecided match shows the same placeholder, so it is decoded and
+// scaled once per size and shared by all of them.
+QPixmap Placeholder(const QSize &target)
+{
+    static QSize cachedSize;
+    static QPixmap cached;
+    if (cached.isNull() || cachedSize != target) {
+        cached = LoadScaled(QStringLiteral(":/images/unknown.png"), target);
+        cachedSize = target;
+    }
+    return cached;
+}
+
 // Taking the child out of the group first keeps the group's bounding
 // rectangle in step with the children it still has.
 template <typename T>
@@ -90,9 +103,7 @@ QGraphicsTextItem *MakeText(const QString &html, int pointSize, const QColor &co
 // running number the user sees; 0 when it is not listed.
 int RunningNumber(MatchNode *match)
 {
-    if (!match)
-        return 0;
-    return int(theController->matches.indexOf(match)) + 1;
+    return theController->MatchNumber(match);
 }
 
 // Winner state of a match: -1 none, 0 first entry, 1 second entry. A winner
@@ -144,11 +155,23 @@ QRectF Player::ExtentRect(bool showRoundNumber) const
     return QRectF(0, 0, 0, 0);
 }
 
+bool Player::Content::operator==(const Content &other) const
+{
+    return picturePath == other.picturePath && pictureSize == other.pictureSize && hasName == other.hasName
+        && nameHtml == other.nameHtml && nameSize == other.nameSize && nameColor == other.nameColor
+        && hasMemo == other.hasMemo && memoHtml == other.memoHtml && memoSize == other.memoSize
+        && memoColor == other.memoColor;
+}
+
 void Player::UpdateContent()
 {
     if (node->info == shownInfo && !rebuildAll && (!shownInfo || !shownInfo->redraw))
         return;
     shownInfo = node->info;
+    // An edited record is read again even when its texts look the same: its
+    // logo file may have been replaced.
+    if ((!shownInfo || !shownInfo->redraw) && Describe() == built)
+        return;
     QGraphicsScene *owner = scene();
     if (owner)
         owner->removeItem(this);
@@ -167,39 +190,58 @@ void Player::UpdatePosition()
     MoveTo(this, node->Position());
 }
 
-void Player::BuildContent()
+Player::Content Player::Describe() const
 {
     const Options &options = *theOptions;
     const int S = Layout::S;
+    Content content;
 
-    QString imagePath;
-    QSize target = options.iconSize;
+    content.pictureSize = options.iconSize;
     if (!shownInfo) {
-        imagePath = QStringLiteral(":/images/unknown.png");
+        content.picturePath = QStringLiteral(":/images/unknown.png");
         if (S >= 0 && S < options.iconSize.width() && S < options.iconSize.height())
-            target = QSize(S, S);
+            content.pictureSize = QSize(S, S);
     } else if (!shownInfo->logoFile.isEmpty()) {
-        imagePath = shownInfo->logoFile;
-    }
-    if (!imagePath.isEmpty()) {
-        const QPixmap picture = LoadScaled(imagePath, target);
-        if (!picture.isNull())
-            logo = new QGraphicsPixmapItem(picture);
+        content.picturePath = shownInfo->logoFile;
     }
 
     const bool hasName = shownInfo && !shownInfo->name.isEmpty();
     if (hasName || theController->showRoundNumber) {
-        QString html;
-        const int number = RunningNumber(node->match);
-        if (theController->showRoundNumber && number > 0)
-            html += QLatin1Char('#') + QString::number(number);
+        content.hasName = true;
+        const int number = theController->showRoundNumber ? RunningNumber(node->match) : 0;
+        if (number > 0)
+            content.nameHtml += QLatin1Char('#') + QString::number(number);
         if (hasName)
-            html += QLatin1Char(' ') + shownInfo->name;
-        nameText = MakeText(html, options.playerFontSize, options.playerFontColor);
+            content.nameHtml += QLatin1Char(' ') + shownInfo->name;
+        content.nameSize = options.playerFontSize;
+        content.nameColor = options.playerFontColor;
     }
 
-    if (options.memoFontSize > 0 && shownInfo && !shownInfo->memo.isEmpty())
-        memoText = MakeText(shownInfo->memo, options.memoFontSize, options.memoFontColor);
+    if (options.memoFontSize > 0 && shownInfo && !shownInfo->memo.isEmpty()) {
+        content.hasMemo = true;
+        content.memoHtml = shownInfo->memo;
+        content.memoSize = options.memoFontSize;
+        content.memoColor = options.memoFontColor;
+    }
+    return content;
+}
+
+void Player::BuildContent()
+{
+    built = Describe();
+
+    QPixmap picture;
+    if (!shownInfo)
+        picture = Placeholder(built.pictureSize);
+    else if (!built.picturePath.isEmpty())
+        picture = LoadScaled(built.picturePath, built.pictureSize);
+    if (!picture.isNull())
+        logo = new QGraphicsPixmapItem(picture);
+
+    if (built.hasName)
+        nameText = MakeText(built.nameHtml, built.nameSize, built.nameColor);
+    if (built.hasMemo)
+        memoText = MakeText(built.memoHtml, built.memoSize, built.memoColor);
 
     ArrangeContent();
     if (logo)
@@ -326,10 +368,16 @@ QRectF Match::ExtentRect(bool) const
     return QRectF(0, 0, 0, 0);
 }
 
+bool Match::Geometry::operator==(const Geometry &other) const
+{
+    return lines == other.lines && normalPen == other.normalPen && winnerPen == other.winnerPen;
+}
+
 void Match::UpdateContent()
 {
     const int state = WinnerState(node);
-    if (node->result.level != shownLevel || rebuildAll) {
+    // Lines that would come out the same are kept, pens and all.
+    if ((node->result.level != shownLevel || rebuildAll) && !(Measure() == built)) {
         shownLevel = node->result.level;
         QGraphicsScene *owner = scene();
         if (owner)
@@ -346,9 +394,11 @@ void Match::UpdateContent()
         if (owner)
             owner->addItem(this);
         ApplyPens(state);
-    } else if (state != shownWinner) {
-        ApplyPens(state);
+        return;
     }
+    shownLevel = node->result.level;
+    if (state != shownWinner)
+        ApplyPens(state);
 }
 
 void Match::UpdatePosition()
@@ -357,36 +407,52 @@ void Match::UpdatePosition()
     MoveTo(this, QPointF(r.x() - theOptions->xSpace / 2.0, r.y()));
 }
 
-void Match::BuildLines()
+Match::Geometry Match::Measure() const
 {
     const double xs = theOptions->xSpace;
     const QPointF r = node->result.Position();
     const QPointF a = node->player1->Position();
     const QPointF b = node->player2->Position();
     const QPointF o(r.x() - xs / 2, r.y());
-    const QPen pen(QBrush(theOptions->lineColor), theOptions->lineThickness);
+    const double a0 = a.x() - o.x() + Layout::W + 0.05 * xs;
+    const double b0 = b.x() - o.x() + Layout::W + 0.05 * xs;
+    Geometry geometry;
+    geometry.lines = {QLineF(QPointF(a0, a.y() - r.y()), QPointF(0, a.y() - r.y())),
+                      QLineF(QPointF(0, a.y() - r.y()), QPointF(0, 0)),
+                      QLineF(QPointF(b0, b.y() - r.y()), QPointF(0, b.y() - r.y())),
+                      QLineF(QPointF(0, b.y() - r.y()), QPointF(0, 0)),
+                      QLineF(QPointF(0, 0), QPointF(0.45 * xs, 0))};
+    geometry.normalPen = QPen(QBrush(theOptions->lineColor), theOptions->lineThickness);
+    geometry.winnerPen = QPen(QBrush(theOptions->winnerLineColor), theOptions->winnerLineThickness);
+    return geometry;
+}
 
-    auto add = [this, &pen](QList<QGraphicsLineItem *> &lines, const QPointF &from, const QPointF &to) {
-        auto *line = new QGraphicsLineItem(QLineF(from, to));
-        line->setPen(pen);
+void Match::BuildLines()
+{
+    built = Measure();
+    const double xs = theOptions->xSpace;
+    const QPointF r = node->result.Position();
+    const QPointF o(r.x() - xs / 2, r.y());
+
+    auto add = [this](QList<QGraphicsLineItem *> &lines, const QLineF &segment) {
+        auto *line = new QGraphicsLineItem(segment);
+        line->setPen(built.normalPen);
         addToGroup(line);
         lines.append(line);
     };
-    const double a0 = a.x() - o.x() + Layout::W + 0.05 * xs;
-    const double b0 = b.x() - o.x() + Layout::W + 0.05 * xs;
-    add(player1Lines, QPointF(a0, a.y() - r.y()), QPointF(0, a.y() - r.y()));
-    add(player1Lines, QPointF(0, a.y() - r.y()), QPointF(0, 0));
-    add(player2Lines, QPointF(b0, b.y() - r.y()), QPointF(0, b.y() - r.y()));
-    add(player2Lines, QPointF(0, b.y() - r.y()), QPointF(0, 0));
-    add(resultLines, QPointF(0, 0), QPointF(0.45 * xs, 0));
+    add(player1Lines, built.lines[0]);
+    add(player1Lines, built.lines[1]);
+    add(player2Lines, built.lines[2]);
+    add(player2Lines, built.lines[3]);
+    add(resultLines, built.lines[4]);
     setPos(o);
 }
 
 void Match::ApplyPens(int state)
 {
     shownWinner = state;
-    const QPen winnerPen(QBrush(theOptions->winnerLineColor), theOptions->winnerLineThickness);
-    const QPen normalPen(QBrush(theOptions->lineColor), theOptions->lineThickness);
+    const QPen &winnerPen = built.winnerPen;
+    const QPen &normalPen = built.normalPen;
     auto apply = [](const QList<QGraphicsLineItem *> &lines, const QPen &pen) {
         for (QGraphicsLineItem *line : lines)
             line->setPen(pen);

@@ -1,8 +1,15 @@
 #ifndef ITEM_H
 #define ITEM_H
 
+#include <QColor>
 #include <QGraphicsItemGroup>
+#include <QLineF>
 #include <QList>
+#include <QPen>
+#include <QSize>
+#include <QString>
+
+#include <array>
 
 class PlayerNode;
 class MatchNode;
@@ -62,8 +69,29 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    // Everything the children are built from; a rebuild that would give the
+    // same is skipped, so a refresh leaves unchanged items alone.
+    struct Content
+    {
+        QString picturePath;
+        QSize pictureSize;
+        bool hasName = false;
+        QString nameHtml;
+        int nameSize = 0;
+        QColor nameColor;
+        bool hasMemo = false;
+        QString memoHtml;
+        int memoSize = 0;
+        QColor memoColor;
+
+        bool operator==(const Content &other) const;
+    };
+
+    Content Describe() const;
     void BuildContent();
     void ArrangeContent();
+
+    Content built;
 };
 
 // Draws the connector lines of one match.
@@ -88,8 +116,22 @@ public:
     QList<QGraphicsLineItem *> resultLines;
 
 private:
+    // The lines in the item's own coordinates and the two pens: when a
+    // rebuild would give the same, the existing lines stay.
+    struct Geometry
+    {
+        std::array<QLineF, 5> lines;
+        QPen normalPen;
+        QPen winnerPen;
+
+        bool operator==(const Geometry &other) const;
+    };
+
+    Geometry Measure() const;
     void BuildLines();
     void ApplyPens(int state);
+
+    Geometry built;
 };
 
 #endif // ITEM_H

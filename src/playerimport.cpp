@@ -7,7 +7,6 @@
 #include "controller.h"
 #include "node.h"
 #include "prompt.h"
-#include "view.h"
 
 namespace PlayerImport {
 
@@ -26,6 +25,9 @@ bool ReadFile(Controller &controller, const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
+    // One batch: the drawing, the tables and the title follow once at the end.
+    Controller::Batch batch(controller);
+    BulkProgress progress(controller, file.size());
     // Decodes as UTF-8 unless a byte-order mark announces another Unicode form.
     QTextStream in(&file);
     while (!in.atEnd()) {
@@ -35,9 +37,9 @@ bool ReadFile(Controller &controller, const QString &fileName)
         PlayerInfo info;
         info.name = line;
         controller.AddPlayer(info);
+        progress.Step(file.pos());
     }
-    if (controller.view)
-        controller.view->centerOn(0, 0);
+    controller.CentreView();
     controller.Refresh();
     return true;
 }
