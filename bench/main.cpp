@@ -8,6 +8,7 @@
 // do, so deferred repaints and scene updates are counted too.
 //
 // Usage: lumora_bench [--limit SECONDS] [--only TEXT]
+//        lumora_bench --case NAME N RUNS   (one case, printed as a RESULT line)
 
 #include <QApplication>
 #include <QCheckBox>
@@ -175,7 +176,9 @@ public:
 // Runs one case; returns the times of its repetitions in milliseconds.
 std::vector<double> RunCase(const QString &name, int n, int repetitions)
 {
-    Bench bench;
+    // Never destroyed: the process ends right after the case, and tearing
+    // down a big scene is not what is measured.
+    Bench &bench = *new Bench;
     Controller &controller = bench.controller();
     std::vector<double> times;
     QElapsedTimer timer;
@@ -312,8 +315,6 @@ int RunChild(const QStringList &arguments)
                                            : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
     std::printf("RESULT %.3f %.3f %.3f %ld\n", median, times.front(), times.back(), PeakMemoryKiB());
     std::fflush(stdout);
-    // The window and the scene of a big bracket take long to tear down, and
-    // nothing of that is measured.
     std::_Exit(0);
 }
 
