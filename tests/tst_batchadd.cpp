@@ -7,31 +7,21 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 
 #include <functional>
 
+#include "bracketfixture.h"
 #include "controller.h"
 #include "mainwindow.h"
 #include "modelcheck.h"
 #include "testsupport.h"
 
+using BracketFixture::AddPlayer;
+using BracketFixture::Names;
+
 namespace {
-
-QStringList Names(const QVector<PlayerInfo *> &records)
-{
-    QStringList names;
-    for (const PlayerInfo *record : records)
-        names << record->name;
-    return names;
-}
-
-PlayerNode *Add(Controller &controller, const QString &name)
-{
-    PlayerInfo info;
-    info.name = name;
-    return controller.AddPlayer(info);
-}
 
 template<typename T>
 T *Child(QWidget &dialog, const char *name)
@@ -50,20 +40,18 @@ void Click(QWidget &dialog, QDialogButtonBox::StandardButton which)
 // Handles the batch dialog as soon as it runs modally.
 void OnBatchDialog(std::function<void(QDialog &)> handle)
 {
-    auto *poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, handle] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog->objectName() != QLatin1String("BatchAddPlayerDialog"))
-            return;
-        poll->stop();
-        poll->deleteLater();
+    BracketFixture::OnNextModal([handle](QWidget *widget) {
+        // A failed check must not leave the dialog waiting; closing a
+        // dialog rejects it.
+        const auto closeLeftover = qScopeGuard([widget] {
+            if (widget->isVisible())
+                widget->close();
+        });
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->objectName(), QStringLiteral("BatchAddPlayerDialog"));
         handle(*dialog);
-        // A failed check inside `handle` must not leave the dialog waiting.
-        if (dialog->isVisible())
-            dialog->reject();
     });
-    poll->start();
 }
 
 void AcceptWith(const QString &prefix, int count, bool fillZero)
@@ -189,10 +177,10 @@ void TestBatchAdd::defaultsAddOneToEight()
 
 void TestBatchAdd::existingPlayersLoseMatchesAndKeepEntryOrder()
 {
-    PlayerNode *a = Add(*controller, QStringLiteral("A"));
-    PlayerNode *b = Add(*controller, QStringLiteral("B"));
-    PlayerNode *c = Add(*controller, QStringLiteral("C"));
-    PlayerNode *d = Add(*controller, QStringLiteral("D"));
+    PlayerNode *a = AddPlayer(*controller, QStringLiteral("A"));
+    PlayerNode *b = AddPlayer(*controller, QStringLiteral("B"));
+    PlayerNode *c = AddPlayer(*controller, QStringLiteral("C"));
+    PlayerNode *d = AddPlayer(*controller, QStringLiteral("D"));
     MatchNode *first = controller->MakeMatch(a, d);
     controller->SetWinner(first, 0);
     controller->MakeMatch(b, c);
@@ -209,8 +197,8 @@ void TestBatchAdd::existingPlayersLoseMatchesAndKeepEntryOrder()
 
 void TestBatchAdd::cancelChangesNothing()
 {
-    PlayerNode *a = Add(*controller, QStringLiteral("A"));
-    PlayerNode *b = Add(*controller, QStringLiteral("B"));
+    PlayerNode *a = AddPlayer(*controller, QStringLiteral("A"));
+    PlayerNode *b = AddPlayer(*controller, QStringLiteral("B"));
     controller->MakeMatch(a, b);
     QSignalSpy spy(controller, &Controller::valueChanged);
 

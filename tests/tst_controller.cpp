@@ -2,7 +2,6 @@
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
-#include <QPushButton>
 #include <QRandomGenerator>
 
 #include "controller.h"
@@ -293,29 +292,23 @@ private slots:
         QList<PlayerNode *> p = f.AddNumbered(4);
         FullBracket(f.controller, p);
         QVERIFY(Layout::H > 0);
-        auto *scene = new QGraphicsScene;
-        auto *view = new MyGraphicsView(scene, nullptr);
-        QGraphicsProxyWidget *proxy = scene->addWidget(new QPushButton(QStringLiteral("Add Player...")));
+        QGraphicsScene *oldScene = f.scene;
         QSignalSpy changed(f.controller, &Controller::valueChanged);
 
-        f.controller->Reset(scene, view, proxy);
+        f.NewDocument();
         QCOMPARE(changed.last().at(0).toBool(), false);
         QVERIFY(f.controller->players.isEmpty());
         QVERIFY(f.controller->entryOrder.isEmpty());
         QVERIFY(f.controller->playerNodes.isEmpty());
         QVERIFY(f.controller->matches.isEmpty());
         QVERIFY(f.controller->items.isEmpty());
-        QCOMPARE(f.controller->scene, scene);
+        QVERIFY(f.scene != oldScene);
+        QCOMPARE(f.controller->scene, f.scene);
         QCOMPARE(Layout::W, 0.0);
         QCOMPARE(Layout::H, 0.0);
         QCOMPARE(Layout::S, -1);
-        QCOMPARE(proxy->pos(), QPointF(0, 35));
+        QCOMPARE(f.proxy->pos(), QPointF(0, 35));
 
-        // The old scene still holds the leaves' items; it goes with its owner.
-        delete f.scene;
-        delete f.view;
-        f.scene = scene;
-        f.view = view;
         f.Add(QStringLiteral("new"));
         MODELCHECK(*f.controller);
     }

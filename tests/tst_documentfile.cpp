@@ -10,11 +10,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "bracketfixture.h"
 #include "controller.h"
-#include "controllerrig.h"
 #include "documentfile.h"
 #include "modelcheck.h"
 #include "testsupport.h"
+
+using BracketFixture::AddPlayer;
+using BracketFixture::Names;
 
 namespace {
 
@@ -38,24 +41,6 @@ bool WellFormed(const QByteArray &bytes)
     while (!reader.atEnd())
         reader.readNext();
     return !reader.hasError();
-}
-
-PlayerNode *Add(Controller &controller, const QString &name, const QString &memo = QString(),
-                const QString &logoFile = QString())
-{
-    PlayerInfo info;
-    info.name = name;
-    info.memo = memo;
-    info.logoFile = logoFile;
-    return controller.AddPlayer(info);
-}
-
-QStringList Names(const QVector<PlayerInfo *> &records)
-{
-    QStringList names;
-    for (const PlayerInfo *record : records)
-        names << record->name;
-    return names;
 }
 
 // Everything a document carries, plus the places, in comparable form (the
@@ -112,7 +97,7 @@ void BuildRandomBracket(Controller &controller, QRandomGenerator &rng, const QSt
                                QStringLiteral("/elsewhere/b.png"), QStringLiteral("relative/c.png")};
     const int adds = rng.bounded(20);
     for (int i = 0; i < adds; ++i)
-        Add(controller, RandomText(rng), RandomText(rng), logos.at(rng.bounded(logos.size())));
+        AddPlayer(controller, RandomText(rng), RandomText(rng), logos.at(rng.bounded(logos.size())));
     const int steps = rng.bounded(40);
     for (int i = 0; i < steps; ++i) {
         const QList<PlayerNode *> positions = Positions(controller);
@@ -224,7 +209,7 @@ private:
     // the final, first entries winning.
     void BuildFourPlayerFinal();
 
-    ControllerRig *rig = nullptr;
+    ModelCheck::Fixture *fixture = nullptr;
     Controller *controller = nullptr;
     QTemporaryDir *dir = nullptr;
 };
@@ -236,16 +221,16 @@ void TestDocumentFile::initTestCase()
 
 void TestDocumentFile::init()
 {
-    rig = new ControllerRig;
-    controller = rig->controller;
+    fixture = new ModelCheck::Fixture;
+    controller = fixture->controller;
     dir = new QTemporaryDir;
     QVERIFY(dir->isValid());
 }
 
 void TestDocumentFile::cleanup()
 {
-    delete rig;
-    rig = nullptr;
+    delete fixture;
+    fixture = nullptr;
     controller = nullptr;
     delete dir;
     dir = nullptr;
@@ -253,10 +238,10 @@ void TestDocumentFile::cleanup()
 
 void TestDocumentFile::BuildFourPlayerFinal()
 {
-    PlayerNode *a = Add(*controller, QStringLiteral("A"));
-    PlayerNode *b = Add(*controller, QStringLiteral("B"));
-    PlayerNode *c = Add(*controller, QStringLiteral("C"));
-    PlayerNode *d = Add(*controller, QStringLiteral("D"));
+    PlayerNode *a = AddPlayer(*controller, QStringLiteral("A"));
+    PlayerNode *b = AddPlayer(*controller, QStringLiteral("B"));
+    PlayerNode *c = AddPlayer(*controller, QStringLiteral("C"));
+    PlayerNode *d = AddPlayer(*controller, QStringLiteral("D"));
     MatchNode *top = controller->MakeMatch(a, c);
     MatchNode *bottom = controller->MakeMatch(d, b);
     MatchNode *final = controller->MakeMatch(&bottom->result, &top->result);
@@ -287,9 +272,9 @@ void TestDocumentFile::emptyDocument()
 
 void TestDocumentFile::threePlayersOneMatch()
 {
-    PlayerNode *a = Add(*controller, QStringLiteral("A"));
-    Add(*controller, QStringLiteral("B"));
-    PlayerNode *c = Add(*controller, QStringLiteral("C"), QStringLiteral("seed"));
+    PlayerNode *a = AddPlayer(*controller, QStringLiteral("A"));
+    AddPlayer(*controller, QStringLiteral("B"));
+    PlayerNode *c = AddPlayer(*controller, QStringLiteral("C"), QStringLiteral("seed"));
     MatchNode *match = controller->MakeMatch(a, c);
     QVERIFY(match);
     controller->SetWinner(match, 1);
@@ -309,7 +294,7 @@ void TestDocumentFile::threePlayersOneMatch()
                         "    </rounds>\n"
                         "</match>\n"));
 
-    rig->NewDocument();
+    fixture->NewDocument();
     QVERIFY(controller->LoadDocument(Path("three.lmr")));
     MODELCHECK(*controller);
     QCOMPARE(Names(controller->players), QStringList({"C", "A", "B"}));
@@ -325,13 +310,13 @@ void TestDocumentFile::textsAreEscapedAndReadBack()
 {
     const QString name = QStringLiteral("  <Tom & \"Jerry\"> 'x'  ");
     const QString memo = QStringLiteral("line one\nline two\r\nthird\tcolumn 中文");
-    Add(*controller, name, memo);
+    AddPlayer(*controller, name, memo);
     QVERIFY(controller->SaveDocument(Path("texts.lmr")));
     const QByteArray bytes = ReadAll(Path("texts.lmr"));
     QVERIFY(bytes.contains("name=\"  &lt;Tom &amp; &quot;Jerry&quot;&gt; 'x'  \""));
     QVERIFY(bytes.contains("memo=\"line one&#10;line two&#13;&#10;third&#9;column " + QString::fromUtf8("中文").toUtf8()));
 
-    rig->NewDocument();
+    fixture->NewDocument();
     QVERIFY(controller->LoadDocument(Path("texts.lmr")));
     QCOMPARE(controller->players.size(), 1);
     QCOMPARE(controller->players.first()->name, name);
@@ -343,13 +328,13 @@ void TestDocumentFile::charactersXmlCannotHoldAreLeftOut()
     const QString name = QStringLiteral("a") + QChar(0x01) + QStringLiteral("b") + QChar(0x1F) + QChar(0xFFFF)
                          + QStringLiteral("c");
     const QString memo = QStringLiteral("m") + QChar(0xD800) + QStringLiteral("n") + QChar(0x0B);
-    Add(*controller, name, memo);
+    AddPlayer(*controller, name, memo);
     QVERIFY(controller->SaveDocument(Path("controls.lmr")));
     QVERIFY(WellFormed(ReadAll(Path("controls.lmr"))));
     // A name that cannot be written must not make later saves fail.
     QVERIFY(controller->SaveDocument(Path("controls.lmr")));
 
-    rig->NewDocument();
+    fixture->NewDocument();
     QVERIFY(controller->LoadDocument(Path("controls.lmr")));
     QCOMPARE(controller->players.first()->name, QStringLiteral("abc"));
     QCOMPARE(controller->players.first()->memo, QStringLiteral("mn"));
@@ -379,7 +364,7 @@ void TestDocumentFile::logoPaths()
     QVERIFY(QDir(dir->path()).mkpath(documentFolder));
     const QString document = Path(documentFolder + QStringLiteral("/doc.lmr"));
 
-    Add(*controller, QStringLiteral("A"), QString(), logoPath);
+    AddPlayer(*controller, QStringLiteral("A"), QString(), logoPath);
     QVERIFY(controller->SaveDocument(document));
 
     QFile file(document);
@@ -394,12 +379,12 @@ void TestDocumentFile::logoFoundAfterMovingDocumentWithPictures()
 {
     QVERIFY(QDir(dir->path()).mkpath("before/pics"));
     QVERIFY(WriteAll(Path("before/pics/logo.png"), "picture"));
-    Add(*controller, QStringLiteral("A"), QString(), Path("before/pics/logo.png"));
-    Add(*controller, QStringLiteral("B"), QString(), QStringLiteral("/nowhere/logo.png"));
+    AddPlayer(*controller, QStringLiteral("A"), QString(), Path("before/pics/logo.png"));
+    AddPlayer(*controller, QStringLiteral("B"), QString(), QStringLiteral("/nowhere/logo.png"));
     QVERIFY(controller->SaveDocument(Path("before/doc.lmr")));
 
     QVERIFY(QDir(dir->path()).rename("before", "after"));
-    rig->NewDocument();
+    fixture->NewDocument();
     QVERIFY(controller->LoadDocument(Path("after/doc.lmr")));
     QCOMPARE(controller->players.at(0)->logoFile, Path("after/pics/logo.png"));
     QCOMPARE(controller->players.at(1)->logoFile, QStringLiteral("/nowhere/logo.png"));
@@ -411,7 +396,7 @@ void TestDocumentFile::entryOrderFollowsSavedRows()
     QCOMPARE(Names(controller->players), QStringList({"C", "A", "B", "D"}));
     QVERIFY(controller->SaveDocument(Path("rows.lmr")));
 
-    rig->NewDocument();
+    fixture->NewDocument();
     QVERIFY(controller->LoadDocument(Path("rows.lmr")));
     QCOMPARE(Names(controller->entryOrder), QStringList({"C", "A", "B", "D"}));
     controller->ClearBrackets();
@@ -441,7 +426,7 @@ void TestDocumentFile::placesShownAfterLoad()
     const QStringList saved = Snapshot(*controller);
     QVERIFY(controller->SaveDocument(Path("places.lmr")));
 
-    rig->NewDocument();
+    fixture->NewDocument();
     QVERIFY(controller->LoadDocument(Path("places.lmr")));
     QCOMPARE(controller->players.first()->rank, 1);
     QCOMPARE(Snapshot(*controller), saved);
@@ -466,7 +451,7 @@ void TestDocumentFile::roundTrip()
 
     QVERIFY(controller->SaveDocument(Path("first.lmr")));
     const QStringList saved = Snapshot(*controller);
-    rig->NewDocument();
+    fixture->NewDocument();
     QVERIFY(controller->LoadDocument(Path("first.lmr")));
     MODELCHECK(*controller);
     QCOMPARE(Snapshot(*controller), saved);
@@ -476,7 +461,7 @@ void TestDocumentFile::roundTrip()
 
 void TestDocumentFile::missingFileChangesNothing()
 {
-    Add(*controller, QStringLiteral("A"));
+    AddPlayer(*controller, QStringLiteral("A"));
     QSignalSpy spy(controller, &Controller::valueChanged);
     QVERIFY(!controller->LoadDocument(Path("missing.lmr")));
     QVERIFY(!controller->LoadDocument(dir->path()));
@@ -570,7 +555,7 @@ void TestDocumentFile::mutatedDocuments()
     for (const char *name : {"unknown-root.lmr", "utf16.lmr"})
         originals << ReadAll(DocumentsData + QLatin1Char('/') + QLatin1String(name));
     BuildFourPlayerFinal();
-    Add(*controller, QStringLiteral("E & <F>"), QStringLiteral("two\nlines"));
+    AddPlayer(*controller, QStringLiteral("E & <F>"), QStringLiteral("two\nlines"));
     QVERIFY(controller->SaveDocument(Path("original.lmr")));
     originals << ReadAll(Path("original.lmr"));
 
@@ -596,7 +581,7 @@ void TestDocumentFile::mutatedDocuments()
                 }
             }
             QVERIFY(WriteAll(Path("mutant.lmr"), mutant));
-            rig->NewDocument();
+            fixture->NewDocument();
             const bool loaded = controller->LoadDocument(Path("mutant.lmr"));
             const QString violation = ModelCheck::Violation(*controller);
             if (loaded != WellFormed(mutant) || !violation.isEmpty()) {
@@ -624,7 +609,7 @@ void TestDocumentFile::saveThatCannotOpenKeepsEarlierFile()
     QFETCH(QString, fileName);
     QVERIFY(WriteAll(Path("earlier.lmr"), "earlier"));
     QVERIFY(QDir(dir->path()).mkdir("folder"));
-    Add(*controller, QStringLiteral("A"));
+    AddPlayer(*controller, QStringLiteral("A"));
     QSignalSpy spy(controller, &Controller::valueChanged);
 
     QVERIFY(!controller->SaveDocument(Path(fileName)));
@@ -643,7 +628,7 @@ void TestDocumentFile::saveIntoReadOnlyFolder()
     const QString document = Path("locked/doc.lmr");
     QVERIFY(WriteAll(document, "earlier"));
     QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::ExeOwner);
-    Add(*controller, QStringLiteral("A"));
+    AddPlayer(*controller, QStringLiteral("A"));
 
     const bool saved = controller->SaveDocument(document);
     QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -653,11 +638,11 @@ void TestDocumentFile::saveIntoReadOnlyFolder()
 
 void TestDocumentFile::saveThatBreaksOffKeepsEarlierFile()
 {
-    Add(*controller, QStringLiteral("Earlier"));
+    AddPlayer(*controller, QStringLiteral("Earlier"));
     QVERIFY(controller->SaveDocument(Path("doc.lmr")));
     const QByteArray earlier = ReadAll(Path("doc.lmr"));
     for (int i = 0; i < 300; ++i)
-        Add(*controller, QStringLiteral("Player %1").arg(i));
+        AddPlayer(*controller, QStringLiteral("Player %1").arg(i));
     QSignalSpy spy(controller, &Controller::valueChanged);
 
     bool saved = true;
@@ -687,7 +672,7 @@ void TestDocumentFile::failingDeviceIsReported()
 {
     QFETCH(qint64, capacity);
     for (int i = 0; i < 20; ++i)
-        Add(*controller, QStringLiteral("Player %1").arg(i));
+        AddPlayer(*controller, QStringLiteral("Player %1").arg(i));
     FailingDevice device(capacity);
     QVERIFY(!DocumentFile::Save(*controller, device, dir->path()));
 

@@ -67,15 +67,6 @@ void Drive(const Session &session, Shown &shown)
     });
 }
 
-QString WriteImage(const QTemporaryDir &dir, const QString &name, const QSize &size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkRed);
-    const QString path = dir.filePath(name);
-    image.save(path);
-    return path;
-}
-
 } // namespace
 
 class TestEditPlayer : public QObject
@@ -93,9 +84,7 @@ private slots:
     {
         Prompt::Log().clear();
         window = new MainWindow;
-        window->resize(900, 700);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(ShowWindow(*window));
     }
 
     void cleanup()

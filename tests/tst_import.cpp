@@ -2,21 +2,16 @@
 
 #include <QTemporaryDir>
 
+#include "bracketfixture.h"
 #include "controller.h"
 #include "mainwindow.h"
 #include "modelcheck.h"
 #include "prompt.h"
 #include "testsupport.h"
 
-namespace {
+using BracketFixture::Names;
 
-QStringList Names(const QVector<PlayerInfo *> &records)
-{
-    QStringList names;
-    for (const PlayerInfo *record : records)
-        names << record->name;
-    return names;
-}
+namespace {
 
 QByteArray Utf16(const QString &text, bool bigEndian)
 {
@@ -173,11 +168,8 @@ void TestImport::sameFileTwiceAddsEveryNameTwice()
 void TestImport::existingBracketStays()
 {
     QList<PlayerNode *> leaves;
-    for (const char *name : {"P1", "P2", "P3", "P4"}) {
-        PlayerInfo info;
-        info.name = QLatin1String(name);
-        leaves << controller->AddPlayer(info);
-    }
+    for (const char *name : {"P1", "P2", "P3", "P4"})
+        leaves << BracketFixture::AddPlayer(*controller, QLatin1String(name));
     MatchNode *match = controller->MakeMatch(leaves[0], leaves[3]);
     controller->SetWinner(match, 1);
 

@@ -19,15 +19,6 @@ using namespace BracketFixture;
 
 namespace {
 
-QString WriteImage(const QTemporaryDir &dir, const QString &name, const QSize &size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    const QString path = dir.filePath(name);
-    image.save(path);
-    return path;
-}
-
 // What one context menu showed, read while it was open.
 struct MenuState
 {
@@ -281,9 +272,7 @@ private slots:
     void leafMenu()
     {
         MainWindow window;
-        window.resize(900, 700);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(ShowWindow(window));
         Controller &c = *window.controller;
         PlayerNode *ann = AddPlayer(c, "Ann");
         AddPlayer(c, "Bob");
@@ -310,9 +299,7 @@ private slots:
     void resultMenu()
     {
         MainWindow window;
-        window.resize(900, 700);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(ShowWindow(window));
         Controller &c = *window.controller;
         PlayerNode *ann = AddPlayer(c, "Ann");
         PlayerNode *bob = AddPlayer(c, "Bob");

@@ -6,6 +6,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -13,6 +14,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include "bracketfixture.h"
 #include "controller.h"
 #include "item.h"
 #include "mainwindow.h"
@@ -263,10 +265,9 @@ private slots:
             window->tabWidget->setCurrentWidget(window->orderArea);
 
         QWidget *shown = nullptr;
-        QTimer::singleShot(0, this, [&] {
-            shown = QApplication::activePopupWidget();
-            if (shown)
-                shown->close();
+        BracketFixture::OnNextPopupMenu([&shown](QMenu *menu) {
+            shown = menu;
+            return nullptr;
         });
         const QPoint local(5, widget->height() - 5);
         QContextMenuEvent event(QContextMenuEvent::Mouse, local, widget->mapToGlobal(local));
@@ -276,9 +277,7 @@ private slots:
 
     void editMarksTitle()
     {
-        PlayerInfo info;
-        info.name = QStringLiteral("Ann");
-        window->controller->AddPlayer(info);
+        BracketFixture::AddPlayer(*window->controller, QStringLiteral("Ann"));
         QCOMPARE(window->windowTitle(), Untitled + " *");
         QVERIFY(window->fileOpenUtility->modified);
     }
@@ -312,9 +311,7 @@ private slots:
         const QList<Item *> items = window->controller->items;
         const QPointF matchBefore = MatchItem()->pos();
 
-        QTimer::singleShot(0, this, [] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
+        BracketFixture::OnNextModal([](QWidget *dialog) {
             dialog->findChild<QLineEdit *>("editXSpace")->setText("200");
             QMetaObject::invokeMethod(dialog, "accept");
         });
@@ -325,7 +322,7 @@ private slots:
         QVERIFY(!window->fileOpenUtility->modified);
         QVERIFY(!window->windowTitle().endsWith(" *"));
 
-        QTimer::singleShot(0, this, [] { QApplication::activeModalWidget()->close(); });
+        BracketFixture::OnNextModal([](QWidget *dialog) { dialog->close(); });
         window->optionsAction->trigger();
         QCOMPARE(theOptions->xSpace, 200);
         QVERIFY(!window->fileOpenUtility->modified);
@@ -582,11 +579,8 @@ private:
 
     void AddPlayers(const QStringList &names)
     {
-        for (const QString &name : names) {
-            PlayerInfo info;
-            info.name = name;
-            window->controller->AddPlayer(info);
-        }
+        for (const QString &name : names)
+            BracketFixture::AddPlayer(*window->controller, name);
     }
 
     void SaveAs(const QString &path)

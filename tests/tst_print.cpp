@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "bracketfixture.h"
 #include "controller.h"
 #include "cupsfixture.h"
 #include "mainwindow.h"
@@ -26,43 +27,15 @@ namespace {
 const QString DefaultQueue = QStringLiteral("Lumora_Default");
 const QString OtherQueue = QStringLiteral("Lumora_Other");
 
-// Handles the next modal dialog, if one opens while it lives.
-class ModalDriver
-{
-public:
-    explicit ModalDriver(std::function<void(QDialog *)> handle) : handle(std::move(handle))
-    {
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            timer.stop();
-            shown = true;
-            this->handle(dialog);
-        });
-        timer.start();
-    }
-
-    bool shown = false;
-
-private:
-    std::function<void(QDialog *)> handle;
-    QTimer timer;
-};
-
-void ClickButton(QDialog *dialog, QDialogButtonBox::StandardButton which)
+void ClickButton(QWidget *dialog, QDialogButtonBox::StandardButton which)
 {
     dialog->findChild<QDialogButtonBox *>("buttonBox")->button(which)->click();
 }
 
 void AddPlayers(Controller &controller, int count)
 {
-    for (int i = 1; i <= count; ++i) {
-        PlayerInfo info;
-        info.name = QStringLiteral("Player %1").arg(i);
-        controller.AddPlayer(info);
-    }
+    for (int i = 1; i <= count; ++i)
+        BracketFixture::AddPlayer(controller, QStringLiteral("Player %1").arg(i));
 }
 
 // An arranged bracket with every match decided for its first entry.
@@ -145,7 +118,7 @@ private:
     {
         QFile::remove(cups.OutputFile(DefaultQueue));
         const int jobsBefore = cups.CompletedJobs().size();
-        ModalDriver driver([=](QDialog *dialog) {
+        BracketFixture::ModalAnswer driver([=](QWidget *dialog) {
             dialog->findChild<QCheckBox *>("checkBoxMatch")->setChecked(matches);
             dialog->findChild<QCheckBox *>("checkBoxOrder")->setChecked(orders);
             dialog->findChild<QCheckBox *>("checkBoxResult")->setChecked(results);
@@ -153,7 +126,7 @@ private:
             ClickButton(dialog, QDialogButtonBox::Ok);
         });
         window.DoPrint();
-        if (!driver.shown || !cups.WaitForJobs())
+        if (!driver.Shown() || !cups.WaitForJobs())
             return QString();
         const int jobs = cups.CompletedJobs().size() - jobsBefore;
         if (jobs == 0)
@@ -256,7 +229,7 @@ private slots:
         const int jobsBefore = cups.CompletedJobs().size();
         QStringList offered;
         QString selected;
-        ModalDriver driver([&](QDialog *dialog) {
+        BracketFixture::ModalAnswer driver([&](QWidget *dialog) {
             auto *printers = dialog->findChild<QComboBox *>("comboBoxPrinter");
             for (int i = 0; i < printers->count(); ++i)
                 offered << printers->itemText(i);
@@ -265,7 +238,7 @@ private slots:
         });
         window.DoPrint();
 
-        QVERIFY(driver.shown);
+        QVERIFY(driver.Shown());
         offered.sort();
         QCOMPARE(offered, QStringList({DefaultQueue, OtherQueue}));
         QCOMPARE(selected, DefaultQueue);
@@ -418,11 +391,11 @@ private slots:
     {
         cups.Stop();
         MainWindow window;
-        ModalDriver driver([](QDialog *dialog) { dialog->reject(); });
+        BracketFixture::ModalAnswer driver([](QWidget *dialog) { dialog->close(); });
         window.DoPrint();
         QCoreApplication::processEvents();
 
-        QVERIFY(!driver.shown);
+        QVERIFY(!driver.Shown());
         QCOMPARE(Prompt::Log(),
                  QStringList("critical: Could not print document. Please check whether the printer is accessable."));
     }

@@ -1,18 +1,14 @@
 #include <QtTest>
 
+#include "bracketfixture.h"
 #include "controller.h"
 #include "mainwindow.h"
 #include "prompt.h"
 #include "testsupport.h"
 
-namespace {
+using BracketFixture::AddPlayer;
 
-PlayerNode *Add(Controller &controller, const QString &name)
-{
-    PlayerInfo info;
-    info.name = name;
-    return controller.AddPlayer(info);
-}
+namespace {
 
 // A match with `first` drawn above `second`.
 MatchNode *Join(Controller &controller, PlayerNode *first, PlayerNode *second)
@@ -24,7 +20,7 @@ QList<PlayerNode *> AddAll(Controller &controller, const QStringList &names)
 {
     QList<PlayerNode *> leaves;
     for (const QString &name : names)
-        leaves.append(Add(controller, name));
+        leaves.append(AddPlayer(controller, name));
     return leaves;
 }
 

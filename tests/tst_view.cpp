@@ -19,14 +19,6 @@ namespace {
 enum Target { NoTarget, Leaf, OwnMatch, OtherMatch, Itself };
 enum Feedback { Dashed, Valid, Invalid };
 
-QStringList Names(const Controller &c)
-{
-    QStringList names;
-    for (const PlayerInfo *info : c.players)
-        names << info->name;
-    return names;
-}
-
 Feedback FeedbackOf(const MyGraphicsView &view)
 {
     const QPen pen = view.feedbackPath->pen();
@@ -52,9 +44,7 @@ private slots:
     void init()
     {
         window = new MainWindow;
-        window->resize(900, 700);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(ShowWindow(*window));
     }
 
     void cleanup()
@@ -143,7 +133,7 @@ private slots:
         QVERIFY(!view.feedbackPath);
         QVERIFY(!view.dragSource);
         QVERIFY(!view.dragTarget);
-        QCOMPARE(Names(c), namesAfter);
+        QCOMPARE(Names(c.players), namesAfter);
         if (namesAfter == QStringList({"A", "B", "C", "D", "E"})) {
             QCOMPARE(c.matches.size(), 1);
             QCOMPARE(c.items.size(), itemsBefore);
@@ -176,7 +166,7 @@ private slots:
         QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, ViewportPoint(view, PlayerItem(c, a)));
         QCOMPARE(c.matches.size(), 1);
         QCOMPARE(c.matches[0]->player1, b);
-        QCOMPARE(Names(c), QStringList({"B", "A"}));
+        QCOMPARE(Names(c.players), QStringList({"B", "A"}));
     }
 
     void cursor()

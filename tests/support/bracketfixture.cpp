@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -16,8 +18,9 @@ namespace {
 
 // Polls until `ready` yields a widget, then hands it on once. Polling (and
 // not a zero timer) copes with dialogs and menus that appear only after
-// other events have been processed.
-void WhenShown(std::function<QWidget *()> ready, std::function<void(QWidget *)> handle)
+// other events have been processed. Returns the polling timer, which goes
+// away by itself once it has handed a widget on.
+QTimer *WhenShown(std::function<QWidget *()> ready, std::function<void(QWidget *)> handle)
 {
     auto *timer = new QTimer(qApp);
     timer->setInterval(10);
@@ -30,9 +33,39 @@ void WhenShown(std::function<QWidget *()> ready, std::function<void(QWidget *)> 
         handle(widget);
     });
     timer->start();
+    return timer;
+}
+
+QWidget *ActiveModal()
+{
+    return QApplication::activeModalWidget();
 }
 
 } // namespace
+
+bool ShowWindow(QWidget &window)
+{
+    window.resize(900, 700);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+QString WriteImage(const QTemporaryDir &dir, const QString &name, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const QString path = dir.filePath(name);
+    image.save(path);
+    return path;
+}
+
+QStringList Names(const QVector<PlayerInfo *> &records)
+{
+    QStringList names;
+    for (const PlayerInfo *record : records)
+        names << record->name;
+    return names;
+}
 
 PlayerNode *AddPlayer(Controller &controller, const QString &name, const QString &memo, const QString &logoFile)
 {
@@ -70,7 +103,20 @@ QPoint ViewportPoint(MyGraphicsView &view, const Item *item)
 
 void OnNextModal(std::function<void(QWidget *)> handle)
 {
-    WhenShown([] { return QApplication::activeModalWidget(); }, std::move(handle));
+    WhenShown(ActiveModal, std::move(handle));
+}
+
+ModalAnswer::ModalAnswer(std::function<void(QWidget *)> handle)
+    : timer(WhenShown(ActiveModal, [this, handle](QWidget *widget) {
+          shown = true;
+          handle(widget);
+      }))
+{
+}
+
+ModalAnswer::~ModalAnswer()
+{
+    delete timer.data();
 }
 
 void OnNextPopupMenu(std::function<QAction *(QMenu *)> choose)

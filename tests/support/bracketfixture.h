@@ -2,7 +2,11 @@
 #define BRACKETFIXTURE_H
 
 #include <QPoint>
+#include <QPointer>
+#include <QTimer>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 #include <functional>
 
 class Controller;
@@ -11,13 +15,26 @@ class Match;
 class MatchNode;
 class MyGraphicsView;
 class Player;
+struct PlayerInfo;
 class PlayerNode;
 class QAction;
 class QMenu;
+class QSize;
+class QTemporaryDir;
 class QWidget;
 
 // Helpers for tests that work on the bracket drawing of a real main window.
 namespace BracketFixture {
+
+// Shows the window at 900 x 700, room enough for the drawings under test.
+// False when it never reaches the screen.
+bool ShowWindow(QWidget &window);
+
+// Writes a plain image of the given size into the folder, for a logo.
+QString WriteImage(const QTemporaryDir &dir, const QString &name, const QSize &size);
+
+// The names of the records, in the order given.
+QStringList Names(const QVector<PlayerInfo *> &records);
 
 PlayerNode *AddPlayer(Controller &controller, const QString &name, const QString &memo = QString(),
                       const QString &logoFile = QString());
@@ -32,6 +49,23 @@ QPoint ViewportPoint(MyGraphicsView &view, const Item *item);
 // Runs `handle` on the next modal dialog as soon as it is shown. Call it
 // right before the code that opens the dialog.
 void OnNextModal(std::function<void(QWidget *)> handle);
+
+// The same for a dialog that may never open: it answers only while it lives,
+// so nothing is left waiting for a later dialog, and tells whether one came.
+class ModalAnswer
+{
+public:
+    explicit ModalAnswer(std::function<void(QWidget *)> handle);
+    ~ModalAnswer();
+    ModalAnswer(const ModalAnswer &) = delete;
+    ModalAnswer &operator=(const ModalAnswer &) = delete;
+
+    bool Shown() const { return shown; }
+
+private:
+    QPointer<QTimer> timer;
+    bool shown = false;
+};
 
 // Handles the next popup menu: `choose` inspects the menu and returns the
 // action to pick (in the menu or one of its submenus), or null to dismiss.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <tuple>
 
+#include "bracketfixture.h"
 #include "controller.h"
 #include "item.h"
 #include "ordertable.h"
@@ -254,10 +255,8 @@ QString Violation(const Controller &controller)
 }
 
 Fixture::Fixture()
-    : scene(new QGraphicsScene), view(new MyGraphicsView(scene, nullptr)), button(new QPushButton(QStringLiteral("Add Player..."))),
-      proxy(scene->addWidget(button))
 {
-    view->resize(640, 480);
+    MakeScene();
     controller = new Controller(scene, view, proxy, &orderTable, &resultTable, nullptr);
 }
 
@@ -268,11 +267,28 @@ Fixture::~Fixture()
     delete scene;
 }
 
+void Fixture::NewDocument()
+{
+    QGraphicsScene *oldScene = scene;
+    MyGraphicsView *oldView = view;
+    MakeScene();
+    controller->Reset(scene, view, proxy);
+    delete oldView;
+    delete oldScene;
+}
+
+void Fixture::MakeScene()
+{
+    scene = new QGraphicsScene;
+    view = new MyGraphicsView(scene, nullptr);
+    view->resize(640, 480);
+    button = new QPushButton(QStringLiteral("Add Player..."));
+    proxy = scene->addWidget(button);
+}
+
 PlayerNode *Fixture::Add(const QString &name)
 {
-    PlayerInfo info;
-    info.name = name;
-    return controller->AddPlayer(info);
+    return BracketFixture::AddPlayer(*controller, name);
 }
 
 QList<PlayerNode *> Fixture::AddNumbered(int n)
@@ -285,10 +301,7 @@ QList<PlayerNode *> Fixture::AddNumbered(int n)
 
 QStringList Fixture::Rows() const
 {
-    QStringList names;
-    for (const PlayerInfo *record : controller->players)
-        names.append(record->name);
-    return names;
+    return BracketFixture::Names(controller->players);
 }
 
 } // namespace ModelCheck

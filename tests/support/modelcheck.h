@@ -39,7 +39,8 @@ QString Violation(const Controller &controller);
 // A controller without a main window, on real parts: options (which set
 // theOptions), a scene with the "Add Player..." button in a proxy, a view of
 // 640 x 480 (not shown) and both tables. Tear-down deletes the controller
-// first, then the drawing. The program's globals (theController, theOptions)
+// first, then the drawing. Options are the defaults: tests that need stored
+// ones call options.Load(). The program's globals (theController, theOptions)
 // point to the newest fixture, so keep only one alive at a time.
 class Fixture
 {
@@ -48,6 +49,9 @@ public:
     ~Fixture();
     Fixture(const Fixture &) = delete;
     Fixture &operator=(const Fixture &) = delete;
+
+    // Empties the document onto a fresh scene and view, as a new document does.
+    void NewDocument();
 
     // Adds a player with the given name and returns its leaf.
     PlayerNode *Add(const QString &name);
@@ -64,6 +68,9 @@ public:
     QPushButton *button;
     QGraphicsProxyWidget *proxy;
     Controller *controller;
+
+private:
+    void MakeScene();
 };
 
 } // namespace ModelCheck
