@@ -11,29 +11,10 @@
 #include "testsupport.h"
 #include "view.h"
 
+using ModelCheck::FullBracket;
+using ModelCheck::Join;
+
 namespace {
-
-MatchNode *Join(Controller *c, PlayerNode *target, PlayerNode *source)
-{
-    Q_ASSERT(c->CanMakeMatch(target, source));
-    return c->MakeMatch(target, source);
-}
-
-// A complete bracket over the leaves, built by joining neighbours round by
-// round; returns the final.
-MatchNode *FullBracket(Controller *c, QList<PlayerNode *> positions)
-{
-    MatchNode *last = nullptr;
-    while (positions.size() > 1) {
-        QList<PlayerNode *> next;
-        for (int i = 0; i + 1 < positions.size(); i += 2) {
-            last = Join(c, positions[i + 1], positions[i]);
-            next.append(&last->result);
-        }
-        positions = next;
-    }
-    return last;
-}
 
 QList<PlayerNode *> Positions(const Controller &c)
 {
@@ -180,7 +161,7 @@ private slots:
     {
         ModelCheck::Fixture f;
         QList<PlayerNode *> p = f.AddNumbered(4);
-        MatchNode *final = FullBracket(f.controller, p);
+        MatchNode *final = FullBracket(f.controller, p).last().first();
         QCOMPARE(final->result.level, 2);
         MatchNode *otherSemi = p[3]->parent;
         QSignalSpy changed(f.controller, &Controller::valueChanged);
@@ -200,7 +181,7 @@ private slots:
     {
         ModelCheck::Fixture f;
         QList<PlayerNode *> p = f.AddNumbered(8);
-        MatchNode *final = FullBracket(f.controller, p);
+        MatchNode *final = FullBracket(f.controller, p).last().first();
         MatchNode *quarter = p[0]->parent;
         f.controller->DeleteNode(&quarter->result);
         // The quarter-final, its semi-final and the final are gone.
@@ -215,7 +196,7 @@ private slots:
     {
         ModelCheck::Fixture f;
         QList<PlayerNode *> p = f.AddNumbered(8);
-        MatchNode *final = FullBracket(f.controller, p);
+        MatchNode *final = FullBracket(f.controller, p).last().first();
         MatchNode *quarter = p[0]->parent;
         MatchNode *semi = quarter->result.parent;
         f.controller->SetWinner(quarter, 0);

@@ -12,6 +12,9 @@
 #include "resulttable.h"
 #include "testsupport.h"
 
+using ModelCheck::FullBracket;
+using ModelCheck::Join;
+
 namespace {
 
 // What a table drew: texts at their baselines, rules with their pens, and
@@ -109,29 +112,6 @@ QList<QStringList> Painted(QWidget &table)
 QStringList Row(const QString &spaced)
 {
     return spaced.split(QLatin1Char('|'));
-}
-
-MatchNode *Join(Controller *c, PlayerNode *target, PlayerNode *source)
-{
-    Q_ASSERT(c->CanMakeMatch(target, source));
-    return c->MakeMatch(target, source);
-}
-
-// A complete bracket over neighbouring rows; returns its matches by round.
-QList<QList<MatchNode *>> FullBracket(Controller *c, QList<PlayerNode *> positions)
-{
-    QList<QList<MatchNode *>> rounds;
-    while (positions.size() > 1) {
-        QList<PlayerNode *> next;
-        rounds.append(QList<MatchNode *>());
-        for (int i = 0; i + 1 < positions.size(); i += 2) {
-            MatchNode *m = Join(c, positions[i + 1], positions[i]);
-            rounds.last().append(m);
-            next.append(&m->result);
-        }
-        positions = next;
-    }
-    return rounds;
 }
 
 QStringList Places(const ResultTable &table)

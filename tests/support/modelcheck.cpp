@@ -254,6 +254,28 @@ QString Violation(const Controller &controller)
     return {};
 }
 
+MatchNode *Join(Controller *controller, PlayerNode *target, PlayerNode *source)
+{
+    Q_ASSERT(controller->CanMakeMatch(target, source));
+    return controller->MakeMatch(target, source);
+}
+
+QList<QList<MatchNode *>> FullBracket(Controller *controller, QList<PlayerNode *> positions)
+{
+    QList<QList<MatchNode *>> rounds;
+    while (positions.size() > 1) {
+        QList<PlayerNode *> next;
+        rounds.append(QList<MatchNode *>());
+        for (int i = 0; i + 1 < positions.size(); i += 2) {
+            MatchNode *m = Join(controller, positions[i + 1], positions[i]);
+            rounds.last().append(m);
+            next.append(&m->result);
+        }
+        positions = next;
+    }
+    return rounds;
+}
+
 Fixture::Fixture()
 {
     MakeScene();

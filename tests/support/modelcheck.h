@@ -9,6 +9,7 @@
 #include "resulttable.h"
 
 class Controller;
+class MatchNode;
 class MyGraphicsView;
 class PlayerNode;
 class QGraphicsProxyWidget;
@@ -35,6 +36,14 @@ namespace ModelCheck {
 
 // Empty when the model is sound, otherwise a description of the first fault.
 QString Violation(const Controller &controller);
+
+// Joins two positions as dragging `source` onto `target` would; the join
+// must be one the controller allows.
+MatchNode *Join(Controller *controller, PlayerNode *target, PlayerNode *source);
+
+// A complete bracket over neighbouring positions, built by joining them
+// pairwise round by round; returns its matches by round, the final last.
+QList<QList<MatchNode *>> FullBracket(Controller *controller, QList<PlayerNode *> positions);
 
 // A controller without a main window, on real parts: options (which set
 // theOptions), a scene with the "Add Player..." button in a proxy, a view of
