@@ -60,6 +60,19 @@ QAction *Find(QMenu *menu, const QString &text)
     return nullptr;
 }
 
+// Opens the item's context menu and picks the entry with the given text (no
+// text dismisses the menu); returns what the menu showed.
+MenuState ChooseInMenu(MyGraphicsView &view, const Item *item, const QString &entry = QString())
+{
+    MenuState state;
+    OnNextPopupMenu([&state, entry](QMenu *menu) {
+        state = Read(menu);
+        return entry.isEmpty() ? nullptr : Find(menu, entry);
+    });
+    OpenContextMenu(view, item);
+    return state;
+}
+
 } // namespace
 
 class TestItem : public QObject
@@ -277,20 +290,14 @@ private slots:
         PlayerNode *ann = AddPlayer(c, "Ann");
         AddPlayer(c, "Bob");
 
-        MenuState state;
-        OnNextPopupMenu([&state](QMenu *menu) {
-            state = Read(menu);
-            return nullptr;
-        });
-        OpenContextMenu(*window.view, PlayerItem(c, ann));
+        const MenuState state = ChooseInMenu(*window.view, PlayerItem(c, ann));
         QVERIFY(!state.winnerEnabled);
         QCOMPARE(state.choices, QStringList({"Player1: ", "Player2: ", "N/A"}));
         QCOMPARE(state.checked, QStringLiteral("N/A"));
         QVERIFY(state.deleteEnabled);
         QCOMPARE(c.players.size(), 2);
 
-        OnNextPopupMenu([](QMenu *menu) { return Find(menu, "Delete"); });
-        OpenContextMenu(*window.view, PlayerItem(c, ann));
+        ChooseInMenu(*window.view, PlayerItem(c, ann), "Delete");
         QCOMPARE(c.players.size(), 1);
         QCOMPARE(c.players[0]->name, QStringLiteral("Bob"));
         QVERIFY(window.windowTitle().endsWith(QLatin1String(" *")));
@@ -324,33 +331,20 @@ private slots:
         QCOMPARE(state.checked, QStringLiteral("N/A"));
         QVERIFY(!semi->result.info);
 
-        OnNextPopupMenu([](QMenu *menu) { return Find(menu, "Player2: Bob"); });
-        OpenContextMenu(*window.view, PlayerItem(c, &semi->result));
+        ChooseInMenu(*window.view, PlayerItem(c, &semi->result), "Player2: Bob");
         QCOMPARE(semi->result.info, bob->info);
 
         // An undecided entry is named after the match it waits for.
-        OnNextPopupMenu([&state](QMenu *menu) {
-            state = Read(menu);
-            return Find(menu, "Player1: Bob");
-        });
-        OpenContextMenu(*window.view, PlayerItem(c, &final->result));
+        state = ChooseInMenu(*window.view, PlayerItem(c, &final->result), "Player1: Bob");
         QCOMPARE(state.choices, QStringList({"Player1: Bob", "Player2: Cid", "N/A"}));
         QCOMPARE(final->result.info, bob->info);
 
-        OnNextPopupMenu([&state](QMenu *menu) {
-            state = Read(menu);
-            return Find(menu, "N/A");
-        });
-        OpenContextMenu(*window.view, PlayerItem(c, &semi->result));
+        state = ChooseInMenu(*window.view, PlayerItem(c, &semi->result), "N/A");
         QCOMPARE(state.checked, QStringLiteral("Player2: Bob"));
         QVERIFY(!semi->result.info);
         QVERIFY(!final->result.info);
 
-        OnNextPopupMenu([&state](QMenu *menu) {
-            state = Read(menu);
-            return Find(menu, "Delete");
-        });
-        OpenContextMenu(*window.view, PlayerItem(c, &final->result));
+        state = ChooseInMenu(*window.view, PlayerItem(c, &final->result), "Delete");
         QCOMPARE(state.choices.value(0), QStringLiteral("Player1: #1 Winner"));
         QCOMPARE(c.matches.size(), 1);
         QCOMPARE(c.matches[0], semi);
