@@ -14,6 +14,18 @@ namespace {
 
 const QColor Gold(0xF6, 0xBE, 0x3B);
 
+// Light of `colour` at its own alpha in the centre, fading out by `radius`,
+// laid over the area.
+void Glow(QPainter &p, const QRectF &area, QPointF centre, qreal radius, const QColor &colour)
+{
+    QRadialGradient glow(centre, radius);
+    glow.setColorAt(0, colour);
+    QColor faded = colour;
+    faded.setAlpha(0);
+    glow.setColorAt(1, faded);
+    p.fillRect(area, glow);
+}
+
 QPainterPath TextPath(const QString &text, const QString &family, int pixelSize, int weight,
                       qreal letterSpacing = 0)
 {
@@ -155,20 +167,14 @@ void Splash(QPainter &p)
     sky.setColorAt(1, QColor(0x0A, 0x16, 0x30));
     p.fillRect(all, sky);
 
-    QRadialGradient glow(QPointF(470, 170), 300);
-    glow.setColorAt(0, QColor(0x3C, 0x7B, 0xE0, 110));
-    glow.setColorAt(1, QColor(0x3C, 0x7B, 0xE0, 0));
-    p.fillRect(all, glow);
+    Glow(p, all, QPointF(470, 170), 300, QColor(0x3C, 0x7B, 0xE0, 110));
 
     DrawBracketArt(p, BracketArt{QRectF(314, 28, 212, 300), 3, 5, QColor(0xA9, 0xC8, 0xF2, 130), 1.6});
 
     // The final: the trophy where the gold path ends.
     p.setPen(QPen(Gold, 1.6 * 1.6, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(314 + 212 * 3 / 4.0, 178), QPointF(486, 178));
-    QRadialGradient halo(QPointF(508, 176), 46);
-    halo.setColorAt(0, QColor(0xFF, 0xD2, 0x6A, 120));
-    halo.setColorAt(1, QColor(0xFF, 0xD2, 0x6A, 0));
-    p.fillRect(QRectF(445, 110, 106, 130), halo);
+    Glow(p, QRectF(445, 110, 106, 130), QPointF(508, 176), 46, QColor(0xFF, 0xD2, 0x6A, 120));
     Trophy(p, QPointF(510, 172), 62, 1.6);
 
     // Name, tagline and version, set as paths so their ink can be aligned.
