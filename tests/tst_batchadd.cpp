@@ -19,23 +19,11 @@
 #include "testsupport.h"
 
 using BracketFixture::AddPlayer;
+using BracketFixture::Child;
 using BracketFixture::Names;
+using BracketFixture::Press;
 
 namespace {
-
-template<typename T>
-T *Child(QWidget &dialog, const char *name)
-{
-    T *child = dialog.findChild<T *>(QLatin1String(name));
-    if (!child)
-        qFatal("the batch dialog has no %s", name);
-    return child;
-}
-
-void Click(QWidget &dialog, QDialogButtonBox::StandardButton which)
-{
-    Child<QDialogButtonBox>(dialog, "buttonBox")->button(which)->click();
-}
 
 // Handles the batch dialog as soon as it runs modally.
 void OnBatchDialog(std::function<void(QDialog &)> handle)
@@ -57,10 +45,10 @@ void OnBatchDialog(std::function<void(QDialog &)> handle)
 void AcceptWith(const QString &prefix, int count, bool fillZero)
 {
     OnBatchDialog([=](QDialog &dialog) {
-        Child<QLineEdit>(dialog, "txtPrefix")->setText(prefix);
-        Child<QSpinBox>(dialog, "spinBoxPlayerCount")->setValue(count);
-        Child<QCheckBox>(dialog, "checkBoxFillZero")->setChecked(fillZero);
-        Click(dialog, QDialogButtonBox::Ok);
+        Child<QLineEdit>(&dialog, "txtPrefix")->setText(prefix);
+        Child<QSpinBox>(&dialog, "spinBoxPlayerCount")->setValue(count);
+        Child<QCheckBox>(&dialog, "checkBoxFillZero")->setChecked(fillZero);
+        Press(&dialog, QDialogButtonBox::Ok);
     });
 }
 
@@ -92,33 +80,33 @@ void TestBatchAdd::formOpensWithDefaults()
         QCOMPARE(dialog.parentWidget(), window);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Batch Add Players..."));
         QCOMPARE(dialog.size(), QSize(351, 114));
-        QCOMPARE(Child<QLabel>(dialog, "label")->text(), QStringLiteral("Player Count:"));
-        QCOMPARE(Child<QLabel>(dialog, "label_2")->text(), QStringLiteral("Prefix:"));
-        const QSpinBox *count = Child<QSpinBox>(dialog, "spinBoxPlayerCount");
+        QCOMPARE(Child<QLabel>(&dialog, "label")->text(), QStringLiteral("Player Count:"));
+        QCOMPARE(Child<QLabel>(&dialog, "label_2")->text(), QStringLiteral("Prefix:"));
+        const QSpinBox *count = Child<QSpinBox>(&dialog, "spinBoxPlayerCount");
         QCOMPARE(count->minimum(), 1);
         QCOMPARE(count->maximum(), 100000);
         QCOMPARE(count->value(), 8);
         QCOMPARE(count->prefix(), QString());
-        const QCheckBox *fill = Child<QCheckBox>(dialog, "checkBoxFillZero");
+        const QCheckBox *fill = Child<QCheckBox>(&dialog, "checkBoxFillZero");
         QCOMPARE(fill->text(), QStringLiteral("Fill with 0"));
         QVERIFY(fill->isChecked());
-        QCOMPARE(Child<QLineEdit>(dialog, "txtPrefix")->text(), QString());
-        QCOMPARE(Child<QDialogButtonBox>(dialog, "buttonBox")->standardButtons(),
+        QCOMPARE(Child<QLineEdit>(&dialog, "txtPrefix")->text(), QString());
+        QCOMPARE(Child<QDialogButtonBox>(&dialog, "buttonBox")->standardButtons(),
                  QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         for (const char *name : {"verticalLayout_2", "verticalLayout", "horizontalLayout", "horizontalLayout_2"})
             QVERIFY2(dialog.findChild<QLayout *>(QLatin1String(name)), name);
         // Nothing of an earlier use is remembered.
-        Child<QLineEdit>(dialog, "txtPrefix")->setText(QStringLiteral("X"));
-        Child<QSpinBox>(dialog, "spinBoxPlayerCount")->setValue(3);
-        Click(dialog, QDialogButtonBox::Cancel);
+        Child<QLineEdit>(&dialog, "txtPrefix")->setText(QStringLiteral("X"));
+        Child<QSpinBox>(&dialog, "spinBoxPlayerCount")->setValue(3);
+        Press(&dialog, QDialogButtonBox::Cancel);
     });
     window->DoBatchAddPlayers();
     if (QTest::currentTestFailed())
         return;
     OnBatchDialog([](QDialog &dialog) {
-        QCOMPARE(Child<QLineEdit>(dialog, "txtPrefix")->text(), QString());
-        QCOMPARE(Child<QSpinBox>(dialog, "spinBoxPlayerCount")->value(), 8);
-        Click(dialog, QDialogButtonBox::Cancel);
+        QCOMPARE(Child<QLineEdit>(&dialog, "txtPrefix")->text(), QString());
+        QCOMPARE(Child<QSpinBox>(&dialog, "spinBoxPlayerCount")->value(), 8);
+        Press(&dialog, QDialogButtonBox::Cancel);
     });
     window->DoBatchAddPlayers();
 }
@@ -165,7 +153,7 @@ void TestBatchAdd::names()
 
 void TestBatchAdd::defaultsAddOneToEight()
 {
-    OnBatchDialog([](QDialog &dialog) { Click(dialog, QDialogButtonBox::Ok); });
+    OnBatchDialog([](QDialog &dialog) { Press(&dialog, QDialogButtonBox::Ok); });
     window->DoBatchAddPlayers();
     QCOMPARE(Names(controller->players), QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
     for (int row = 0; row < 8; ++row) {
@@ -203,8 +191,8 @@ void TestBatchAdd::cancelChangesNothing()
     QSignalSpy spy(controller, &Controller::valueChanged);
 
     OnBatchDialog([](QDialog &dialog) {
-        Child<QSpinBox>(dialog, "spinBoxPlayerCount")->setValue(20);
-        Click(dialog, QDialogButtonBox::Cancel);
+        Child<QSpinBox>(&dialog, "spinBoxPlayerCount")->setValue(20);
+        Press(&dialog, QDialogButtonBox::Cancel);
     });
     window->DoBatchAddPlayers();
     QCOMPARE(Names(controller->players), QStringList({"B", "A"}));

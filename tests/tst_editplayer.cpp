@@ -49,7 +49,6 @@ void Drive(const Session &session, Shown &shown)
         auto *nameEdit = widget->findChild<QLineEdit *>("nameEdit");
         auto *memoEdit = widget->findChild<QPlainTextEdit *>("memoEdit");
         auto *logoButton = widget->findChild<QToolButton *>("logoButton");
-        auto *buttons = widget->findChild<QDialogButtonBox *>("buttonBox");
         shown.name = nameEdit->text();
         shown.memo = memoEdit->toPlainText();
         shown.hasIcon = !logoButton->icon().isNull();
@@ -63,7 +62,7 @@ void Drive(const Session &session, Shown &shown)
             logoButton->click();
             shown.iconSize = logoButton->icon().actualSize(logoButton->iconSize());
         }
-        buttons->button(session.accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        Press(widget, session.accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
     });
 }
 
@@ -110,7 +109,7 @@ private slots:
             for (const char *layout : {"verticalLayout", "verticalLayout_2", "verticalLayout_3", "horizontalLayout"})
                 layouts += dialog->findChild<QLayout *>(layout) != nullptr;
             seen["layouts"] = layouts;
-            dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+            Press(dialog, QDialogButtonBox::Cancel);
         });
         window->DoAddPlayer();
         QCOMPARE(seen["name"].toString(), QStringLiteral("EditPlayerDialog"));

@@ -22,6 +22,9 @@
 #include "testsupport.h"
 #include "view.h"
 
+using BracketFixture::Child;
+using BracketFixture::Press;
+
 namespace {
 
 struct Choice
@@ -33,15 +36,6 @@ struct Choice
     bool result = true;
 };
 
-template<typename T>
-T *Child(QWidget *dialog, const char *name)
-{
-    T *child = dialog->findChild<T *>(name);
-    if (!child)
-        qFatal("the export dialog has no %s", name);
-    return child;
-}
-
 void Fill(QWidget *dialog, const Choice &choice)
 {
     Child<QLineEdit>(dialog, "edt1")->setText(choice.folder);
@@ -49,11 +43,6 @@ void Fill(QWidget *dialog, const Choice &choice)
     Child<QCheckBox>(dialog, "chk1")->setChecked(choice.brackets);
     Child<QCheckBox>(dialog, "chk2")->setChecked(choice.order);
     Child<QCheckBox>(dialog, "chk3")->setChecked(choice.result);
-}
-
-void Press(QWidget *dialog, QDialogButtonBox::StandardButton which)
-{
-    Child<QDialogButtonBox>(dialog, "buttonBox")->button(which)->click();
 }
 
 // Runs the Export command with the dialog filled in and confirmed.

@@ -27,11 +27,6 @@ namespace {
 const QString DefaultQueue = QStringLiteral("Lumora_Default");
 const QString OtherQueue = QStringLiteral("Lumora_Other");
 
-void ClickButton(QWidget *dialog, QDialogButtonBox::StandardButton which)
-{
-    dialog->findChild<QDialogButtonBox *>("buttonBox")->button(which)->click();
-}
-
 void AddPlayers(Controller &controller, int count)
 {
     for (int i = 1; i <= count; ++i)
@@ -123,7 +118,7 @@ private:
             dialog->findChild<QCheckBox *>("checkBoxOrder")->setChecked(orders);
             dialog->findChild<QCheckBox *>("checkBoxResult")->setChecked(results);
             dialog->findChild<QSpinBox *>("spinBoxCopies")->setValue(copies);
-            ClickButton(dialog, QDialogButtonBox::Ok);
+            BracketFixture::Press(dialog, QDialogButtonBox::Ok);
         });
         window.DoPrint();
         if (!driver.Shown() || !cups.WaitForJobs())
@@ -234,7 +229,7 @@ private slots:
             for (int i = 0; i < printers->count(); ++i)
                 offered << printers->itemText(i);
             selected = printers->currentText();
-            ClickButton(dialog, QDialogButtonBox::Cancel);
+            BracketFixture::Press(dialog, QDialogButtonBox::Cancel);
         });
         window.DoPrint();
 

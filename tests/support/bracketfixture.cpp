@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -99,6 +100,11 @@ QPoint ViewportPoint(MyGraphicsView &view, const Item *item)
     const QRectF rect = item->boundingRect().translated(item->pos());
     view.ensureVisible(rect, 10, 10);
     return view.mapFromScene(rect.center());
+}
+
+void Press(QWidget *dialog, QDialogButtonBox::StandardButton which)
+{
+    Child<QDialogButtonBox>(dialog, "buttonBox")->button(which)->click();
 }
 
 void OnNextModal(std::function<void(QWidget *)> handle)

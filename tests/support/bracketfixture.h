@@ -1,6 +1,7 @@
 #ifndef BRACKETFIXTURE_H
 #define BRACKETFIXTURE_H
 
+#include <QDialogButtonBox>
 #include <QPoint>
 #include <QPointer>
 #include <QTimer>
@@ -21,7 +22,6 @@ class QAction;
 class QMenu;
 class QSize;
 class QTemporaryDir;
-class QWidget;
 
 // Helpers for tests that work on the bracket drawing of a real main window.
 namespace BracketFixture {
@@ -45,6 +45,20 @@ Match *MatchItem(const Controller &controller, const MatchNode *match);
 // A point of the viewport that lies on the item (the middle of its
 // bounding rectangle), after scrolling it into sight.
 QPoint ViewportPoint(MyGraphicsView &view, const Item *item);
+
+// The dialog's child of that name. A missing one ends the test program,
+// naming both, since nothing after it could run.
+template<typename T>
+T *Child(QWidget *dialog, const char *name)
+{
+    T *child = dialog->findChild<T *>(QLatin1String(name));
+    if (!child)
+        qFatal("the dialog %s has no %s", qPrintable(dialog->objectName()), name);
+    return child;
+}
+
+// Presses one of the dialog's standard buttons.
+void Press(QWidget *dialog, QDialogButtonBox::StandardButton which);
 
 // Runs `handle` on the next modal dialog as soon as it is shown. Call it
 // right before the code that opens the dialog.
