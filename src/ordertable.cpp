@@ -1,6 +1,7 @@
 #include "ordertable.h"
 
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
 
@@ -50,18 +51,24 @@ void OrderTable::Recompute()
     resize(right + 10, (count + 1) * rowHeight + top + 30);
 }
 
-void OrderTable::paintEvent(QPaintEvent *)
+void OrderTable::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     int y = top;
     DrawHeader(painter, y);
     if (!matchList)
         return;
-    QList<PlayerNode *> done;
+    // Only the rows that reach into the exposed band are drawn; a row's text
+    // and rule lie within a row height of its baseline.
+    const int firstY = event->rect().top() - rowHeight;
+    const int lastY = event->rect().bottom() + rowHeight;
+    QHash<const PlayerNode *, int> done;
     int number = 1;
     for (MatchNode *match : std::as_const(*matchList)) {
         y += rowHeight;
-        DrawRow(painter, y, match, done, number++);
+        if (y >= firstY && y <= lastY)
+            DrawRow(painter, y, match, done, number);
+        done.insert(&match->result, number++);
     }
 }
 
@@ -72,7 +79,7 @@ void OrderTable::Print(QPainter *painter, QPrinter *printer)
     DrawHeader(*painter, y);
     if (!matchList)
         return;
-    QList<PlayerNode *> done;
+    QHash<const PlayerNode *, int> done;
     int number = 1;
     for (MatchNode *match : std::as_const(*matchList)) {
         y += rowHeight;
@@ -82,7 +89,8 @@ void OrderTable::Print(QPainter *painter, QPrinter *printer)
             DrawHeader(*painter, y);
             y += rowHeight;
         }
-        DrawRow(*painter, y, match, done, number++);
+        DrawRow(*painter, y, match, done, number);
+        done.insert(&match->result, number++);
     }
 }
 
@@ -96,22 +104,21 @@ void OrderTable::DrawHeader(QPainter &painter, int y)
     painter.drawLine(left, y + 4, right, y + 4);
 }
 
-void OrderTable::DrawRow(QPainter &painter, int y, MatchNode *match, QList<PlayerNode *> &done, int number)
+void OrderTable::DrawRow(QPainter &painter, int y, MatchNode *match, const QHash<const PlayerNode *, int> &done,
+                         int number)
 {
     // An open entry is named after the match that feeds it; the ordering puts
-    // that match earlier, so its place in `done` is its running number.
+    // that match earlier, so `done` holds its running number.
     auto entryText = [&](const PlayerNode *entry) {
         if (entry->info)
             return entry->info->name;
-        return tr("#%1 Winner").arg(done.indexOf(entry) + 1);
+        return tr("#%1 Winner").arg(done.value(entry, 0));
     };
 
     painter.setPen(rowPen);
     painter.drawText(left, y, tr("#%1").arg(number));
     painter.drawText(levelX, y, QString::number(match->result.level));
     painter.drawText(player1X, y, entryText(match->player1));
-    const QString second = entryText(match->player2);
-    done.append(&match->result);
-    painter.drawText(player2X, y, second);
+    painter.drawText(player2X, y, entryText(match->player2));
     painter.drawLine(left, y + 4, right, y + 4);
 }

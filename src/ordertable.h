@@ -1,6 +1,7 @@
 #ifndef ORDERTABLE_H
 #define ORDERTABLE_H
 
+#include <QHash>
 #include <QList>
 #include <QPen>
 #include <QWidget>
@@ -39,7 +40,9 @@ protected:
 
 private:
     void DrawHeader(QPainter &painter, int y);
-    void DrawRow(QPainter &painter, int y, MatchNode *match, QList<PlayerNode *> &done, int number);
+    // done: the running number of every match drawn before, by its result node.
+    void DrawRow(QPainter &painter, int y, MatchNode *match, const QHash<const PlayerNode *, int> &done,
+                 int number);
 };
 
 #endif // ORDERTABLE_H
