@@ -4,10 +4,11 @@
 #include <QDialogButtonBox>
 #include <QPoint>
 #include <QPointer>
-#include <QTimer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVector>
+
 #include <functional>
 
 class Controller;
@@ -23,7 +24,9 @@ class QMenu;
 class QSize;
 class QTemporaryDir;
 
-// Helpers for tests that work on the bracket drawing of a real main window.
+// Helpers for tests that work on real widgets: players and their items in
+// the bracket drawing, points of the view, and answering the program's own
+// dialogs and popup menus as the user would.
 namespace BracketFixture {
 
 // Shows the window at 900 x 700, room enough for the drawings under test.
