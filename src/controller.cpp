@@ -61,7 +61,7 @@ PlayerNode *Controller::AddPlayer(const PlayerInfo &info)
     auto *item = new Player(leaf);
     const QRectF bounds = item->boundingRect();
     UpdateExtents(bounds.width(), bounds.height());
-    scene->addItem(item);
+    Place(item);
     items.append(item);
     itemOf.insert(leaf, item);
 
@@ -140,8 +140,8 @@ MatchNode *Controller::MakeMatch(PlayerNode *target, PlayerNode *source)
         const QRectF bounds = resultItem->boundingRect();
         UpdateExtents(bounds.width(), bounds.height());
         UpdateItemPositions();
-        scene->addItem(matchItem);
-        scene->addItem(resultItem);
+        Place(matchItem);
+        Place(resultItem);
     }
 
     rebuildAll = true;
@@ -510,7 +510,17 @@ void Controller::DestroyItem(Item *item)
     }
     if (item->scene())
         item->scene()->removeItem(item);
+    else
+        unplacedItems.removeOne(item);
     delete item;
+}
+
+void Controller::Place(Item *item)
+{
+    if (batchDepth > 0)
+        unplacedItems.append(item);
+    else
+        scene->addItem(item);
 }
 
 void Controller::RemoveAllMatches()
@@ -576,6 +586,12 @@ void Controller::EndBatch()
         SortMatches();
     if (results)
         UpdateResults();
+    const QList<Item *> arriving = std::exchange(unplacedItems, {});
+    for (Item *item : arriving) {
+        item->UpdatePosition();
+        item->UpdateContent();
+        scene->addItem(item);
+    }
     if (refresh)
         Refresh();
     if (scroll == Scroll::Centre)

@@ -121,6 +121,10 @@ private:
     // is left, or all at once inside a batch.
     void RemoveAllMatches();
     void DestroyItem(Item *item);
+    // Puts a new item into the scene; inside a batch only at its end, once
+    // the item has its final place (the scene re-indexes every item moved
+    // after it arrived, at a cost that grows with the items not yet indexed).
+    void Place(Item *item);
 
     static std::optional<unsigned> randomSeed;
     static bool batching;
@@ -139,6 +143,7 @@ private:
     enum class Scroll { None, ToItem, Centre };
     Scroll pendingScroll = Scroll::None;
     QGraphicsItem *scrollTarget = nullptr;
+    QList<Item *> unplacedItems;
 };
 
 extern Controller *theController;
