@@ -6,10 +6,10 @@
 
 #include <QPainter>
 
-const std::vector<ImageSpec> &Catalogue()
+const std::vector<ImageEntry> &Catalogue()
 {
     static const QSize icon(48, 48);
-    static const std::vector<ImageSpec> specs = {
+    static const std::vector<ImageEntry> specs = {
         {QStringLiteral("splash.png"), QSize(551, 367), false, false, Artwork::Splash},
         {QStringLiteral("lumora.png"), QSize(64, 64), true, true, Artwork::ApplicationIcon},
         {QStringLiteral("unknown.png"), QSize(250, 250), false, false, Artwork::UnknownPlayer},
@@ -34,17 +34,17 @@ const std::vector<ImageSpec> &Catalogue()
     return specs;
 }
 
-QImage Render(const ImageSpec &spec)
+QImage Render(const ImageEntry &entry)
 {
-    if (spec.dropShadow)
-        return IconKit::WithShadow(spec.size, spec.paint);
+    if (entry.dropShadow)
+        return IconKit::WithShadow(entry.size, entry.paint);
 
-    QImage image(spec.size, spec.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    image.fill(spec.alpha ? Qt::transparent : Qt::white);
+    QImage image(entry.size, entry.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.fill(entry.alpha ? Qt::transparent : Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    spec.paint(p);
+    entry.paint(p);
     return image;
 }

@@ -11,7 +11,7 @@ class QPainter;
 
 // One image of the program: its resource file name, its canvas and the
 // painter that draws it.
-struct ImageSpec {
+struct ImageEntry {
     QString fileName;
     QSize size;
     bool alpha;       // false: saved as RGB without an alpha channel
@@ -19,9 +19,9 @@ struct ImageSpec {
     void (*paint)(QPainter &);
 };
 
-const std::vector<ImageSpec> &Catalogue();
+const std::vector<ImageEntry> &Catalogue();
 
-// Paints spec into an image of its size and format.
-QImage Render(const ImageSpec &spec);
+// Paints entry into an image of its size and format.
+QImage Render(const ImageEntry &entry);
 
 #endif

@@ -10,7 +10,7 @@
 
 // Reads a written file back, so that a wrong size or a stray alpha channel
 // in the splash is caught here rather than in the program.
-static bool Verify(const QString &path, const ImageSpec &spec, QTextStream &err)
+static bool Verify(const QString &path, const ImageEntry &entry, QTextStream &err)
 {
     QImageReader reader(path);
     const QImage back = reader.read();
@@ -18,7 +18,7 @@ static bool Verify(const QString &path, const ImageSpec &spec, QTextStream &err)
         err << "cannot read back " << path << ": " << reader.errorString() << "\n";
         return false;
     }
-    if (back.size() != spec.size || back.hasAlphaChannel() != spec.alpha) {
+    if (back.size() != entry.size || back.hasAlphaChannel() != entry.alpha) {
         err << path << ": got " << back.width() << "x" << back.height()
             << (back.hasAlphaChannel() ? " with" : " without") << " alpha\n";
         return false;
@@ -46,14 +46,14 @@ int main(int argc, char *argv[])
     }
 
     bool ok = true;
-    for (const ImageSpec &spec : Catalogue()) {
-        const QString path = out.filePath(spec.fileName);
-        if (!Render(spec).save(path, "PNG")) {
+    for (const ImageEntry &entry : Catalogue()) {
+        const QString path = out.filePath(entry.fileName);
+        if (!Render(entry).save(path, "PNG")) {
             err << "cannot write " << path << "\n";
             ok = false;
             continue;
         }
-        ok = Verify(path, spec, err) && ok;
+        ok = Verify(path, entry, err) && ok;
     }
     return ok ? 0 : 1;
 }
