@@ -60,18 +60,6 @@ QString ResolvedLogoPath(const QString &stored, const QString &documentFolder)
     return QFileInfo::exists(joined) ? joined : stored;
 }
 
-int WinnerChoice(const MatchNode *match)
-{
-    const PlayerInfo *winner = match->result.info;
-    if (!winner)
-        return -1;
-    if (winner == match->player1->info)
-        return 0;
-    if (winner == match->player2->info)
-        return 1;
-    return -1;
-}
-
 // The leaf of each row; the first leaf in adding order wins should two
 // claim the same row.
 QVector<PlayerNode *> LeavesByRow(const Controller &controller)
@@ -111,9 +99,7 @@ void WriteRounds(QXmlStreamWriter &writer, const Controller &controller,
     writer.writeStartElement(QStringLiteral("rounds"));
     int id = controller.playerNodes.size();
     for (MatchNode *match : controller.matches) {
-        const int winner = WinnerChoice(match);
-        if (winner < 0)
-            match->result.info = nullptr;
+        const int winner = match->CheckedWinner();
         positions.insert(&match->result, id);
         writer.writeEmptyElement(QStringLiteral("round"));
         writer.writeAttribute(QStringLiteral("id"), QString::number(id));

@@ -106,21 +106,6 @@ int RunningNumber(MatchNode *match)
     return theController->MatchNumber(match);
 }
 
-// Winner state of a match: -1 none, 0 first entry, 1 second entry. A winner
-// that is neither entry's player any more is cleared on the spot.
-int WinnerState(MatchNode *match)
-{
-    PlayerInfo *winner = match->result.info;
-    if (!winner)
-        return -1;
-    if (winner == match->player1->info)
-        return 0;
-    if (winner == match->player2->info)
-        return 1;
-    match->result.info = nullptr;
-    return -1;
-}
-
 QString EntryText(PlayerNode *entry)
 {
     if (entry->info)
@@ -293,7 +278,7 @@ void Player::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
     MatchNode *match = node->match;
     PlayerNode *position = node;
-    const int current = match ? WinnerState(match) : -1;
+    const int current = match ? match->CheckedWinner() : -1;
 
     QString first;
     QString second;
@@ -375,7 +360,7 @@ bool Match::Geometry::operator==(const Geometry &other) const
 
 void Match::UpdateContent()
 {
-    const int state = WinnerState(node);
+    const int state = node->CheckedWinner();
     // Lines that would come out the same are kept, pens and all.
     if ((node->result.level != shownLevel || rebuildAll) && !(Measure() == built)) {
         shownLevel = node->result.level;

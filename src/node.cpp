@@ -95,3 +95,15 @@ void MatchNode::SetWinner(int choice)
     else
         result.info = nullptr;
 }
+
+int MatchNode::CheckedWinner()
+{
+    if (!result.info)
+        return -1;
+    if (result.info == player1->info)
+        return 0;
+    if (result.info == player2->info)
+        return 1;
+    result.info = nullptr;
+    return -1;
+}

@@ -69,6 +69,9 @@ public:
 
     // 0: the first entry's player wins, 1: the second's, other: no winner.
     void SetWinner(int choice);
+    // The winner as a choice (0, 1, or -1 for none); a winner that is neither
+    // entry's player any more is cleared on the spot.
+    int CheckedWinner();
 
     PlayerNode *player1;
     PlayerNode *player2;
