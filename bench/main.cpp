@@ -56,11 +56,13 @@ const Case Cases[] = {
     {"auto-arrange", 256, 5},
     {"auto-arrange", 1024, 5},
     {"auto-arrange", 4096, 3},
-    {"auto-arrange", 16384, 1},
+    {"auto-arrange", 16384, 3},
     {"random-arrange", 4096, 3},
+    {"clear-brackets", 4096, 3},
+    {"clear-brackets", 16384, 3},
     {"open", 1024, 5},
     {"open", 4096, 3},
-    {"open", 16384, 1},
+    {"open", 16384, 3},
     {"import", 10000, 3},
     {"set-winner", 4096, 7},
     {"drag-match", 4096, 7},
@@ -210,6 +212,15 @@ std::vector<double> RunCase(const QString &name, int n, int repetitions)
                 else
                     bench.window->DoAutoArrangeBrackets();
             });
+        }
+    } else if (name == QLatin1String("clear-brackets")) {
+        bench.Bracket(n, true);
+        for (int i = 0; i < repetitions; ++i) {
+            if (controller.matches.isEmpty()) {
+                bench.window->DoAutoArrangeBrackets();
+                Settle();
+            }
+            measure([&] { bench.window->DoClearBrackets(); });
         }
     } else if (name == QLatin1String("open")) {
         const QString path = bench.Path(QStringLiteral("bracket.lmr"));

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <numeric>
 #include <utility>
 
 #include "documentfile.h"
@@ -248,39 +249,78 @@ void Controller::ArrangeBrackets(bool random)
 {
     Batch batch(*this);
     RemoveAllMatches();
-    players = entryOrder;
-    RenumberPlayers();
 
-    QList<PlayerNode *> pending = playerNodes;
-    QList<PlayerNode *> winners;
+    // The draw first: who meets whom depends only on the round sizes and
+    // the random numbers, not on the rows. Entries 0..n-1 are the players;
+    // the k-th pairing makes entry n + k, its winner.
+    struct Pairing
+    {
+        int target;
+        int source;
+    };
+    const int n = playerNodes.size();
+    QList<Pairing> draw;
+    draw.reserve(qMax(0, n - 1));
+    QList<int> pending(n);
+    std::iota(pending.begin(), pending.end(), 0);
+    QList<int> winners;
     srand(randomSeed ? *randomSeed : static_cast<unsigned>(time(nullptr)));
 
     while (pending.size() >= 2) {
         // One round: b matches; the first c - n positions have a bye.
-        const int n = pending.size();
+        const int size = pending.size();
         int c = 1;
-        while (c < n)
+        while (c < size)
             c *= 2;
         const int h = c / 2;
-        const int b = n - h;
+        const int b = size - h;
         bool firstIsPartner = b == h;
 
         for (int j = 0; j < b; ++j) {
-            PlayerNode *last = pending.takeLast();
+            const int last = pending.takeLast();
             const int g = random ? rand() % pending.size() : pending.size() - 2 * (b - j) + 1;
-            PlayerNode *partner = pending.takeAt(g);
+            const int partner = pending.takeAt(g);
             if (random && rand() % 2 == 1)
                 firstIsPartner = !firstIsPartner;
-            // All pending positions are roots of separate trees, so any two may be joined.
-            Q_ASSERT(CanMakeMatch(last, partner));
-            MatchNode *match = firstIsPartner ? MakeMatch(last, partner) : MakeMatch(partner, last);
-            if (match) {
-                winners.append(&match->result);
-                firstIsPartner = !firstIsPartner;
-            }
+            draw.append(firstIsPartner ? Pairing{last, partner} : Pairing{partner, last});
+            winners.append(n + int(draw.size()) - 1);
+            firstIsPartner = !firstIsPartner;
         }
         pending += winners;
         winners.clear();
+    }
+
+    // Making a match moves the source's rows to just above the target's, so
+    // the rows end up in the bracket's own order: each match's source rows,
+    // then its target rows. Putting them there first spares every match a
+    // move across the whole list.
+    players.clear();
+    if (draw.isEmpty()) {
+        players = entryOrder;
+    } else {
+        QList<int> open{n + int(draw.size()) - 1};
+        while (!open.isEmpty()) {
+            const int entry = open.takeLast();
+            if (entry < n) {
+                players.append(playerNodes.at(entry)->info);
+            } else {
+                open.append(draw.at(entry - n).target);
+                open.append(draw.at(entry - n).source);
+            }
+        }
+    }
+    RenumberPlayers();
+
+    // With the rows in place, the matches only add positions above them.
+    const PositionMemo memo;
+    QList<PlayerNode *> entries = playerNodes;
+    entries.reserve(n + draw.size());
+    for (const Pairing &pairing : std::as_const(draw)) {
+        PlayerNode *target = entries.at(pairing.target);
+        PlayerNode *source = entries.at(pairing.source);
+        // All pending positions are roots of separate trees, so any two may be joined.
+        Q_ASSERT(CanMakeMatch(target, source));
+        entries.append(&MakeMatch(target, source)->result);
     }
 
     CentreView();
@@ -333,6 +373,7 @@ void Controller::Refresh()
         pendingRefresh = true;
         return;
     }
+    const PositionMemo memo;
     for (Item *item : std::as_const(items)) {
         item->UpdatePosition();
         item->UpdateContent();
@@ -350,6 +391,7 @@ void Controller::UpdateItemPositions()
     // A batch ends with a refresh, which places every item anyway.
     if (batchDepth > 0)
         return;
+    const PositionMemo memo;
     for (Item *item : std::as_const(items))
         item->UpdatePosition();
     if (scene)
@@ -462,8 +504,15 @@ void Controller::RenumberPlayers(int from, int to)
 {
     if (to < 0)
         to = players.size();
-    for (int i = from; i < to; ++i)
-        players[i]->index = i;
+    bool moved = false;
+    for (int i = from; i < to; ++i) {
+        if (players[i]->index != i) {
+            players[i]->index = i;
+            moved = true;
+        }
+    }
+    if (moved)
+        PositionMemo::Forget();
 }
 
 void Controller::UpdateResults()
@@ -508,9 +557,10 @@ void Controller::DestroyItem(Item *item)
         pendingScroll = Scroll::None;
         scrollTarget = nullptr;
     }
-    if (item->scene())
-        item->scene()->removeItem(item);
-    else
+    // Deleting is enough for the scene: it then drops the item from its
+    // index all at once later, where removeItem() would search the index
+    // cell by cell now.
+    if (!item->scene())
         unplacedItems.removeOne(item);
     delete item;
 }
@@ -539,9 +589,13 @@ void Controller::RemoveAllMatches()
                 doomed.insert(item);
         }
     }
+    // Newest first: the scene then drops each from the end of its list of
+    // items instead of searching the list.
+    for (auto it = items.crbegin(); it != items.crend(); ++it) {
+        if (doomed.contains(*it))
+            DestroyItem(*it);
+    }
     items.removeIf([&doomed](Item *item) { return doomed.contains(item); });
-    for (Item *item : std::as_const(doomed))
-        DestroyItem(item);
     // Highest level first, so that every match still finds its entries alive.
     QList<MatchNode *> byLevel = matches;
     std::stable_sort(byLevel.begin(), byLevel.end(), [](const MatchNode *a, const MatchNode *b) {
@@ -587,10 +641,13 @@ void Controller::EndBatch()
     if (results)
         UpdateResults();
     const QList<Item *> arriving = std::exchange(unplacedItems, {});
-    for (Item *item : arriving) {
-        item->UpdatePosition();
-        item->UpdateContent();
-        scene->addItem(item);
+    {
+        const PositionMemo memo;
+        for (Item *item : arriving) {
+            item->UpdatePosition();
+            item->UpdateContent();
+            scene->addItem(item);
+        }
     }
     if (refresh)
         Refresh();

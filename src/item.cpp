@@ -4,16 +4,15 @@
 #include <QFont>
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
-#include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
-#include <QGraphicsTextItem>
 #include <QImageReader>
 #include <QMenu>
 
 #include "controller.h"
 #include "node.h"
 #include "options.h"
+#include "richtextitem.h"
 
 namespace Layout {
 double W = 0;
@@ -29,10 +28,13 @@ void UpdateExtents(double w, double h)
         Layout::W = 0;
         Layout::H = 0;
         Layout::S = -1;
+        PositionMemo::Forget();
         return;
     }
     if (w <= Layout::W && h <= Layout::H)
         return;
+    if (h > Layout::H)
+        PositionMemo::Forget();
     Layout::W = qMax(Layout::W, w);
     Layout::H = qMax(Layout::H, h);
     if (Layout::S < 0)
@@ -88,15 +90,39 @@ void DropChild(QGraphicsItemGroup *group, T *&child)
     child = nullptr;
 }
 
-QGraphicsTextItem *MakeText(const QString &html, int pointSize, const QColor &color)
+// A connector line that works its bounding rectangle out once for each line
+// and pen. QGraphicsLineItem strokes the whole outline on every call, and the
+// scene asks on every move, every index update and every paint.
+class ConnectorLine : public QGraphicsLineItem
 {
-    auto *text = new QGraphicsTextItem;
-    text->setDefaultTextColor(color);
+public:
+    explicit ConnectorLine(const QLineF &line) : QGraphicsLineItem(line) {}
+
+    QRectF boundingRect() const override
+    {
+        const QLineF current = line();
+        const QPen currentPen = pen();
+        if (!measured || current != measuredLine || currentPen != measuredPen) {
+            bounds = QGraphicsLineItem::boundingRect();
+            measuredLine = current;
+            measuredPen = currentPen;
+            measured = true;
+        }
+        return bounds;
+    }
+
+private:
+    mutable bool measured = false;
+    mutable QLineF measuredLine;
+    mutable QPen measuredPen;
+    mutable QRectF bounds;
+};
+
+RichTextItem *MakeText(const QString &html, int pointSize, const QColor &color)
+{
     QFont font;
     font.setPointSize(pointSize);
-    text->setFont(font);
-    text->setHtml(html);
-    return text;
+    return new RichTextItem(html, font, color);
 }
 
 // Position of the match in the controller's match order, as the 1-based
@@ -157,16 +183,14 @@ void Player::UpdateContent()
     // logo file may have been replaced.
     if ((!shownInfo || !shownInfo->redraw) && Describe() == built)
         return;
-    QGraphicsScene *owner = scene();
-    if (owner)
-        owner->removeItem(this);
+    // The group stays in its scene: taking it out and back in would make the
+    // scene renumber all its items. At the origin, the new children keep the
+    // places ArrangeContent gives them when they join.
     setPos(0, 0);
     DropChild(this, logo);
     DropChild(this, nameText);
     DropChild(this, memoText);
     BuildContent();
-    if (owner)
-        owner->addItem(this);
 }
 
 void Player::UpdatePosition()
@@ -364,20 +388,13 @@ void Match::UpdateContent()
     // Lines that would come out the same are kept, pens and all.
     if ((node->result.level != shownLevel || rebuildAll) && !(Measure() == built)) {
         shownLevel = node->result.level;
-        QGraphicsScene *owner = scene();
-        if (owner)
-            owner->removeItem(this);
         setPos(0, 0);
         for (QList<QGraphicsLineItem *> *lines : {&player1Lines, &player2Lines, &resultLines}) {
-            for (QGraphicsLineItem *line : std::as_const(*lines)) {
-                removeFromGroup(line);
-                delete line;
-            }
+            for (QGraphicsLineItem *&line : *lines)
+                DropChild(this, line);
             lines->clear();
         }
         BuildLines();
-        if (owner)
-            owner->addItem(this);
         ApplyPens(state);
         return;
     }
@@ -420,7 +437,7 @@ void Match::BuildLines()
     const QPointF o(r.x() - xs / 2, r.y());
 
     auto add = [this](QList<QGraphicsLineItem *> &lines, const QLineF &segment) {
-        auto *line = new QGraphicsLineItem(segment);
+        auto *line = new ConnectorLine(segment);
         line->setPen(built.normalPen);
         addToGroup(line);
         lines.append(line);

@@ -17,7 +17,7 @@ class Node;
 struct PlayerInfo;
 class QGraphicsLineItem;
 class QGraphicsPixmapItem;
-class QGraphicsTextItem;
+class RichTextItem;
 
 // Layout state shared by the whole drawing: the largest counted item
 // (W x H) and the side S of the placeholder picture (-1 while unset).
@@ -59,8 +59,8 @@ public:
     QRectF ExtentRect(bool showRoundNumber) const override;
 
     QGraphicsPixmapItem *logo = nullptr;
-    QGraphicsTextItem *nameText = nullptr;
-    QGraphicsTextItem *memoText = nullptr;
+    RichTextItem *nameText = nullptr;
+    RichTextItem *memoText = nullptr;
     PlayerNode *node;
     PlayerInfo *shownInfo;
 

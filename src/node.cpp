@@ -55,10 +55,49 @@ const PlayerNode *PlayerNode::LastLeaf() const
 
 QPointF PlayerNode::Position() const
 {
-    const double x = (double(theOptions->xSpace) + Layout::W) * level;
+    return {(double(theOptions->xSpace) + Layout::W) * level, CentreY()};
+}
+
+double PlayerNode::CentreY() const
+{
     if (!match)
-        return {x, (double(theOptions->ySpace) + Layout::H) * info->index};
-    return {x, (match->player1->Position().y() + match->player2->Position().y()) / 2};
+        return (double(theOptions->ySpace) + Layout::H) * info->index;
+    if (PositionMemo::pass == 0)
+        return (match->player1->CentreY() + match->player2->CentreY()) / 2;
+    if (memoPass != PositionMemo::pass) {
+        memoY = (match->player1->CentreY() + match->player2->CentreY()) / 2;
+        memoPass = PositionMemo::pass;
+    }
+    return memoY;
+}
+
+unsigned PositionMemo::pass = 0;
+unsigned PositionMemo::lastPass = 0;
+
+unsigned PositionMemo::NextPass()
+{
+    // A fresh number makes every stored height stale; 0 stands for "no pass".
+    if (++lastPass == 0)
+        ++lastPass;
+    return lastPass;
+}
+
+PositionMemo::PositionMemo() : outermost(pass == 0)
+{
+    if (outermost)
+        pass = NextPass();
+}
+
+void PositionMemo::Forget()
+{
+    if (pass != 0)
+        pass = NextPass();
+}
+
+PositionMemo::~PositionMemo()
+{
+    if (outermost)
+        pass = 0;
 }
 
 void PlayerNode::SetRankDown(int v)

@@ -54,6 +54,37 @@ public:
     QPointF Position() const;
     // Gives place v to every record that could still come out of this position.
     void SetRankDown(int v);
+
+private:
+    friend class PositionMemo;
+    double CentreY() const;
+
+    mutable double memoY = 0;
+    mutable unsigned memoPass = 0;
+};
+
+// A result's height is the mean of its entries', so asking every position of
+// a tree for its place walks each subtree again and again. While one of these
+// lives, each position works its height out once. Whatever moves rows up or
+// down (a row's number, the row height) calls Forget(). Passes nest; the
+// outermost one rules.
+class PositionMemo
+{
+public:
+    PositionMemo();
+    ~PositionMemo();
+    PositionMemo(const PositionMemo &) = delete;
+    PositionMemo &operator=(const PositionMemo &) = delete;
+
+    // Drops every height worked out so far in the open pass.
+    static void Forget();
+
+private:
+    friend class PlayerNode;
+    static unsigned NextPass();
+    static unsigned pass;      // 0 while no pass is open
+    static unsigned lastPass;
+    bool outermost;
 };
 
 class MatchNode : public Node

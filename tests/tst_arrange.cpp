@@ -44,6 +44,37 @@ QList<const MatchNode *> Roots(const Controller &c)
     return roots;
 }
 
+// The draw as one match at a time, each made as dragging one root onto the
+// other would make it, from the rows in entry order: the reference the
+// arrangement must agree with however it gets there.
+void ArrangeOneByOne(Controller &c, bool random, unsigned seed)
+{
+    c.ClearBrackets();
+    QList<PlayerNode *> pending = c.playerNodes;
+    QList<PlayerNode *> winners;
+    srand(seed);
+    while (pending.size() >= 2) {
+        const int n = pending.size();
+        int size = 1;
+        while (size < n)
+            size *= 2;
+        const int b = n - size / 2;
+        bool firstIsPartner = b == size / 2;
+        for (int j = 0; j < b; ++j) {
+            PlayerNode *last = pending.takeLast();
+            const int g = random ? rand() % pending.size() : pending.size() - 2 * (b - j) + 1;
+            PlayerNode *partner = pending.takeAt(g);
+            if (random && rand() % 2 == 1)
+                firstIsPartner = !firstIsPartner;
+            MatchNode *match = firstIsPartner ? ModelCheck::Join(&c, last, partner) : ModelCheck::Join(&c, partner, last);
+            winners.append(&match->result);
+            firstIsPartner = !firstIsPartner;
+        }
+        pending += winners;
+        winners.clear();
+    }
+}
+
 QStringList Names(const QString &spaced)
 {
     return spaced.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -211,6 +242,33 @@ private slots:
         }
         QVERIFY(draws.size() > 1);
         MODELCHECK(*f.controller);
+    }
+
+    void sameAsOneMatchAtATime_data()
+    {
+        QTest::addColumn<bool>("random");
+        QTest::addColumn<unsigned>("seed");
+        QTest::newRow("seeded") << false << 1u;
+        QTest::newRow("random 1") << true << 1u;
+        QTest::newRow("random 99") << true << 99u;
+    }
+
+    void sameAsOneMatchAtATime()
+    {
+        QFETCH(bool, random);
+        QFETCH(unsigned, seed);
+        for (const int players : {2, 3, 5, 7, 12, 16, 23, 33, 64, 100}) {
+            ModelCheck::Fixture f;
+            f.AddNumbered(players);
+            ArrangeOneByOne(*f.controller, random, seed);
+            const QString expected = Describe(*f.controller);
+            const QStringList expectedRows = f.Rows();
+            Controller::SetRandomSeed(seed);
+            f.controller->ArrangeBrackets(random);
+            QCOMPARE(f.Rows(), expectedRows);
+            QCOMPARE(Describe(*f.controller), expected);
+            MODELCHECK(*f.controller);
+        }
     }
 
     void randomArrangeOfNoneOrOnePlayer()

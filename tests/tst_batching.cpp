@@ -11,7 +11,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
-#include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -30,6 +30,7 @@
 #include "playerimport.h"
 #include "prompt.h"
 #include "resulttable.h"
+#include "richtextitem.h"
 #include "testsupport.h"
 #include "view.h"
 
@@ -42,7 +43,7 @@ QString Point(const QPointF &p)
     return QStringLiteral("(%1, %2)").arg(p.x(), 0, 'g', 12).arg(p.y(), 0, 'g', 12);
 }
 
-QString Text(const QGraphicsTextItem *text)
+QString Text(const RichTextItem *text)
 {
     if (!text)
         return QStringLiteral("-");

@@ -8,6 +8,7 @@
 #include "item.h"
 #include "modelcheck.h"
 #include "node.h"
+#include "options.h"
 #include "testsupport.h"
 #include "view.h"
 
@@ -22,6 +23,14 @@ QList<PlayerNode *> Positions(const Controller &c)
     for (MatchNode *m : c.matches)
         all.append(&m->result);
     return all;
+}
+
+// A position's height worked out from the rows alone, without help.
+double ExpectedY(const PlayerNode *node)
+{
+    if (!node->match)
+        return (double(theOptions->ySpace) + Layout::H) * node->info->index;
+    return (ExpectedY(node->match->player1) + ExpectedY(node->match->player2)) / 2;
 }
 
 } // namespace
@@ -245,6 +254,33 @@ private slots:
         QVERIFY(c->CanMakeMatch(&b->result, p[0]));
         QVERIFY(c->CanMakeMatch(p[4], &root->result));
         QVERIFY(c->CanMakeMatch(&root->result, p[4]));
+    }
+
+    // While heights are remembered through a pass, every edit that moves rows
+    // (joins that reorder them, deletions, a taller row) must still give the
+    // true positions.
+    void rememberedPositionsFollowEdits()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(8);
+        const PositionMemo memo;
+        auto check = [&f](const char *step) {
+            for (const PlayerNode *node : Positions(*f.controller))
+                QVERIFY2(node->Position().y() == ExpectedY(node), step);
+        };
+        MatchNode *a = Join(f.controller, p[6], p[1]);
+        MatchNode *b = Join(f.controller, p[2], p[7]);
+        check("joined");
+        Join(f.controller, &b->result, &a->result);
+        check("joined across");
+        f.controller->DeleteNode(p[6]);
+        check("player deleted");
+        UpdateExtents(Layout::W, Layout::H + 17);
+        check("rows taller");
+        f.controller->Refresh();
+        f.controller->DeleteNode(&f.controller->matches.first()->result);
+        check("match deleted");
+        MODELCHECK(*f.controller);
     }
 
     void clearBracketsReturnsToEntryOrder()

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include <QDialogButtonBox>
-#include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -15,6 +15,7 @@
 #include "item.h"
 #include "mainwindow.h"
 #include "prompt.h"
+#include "richtextitem.h"
 #include "testsupport.h"
 #include "view.h"
 

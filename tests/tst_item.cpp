@@ -2,7 +2,7 @@
 
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
-#include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -12,6 +12,7 @@
 #include "item.h"
 #include "mainwindow.h"
 #include "options.h"
+#include "richtextitem.h"
 #include "testsupport.h"
 #include "view.h"
 
@@ -280,6 +281,64 @@ private slots:
             QCOMPARE(stub.first, joint);
             QCOMPARE(stub.second, QPointF(r.x() - 0.05 * xs, r.y()));
         }
+    }
+
+    // Items rebuild in place as what they show changes: each keeps just its
+    // current children, none is left behind in the scene, and a line's
+    // bounds follow its pen.
+    void rebuildsInPlace()
+    {
+        MainWindow window;
+        Controller &c = *window.controller;
+        QList<PlayerNode *> leaves;
+        for (int i = 0; i < 4; ++i)
+            leaves << AddPlayer(c, QStringLiteral("A much longer name %1").arg(i), QStringLiteral("Club"));
+        MatchNode *first = c.MakeMatch(leaves[1], leaves[0]);
+        MatchNode *second = c.MakeMatch(leaves[3], leaves[2]);
+        MatchNode *final = c.MakeMatch(&second->result, &first->result);
+        QVERIFY(first && second && final);
+        const int itemsInScene = window.scene->items().size();
+
+        auto check = [&](const char *step) {
+            for (Item *item : std::as_const(c.items)) {
+                QVERIFY2(item->scene() == window.scene, step);
+                if (const auto *player = dynamic_cast<const Player *>(item)) {
+                    const int parts = (player->logo ? 1 : 0) + (player->nameText ? 1 : 0) + (player->memoText ? 1 : 0);
+                    QVERIFY2(player->childItems().size() == parts, step);
+                    QVERIFY2(player->pos() == player->node->Position(), step);
+                    continue;
+                }
+                const auto *match = static_cast<const Match *>(item);
+                QVERIFY2(match->childItems().size() == 5, step);
+                for (const auto *lines : {&match->player1Lines, &match->player2Lines, &match->resultLines}) {
+                    for (const QGraphicsLineItem *line : *lines) {
+                        QGraphicsLineItem fresh(line->line());
+                        fresh.setPen(line->pen());
+                        QVERIFY2(line->boundingRect() == fresh.boundingRect(), step);
+                    }
+                }
+            }
+        };
+        theOptions->winnerLineThickness = 7;
+        c.SetWinner(first, 0);
+        c.SetWinner(final, 0);
+        check("winners set");
+        c.SetShowRoundNumber(true);
+        check("round numbers shown");
+        c.SetWinner(first, 1);
+        check("first winner changed");
+        leaves[0]->info->name = QStringLiteral("Al");
+        leaves[0]->info->redraw = true;
+        c.Refresh();
+        leaves[0]->info->redraw = false;
+        check("name shortened");
+        c.SetShowRoundNumber(false);
+        check("round numbers hidden");
+        // The scene holds what it held before: rebuilt children replaced the
+        // old ones, none was added on top.
+        c.SetWinner(first, -1);
+        c.SetWinner(final, -1);
+        QCOMPARE(window.scene->items().size(), itemsInScene);
     }
 
     void leafMenu()

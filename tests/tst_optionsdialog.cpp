@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QGraphicsLineItem>
 #include <QGridLayout>
-#include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +15,7 @@
 #include "mainwindow.h"
 #include "options.h"
 #include "prompt.h"
+#include "richtextitem.h"
 #include "testsupport.h"
 
 namespace {

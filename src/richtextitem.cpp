@@ -1,0 +1,84 @@
+#include "richtextitem.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QTextDocument>
+
+namespace {
+
+QTextDocument *sharedDocument = nullptr;
+
+void DropSharedDocument()
+{
+    delete sharedDocument;
+    sharedDocument = nullptr;
+}
+
+// Sets a document up the way a text item's own document is set up.
+void Fill(QTextDocument &document, const QString &html, const QFont &font)
+{
+    document.setUndoRedoEnabled(false);
+    document.setDefaultFont(font);
+    document.setHtml(html);
+}
+
+// The document every label is measured on; it goes before the application's
+// fonts do.
+QTextDocument &Shared(const QString &html, const QFont &font)
+{
+    if (!sharedDocument) {
+        sharedDocument = new QTextDocument;
+        qAddPostRoutine(DropSharedDocument);
+    }
+    Fill(*sharedDocument, html, font);
+    return *sharedDocument;
+}
+
+} // namespace
+
+RichTextItem::RichTextItem(const QString &html, const QFont &font, const QColor &color, QGraphicsItem *parent)
+    : QGraphicsItem(parent), html(html), textFont(font), color(color), size(Shared(html, font).size())
+{
+}
+
+RichTextItem::~RichTextItem() = default;
+
+QRectF RichTextItem::boundingRect() const
+{
+    return {QPointF(0, 0), size};
+}
+
+void RichTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = QApplication::palette("QWidgetTextControl");
+    context.palette.setColor(QPalette::Text, color);
+    context.clip = option->exposedRect;
+    painter->save();
+    if (context.clip.isValid())
+        painter->setClipRect(context.clip, Qt::IntersectClip);
+    document()->documentLayout()->draw(painter, context);
+    painter->restore();
+}
+
+QString RichTextItem::toHtml() const
+{
+    return laidOut ? laidOut->toHtml() : Shared(html, textFont).toHtml();
+}
+
+QString RichTextItem::toPlainText() const
+{
+    return laidOut ? laidOut->toPlainText() : Shared(html, textFont).toPlainText();
+}
+
+QTextDocument *RichTextItem::document() const
+{
+    if (!laidOut) {
+        laidOut = std::make_unique<QTextDocument>();
+        Fill(*laidOut, html, textFont);
+    }
+    return laidOut.get();
+}

@@ -1,0 +1,46 @@
+#ifndef RICHTEXTITEM_H
+#define RICHTEXTITEM_H
+
+#include <QColor>
+#include <QFont>
+#include <QGraphicsItem>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+
+class QTextDocument;
+
+// A label of HTML text that looks and measures exactly as a QGraphicsTextItem
+// with the same text, font and colour. It carries no editing machinery: the
+// text is measured on one document shared by all labels, and a label builds a
+// document of its own only once it is drawn or asked for it, so a bracket of
+// many thousands of names costs little memory.
+class RichTextItem : public QGraphicsItem
+{
+public:
+    enum { Type = UserType + 3 };
+
+    RichTextItem(const QString &html, const QFont &font, const QColor &color, QGraphicsItem *parent = nullptr);
+    ~RichTextItem() override;
+
+    int type() const override { return Type; }
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    QString toHtml() const;
+    QString toPlainText() const;
+    QFont font() const { return textFont; }
+    QColor defaultTextColor() const { return color; }
+    // The laid-out text; built on first use and kept.
+    QTextDocument *document() const;
+
+private:
+    QString html;
+    QFont textFont;
+    QColor color;
+    QSizeF size;
+    mutable std::unique_ptr<QTextDocument> laidOut;
+};
+
+#endif // RICHTEXTITEM_H
