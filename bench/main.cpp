@@ -58,11 +58,15 @@ const Case Cases[] = {
     {"auto-arrange", 4096, 3},
     {"auto-arrange", 16384, 3},
     {"random-arrange", 4096, 3},
+    {"numbered-arrange", 4096, 3},
+    {"numbered-arrange", 16384, 3},
     {"clear-brackets", 4096, 3},
     {"clear-brackets", 16384, 3},
     {"open", 1024, 5},
     {"open", 4096, 3},
     {"open", 16384, 3},
+    {"numbered-open", 4096, 3},
+    {"numbered-open", 16384, 3},
     {"import", 10000, 3},
     {"set-winner", 4096, 7},
     {"drag-match", 4096, 7},
@@ -196,8 +200,12 @@ std::vector<double> RunCase(const QString &name, int n, int repetitions)
             bench.NewDocument();
             measure([&] { bench.BatchAdd(n); });
         }
-    } else if (name == QLatin1String("auto-arrange") || name == QLatin1String("random-arrange")) {
+    } else if (name == QLatin1String("auto-arrange") || name == QLatin1String("random-arrange")
+               || name == QLatin1String("numbered-arrange")) {
+        // The numbered case arranges with the match numbers shown.
         const bool random = name == QLatin1String("random-arrange");
+        if (name == QLatin1String("numbered-arrange"))
+            bench.window->showRoundNumberAction->trigger();
         Controller::SetRandomSeed(12345);
         bench.BatchAdd(n);
         Settle();
@@ -222,7 +230,9 @@ std::vector<double> RunCase(const QString &name, int n, int repetitions)
             }
             measure([&] { bench.window->DoClearBrackets(); });
         }
-    } else if (name == QLatin1String("open")) {
+    } else if (name == QLatin1String("open") || name == QLatin1String("numbered-open")) {
+        if (name == QLatin1String("numbered-open"))
+            bench.window->showRoundNumberAction->trigger();
         const QString path = bench.Path(QStringLiteral("bracket.lmr"));
         bench.Bracket(n, true);
         if (!controller.SaveDocument(path))

@@ -123,8 +123,16 @@ MatchNode *Controller::MakeMatch(PlayerNode *target, PlayerNode *source)
 
     ReorderPlayers(target, source);
     if (isNew) {
+        // Joining two trees of unequal height stretches the shorter one,
+        // which moves its matches to other columns.
+        const int level = 1 + std::max(source->level, target->level);
+        if ((source->match && source->level != level - 1) || (target->match && target->level != level - 1))
+            matchesInOrder = false;
         match = new MatchNode(source, target);
-        matches.append(match);
+        if (matchesInOrder)
+            matches.insert(std::lower_bound(matches.begin(), matches.end(), match, MatchLessThan), match);
+        else
+            matches.append(match);
     }
     numbersValid = false;
     SortMatches();
@@ -231,6 +239,7 @@ void Controller::DeleteNode(PlayerNode *node)
         delete *it;
     }
     numbersValid = false;
+    matchesInOrder = false;
     if (record) {
         playerNodes.removeOne(node);
         delete node;
@@ -426,6 +435,7 @@ void Controller::SortMatches()
         return;
     }
     std::sort(matches.begin(), matches.end(), MatchLessThan);
+    matchesInOrder = true;
     numberOf.clear();
     numberOf.reserve(matches.size());
     for (int i = 0; i < matches.size(); ++i)
@@ -436,22 +446,22 @@ void Controller::SortMatches()
     orderTable->update();
 }
 
-int Controller::MatchNumber(const MatchNode *match) const
+int Controller::MatchNumber(const MatchNode *match)
 {
     if (!match)
         return 0;
     if (numbersValid)
         return numberOf.value(match, 0);
-    // Inside a batch the list is not sorted yet: the number is what sorting
-    // would give, the count of matches ordered before this one.
-    if (!matches.contains(const_cast<MatchNode *>(match)))
-        return 0;
-    int number = 1;
-    for (const MatchNode *other : matches) {
-        if (MatchLessThan(other, match))
-            ++number;
+    // Inside a batch the number is what sorting would give: the match's
+    // place in the list, which new matches join in order and which is sorted
+    // again only after a change that may have moved the matches already
+    // there.
+    if (!matchesInOrder) {
+        std::sort(matches.begin(), matches.end(), MatchLessThan);
+        matchesInOrder = true;
     }
-    return number;
+    const auto it = std::lower_bound(matches.cbegin(), matches.cend(), match, MatchLessThan);
+    return it != matches.cend() && *it == match ? int(it - matches.cbegin()) + 1 : 0;
 }
 
 void Controller::RecomputeExtents()
@@ -511,8 +521,10 @@ void Controller::RenumberPlayers(int from, int to)
             moved = true;
         }
     }
-    if (moved)
+    if (moved) {
         PositionMemo::Forget();
+        matchesInOrder = false;
+    }
 }
 
 void Controller::UpdateResults()
@@ -603,6 +615,7 @@ void Controller::RemoveAllMatches()
     });
     matches.clear();
     numbersValid = false;
+    matchesInOrder = true;
     qDeleteAll(byLevel);
     // What deleting the matches one by one would have asked for.
     SortMatches();

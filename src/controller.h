@@ -74,7 +74,7 @@ public:
 
     // The 1-based running number of a match in the match order; 0 when it is
     // not listed.
-    int MatchNumber(const MatchNode *match) const;
+    int MatchNumber(const MatchNode *match);
 
     // Match ordering (order table), ranking (result table) and layout
     // (bracket grid).
@@ -134,6 +134,9 @@ private:
     QHash<const Node *, Item *> itemOf;
     QHash<const MatchNode *, int> numberOf;
     bool numbersValid = false;
+    // `matches` is in playing order: new matches go straight to their place
+    // until a change moves rows or columns of the matches already there.
+    bool matchesInOrder = true;
 
     int batchDepth = 0;
     bool pendingSort = false;

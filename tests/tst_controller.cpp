@@ -9,6 +9,7 @@
 #include "modelcheck.h"
 #include "node.h"
 #include "options.h"
+#include "ordertable.h"
 #include "testsupport.h"
 #include "view.h"
 
@@ -281,6 +282,56 @@ private slots:
         f.controller->DeleteNode(&f.controller->matches.first()->result);
         check("match deleted");
         MODELCHECK(*f.controller);
+    }
+
+    // Inside a batch the matches are not sorted yet, but a match's number is
+    // always what sorting would give, through joins of equal and unequal
+    // trees, swaps, joins that move rows, and deletions.
+    void numbersInsideABatchFollowThePlayingOrder_data()
+    {
+        QTest::addColumn<bool>("stretchFirst");
+        QTest::newRow("rows moved first") << false;
+        QTest::newRow("tree stretched first") << true;
+    }
+
+    void numbersInsideABatchFollowThePlayingOrder()
+    {
+        QFETCH(bool, stretchFirst);
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(12);
+        Controller &c = *f.controller;
+        const Controller::Batch batch(c);
+        auto check = [&c](const char *step) {
+            QList<MatchNode *> sorted = c.matches;
+            std::sort(sorted.begin(), sorted.end(), MatchLessThan);
+            for (int i = 0; i < sorted.size(); ++i)
+                QVERIFY2(c.MatchNumber(sorted[i]) == i + 1, step);
+        };
+        MatchNode *a = Join(&c, p[1], p[0]);
+        MatchNode *b = Join(&c, p[3], p[2]);
+        MatchNode *d = Join(&c, p[5], p[4]);
+        Join(&c, p[7], p[6]);
+        check("first round");
+        MatchNode *top = Join(&c, &b->result, &a->result);
+        check("equal trees");
+        if (stretchFirst) {
+            top = Join(&c, &d->result, &top->result);
+            check("shorter tree stretched");
+            Join(&c, p[11], &top->result);
+            check("rows moved");
+        } else {
+            top = Join(&c, p[11], &top->result);
+            check("rows moved");
+            Join(&c, &d->result, &top->result);
+            check("shorter tree stretched");
+        }
+        Join(&c, p[0], p[1]);
+        check("swapped");
+        c.DeleteNode(p[3]);
+        check("player deleted");
+        Join(&c, p[9], p[8]);
+        check("joined after a deletion");
+        QCOMPARE(c.MatchNumber(nullptr), 0);
     }
 
     void clearBracketsReturnsToEntryOrder()
