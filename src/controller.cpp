@@ -238,20 +238,13 @@ void Controller::DeleteNode(PlayerNode *node)
         matches.removeOne(*it);
         delete *it;
     }
-    numbersValid = false;
     matchesInOrder = false;
     if (record) {
         playerNodes.removeOne(node);
         delete node;
         delete record;
     }
-
-    SortMatches();
-    UpdateResults();
-    if (showRoundNumber)
-        rebuildAll = true;
-    Refresh();
-    NotifyChanged();
+    MatchesRemoved();
 }
 
 void Controller::ArrangeBrackets(bool random)
@@ -614,10 +607,14 @@ void Controller::RemoveAllMatches()
         return a->result.level > b->result.level;
     });
     matches.clear();
-    numbersValid = false;
     matchesInOrder = true;
     qDeleteAll(byLevel);
-    // What deleting the matches one by one would have asked for.
+    MatchesRemoved();
+}
+
+void Controller::MatchesRemoved()
+{
+    numbersValid = false;
     SortMatches();
     UpdateResults();
     if (showRoundNumber)

@@ -120,6 +120,9 @@ private:
     // Removes every match with its items: the first match deleted until none
     // is left, or all at once inside a batch.
     void RemoveAllMatches();
+    // The change cycle after matches were taken away: new numbers and
+    // places, and the drawing follows.
+    void MatchesRemoved();
     void DestroyItem(Item *item);
     // Puts a new item into the scene; inside a batch only at its end, once
     // the item has its final place (the scene re-indexes every item moved

@@ -62,13 +62,15 @@ double PlayerNode::CentreY() const
 {
     if (!match)
         return (double(theOptions->ySpace) + Layout::H) * info->index;
-    if (PositionMemo::pass == 0)
-        return (match->player1->CentreY() + match->player2->CentreY()) / 2;
-    if (memoPass != PositionMemo::pass) {
-        memoY = (match->player1->CentreY() + match->player2->CentreY()) / 2;
-        memoPass = PositionMemo::pass;
+    const unsigned pass = PositionMemo::pass;
+    if (pass != 0 && memoPass == pass)
+        return memoY;
+    const double y = (match->player1->CentreY() + match->player2->CentreY()) / 2;
+    if (pass != 0) {
+        memoY = y;
+        memoPass = pass;
     }
-    return memoY;
+    return y;
 }
 
 unsigned PositionMemo::pass = 0;

@@ -56,7 +56,6 @@ public:
     void SetRankDown(int v);
 
 private:
-    friend class PositionMemo;
     double CentreY() const;
 
     mutable double memoY = 0;

@@ -66,12 +66,17 @@ void RichTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
 
 QString RichTextItem::toHtml() const
 {
-    return laidOut ? laidOut->toHtml() : Shared(html, textFont).toHtml();
+    return Text().toHtml();
 }
 
 QString RichTextItem::toPlainText() const
 {
-    return laidOut ? laidOut->toPlainText() : Shared(html, textFont).toPlainText();
+    return Text().toPlainText();
+}
+
+const QTextDocument &RichTextItem::Text() const
+{
+    return laidOut ? *laidOut : Shared(html, textFont);
 }
 
 QTextDocument *RichTextItem::document() const

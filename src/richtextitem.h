@@ -36,6 +36,10 @@ public:
     QTextDocument *document() const;
 
 private:
+    // The label's own document when it has one, else the shared one filled
+    // with its text.
+    const QTextDocument &Text() const;
+
     QString html;
     QFont textFont;
     QColor color;
