@@ -172,6 +172,12 @@ Do you want to save it?</source>
         <translation>文件 %1 已被修改。
 是否保存？</translation>
     </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 已存在。
+是否替换？</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -230,6 +236,10 @@ Do you want to save it?</source>
     <message>
         <source>Error when save file.</source>
         <translation>保存文件时出错。</translation>
+    </message>
+    <message>
+        <source>line %1, column %2: %3</source>
+        <translation>第 %1 行，第 %2 列：%3</translation>
     </message>
     <message>
         <source>Match Lumora - %1</source>
@@ -461,19 +471,23 @@ Do you want to save it?</source>
     </message>
     <message>
         <source>Player1: %1</source>
-        <translation>选手1：%1</translation>
+        <translation>选手 1：%1</translation>
     </message>
     <message>
         <source>Player2: %1</source>
-        <translation>选手2：%1</translation>
+        <translation>选手 2：%1</translation>
     </message>
     <message>
         <source>N/A</source>
-        <translation>未定</translation>
+        <translation>暂无</translation>
     </message>
     <message>
         <source>Delete</source>
         <translation>删除</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>（无名称）</translation>
     </message>
 </context>
 <context>

@@ -24,6 +24,13 @@
 
 Controller *theController = nullptr;
 
+namespace {
+
+// Room left in the scene below the "Add Player..." button.
+constexpr double ButtonMargin = 5;
+
+} // namespace
+
 std::optional<unsigned> Controller::randomSeed;
 bool Controller::batching = true;
 
@@ -110,8 +117,7 @@ MatchNode *Controller::MakeMatch(PlayerNode *target, PlayerNode *source)
             match = source->parent;
             if (match->player1 == source)
                 return nullptr;
-            match->player1 = source;
-            match->player2 = target;
+            match->SwapEntries();
         }
     } else {
         if (source->parent)
@@ -174,9 +180,12 @@ bool Controller::ReorderPlayers(PlayerNode *target, PlayerNode *source)
     // One rotation does what moving the records one at a time would do, and
     // only the rows between the two runs change their numbers.
     if (sl < tf) {
-        // The rows between the runs move above the source, which slides down.
-        std::rotate(players.begin() + sf, players.begin() + sl + 1, players.begin() + tf);
-        RenumberPlayers(sf, tf);
+        // The rows between the runs move above the source, which slides down;
+        // a source run right above the target's stays where it is.
+        if (sl + 1 < tf) {
+            std::rotate(players.begin() + sf, players.begin() + sl + 1, players.begin() + tf);
+            RenumberPlayers(sf, tf);
+        }
     } else {
         // The source run moves, in order, to just before the target run.
         std::rotate(players.begin() + tf, players.begin() + sf, players.begin() + sl + 1);
@@ -189,17 +198,22 @@ void Controller::SetWinner(MatchNode *match, int choice)
 {
     match->SetWinner(choice);
     Refresh();
-    if (showRoundNumber) {
-        // A winner's name next to the match number may widen the columns.
-        for (Item *item : std::as_const(items)) {
-            const QRectF extent = item->ExtentRect(showRoundNumber);
-            if (extent.width() != 0 || extent.height() != 0)
-                UpdateExtents(extent.width(), extent.height());
-        }
-        Refresh();
-    }
+    MeasureWinnerLabels();
     UpdateResults();
     NotifyChanged();
+}
+
+void Controller::MeasureWinnerLabels()
+{
+    if (!showRoundNumber)
+        return;
+    // A winner's name next to the match number may widen the columns.
+    for (Item *item : std::as_const(items)) {
+        const QRectF extent = item->ExtentRect(showRoundNumber);
+        if (extent.width() != 0 || extent.height() != 0)
+            UpdateExtents(extent.width(), extent.height());
+    }
+    Refresh();
 }
 
 void Controller::DeleteNode(PlayerNode *node)
@@ -383,8 +397,12 @@ void Controller::Refresh()
     Relayout();
     if (scene)
         scene->update();
+    // Painted by the event loop, after the view has scrolled to the change:
+    // a frame painted here, before the scroll, would be shifted by it while
+    // the scene still counts the changed items as drawn, leaving old labels
+    // and half lines on screen.
     if (mainWindow)
-        mainWindow->repaint();
+        mainWindow->update();
     rebuildAll = false;
 }
 
@@ -493,8 +511,13 @@ void Controller::Relayout()
     QRectF rect = BracketRect();
     // The button goes by the bracket's height, not its bottom edge.
     if (addPlayerProxy) {
-        addPlayerProxy->setPos(0, rect.height() + 5);
-        rect.setHeight(rect.height() + addPlayerProxy->size().height() + 5 + 50);
+        const double buttonTop = rect.height() + 5;
+        const double buttonHeight = addPlayerProxy->size().height();
+        addPlayerProxy->setPos(0, buttonTop);
+        rect.setHeight(rect.height() + buttonHeight + 5 + 50);
+        // The rectangle starts half a row above the origin, so rows taller
+        // than the margin below the button would push the button out of it.
+        rect.setBottom(std::max(rect.bottom(), buttonTop + buttonHeight + ButtonMargin));
     }
     if (viewport.width() > rect.width())
         rect.setWidth(viewport.width());
@@ -702,8 +725,18 @@ void BulkProgress::Step(qint64 done)
     dialog->setValue(percent);
 }
 
-bool Controller::SaveDocument(const QString &fileName) { return DocumentFile::Save(*this, fileName); }
-bool Controller::LoadDocument(const QString &fileName) { return DocumentFile::Load(*this, fileName); }
+bool Controller::SaveDocument(const QString &fileName)
+{
+    lastFileError.clear();
+    return DocumentFile::Save(*this, fileName, &lastFileError);
+}
+
+bool Controller::LoadDocument(const QString &fileName)
+{
+    lastFileError.clear();
+    return DocumentFile::Load(*this, fileName, &lastFileError);
+}
+
 bool Controller::ExportBracketsText(const QString &fileName) { return TextExport::Brackets(*this, fileName); }
 bool Controller::ExportOrderText(const QString &fileName) { return TextExport::Order(*this, fileName); }
 bool Controller::ExportResultText(const QString &fileName) { return TextExport::Result(*this, fileName); }

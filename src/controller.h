@@ -39,6 +39,10 @@ public:
     MatchNode *MakeMatch(PlayerNode *target, PlayerNode *source);
     bool ReorderPlayers(PlayerNode *target, PlayerNode *source);
     void SetWinner(MatchNode *match, int choice);
+    // With round numbers shown, a winner's name beside the number may make
+    // result items wider than anything measured when they were made; this
+    // grows the columns to them, as setting a winner by hand does.
+    void MeasureWinnerLabels();
     void DeleteNode(PlayerNode *node);
     void ArrangeBrackets(bool random);
     void ClearBrackets();
@@ -86,6 +90,8 @@ public:
 
     bool SaveDocument(const QString &fileName);
     bool LoadDocument(const QString &fileName);
+    // The reason the last SaveDocument or LoadDocument failed, worded for the user.
+    QString lastFileError;
     bool ExportBracketsText(const QString &fileName);
     bool ExportOrderText(const QString &fileName);
     bool ExportResultText(const QString &fileName);

@@ -1,19 +1,26 @@
 #include "documentfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QVector>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "checkedsavefile.h"
 #include "controller.h"
 
 namespace {
 
 const QString FolderSeparator = QStringLiteral("/");
+
+void SetReason(QString *reason, const QString &text)
+{
+    if (reason)
+        *reason = text;
+}
 
 // XML 1.0 cannot carry most control characters, unpaired surrogates or
 // U+FFFE/U+FFFF; names imported from arbitrary files may hold them, and
@@ -119,7 +126,7 @@ public:
     {
     }
 
-    bool Read(QIODevice &device)
+    bool Read(QIODevice &device, QString *reason)
     {
         BulkProgress progress(controller, device.size());
         QXmlStreamReader reader(&device);
@@ -132,7 +139,13 @@ public:
             else if (reader.name() == QLatin1String("round"))
                 ReadRound(reader.attributes());
         }
-        return !reader.hasError();
+        if (!reader.hasError())
+            return true;
+        SetReason(reason, QCoreApplication::translate("MainWindow", "line %1, column %2: %3")
+                              .arg(reader.lineNumber())
+                              .arg(reader.columnNumber())
+                              .arg(reader.errorString()));
+        return false;
     }
 
 private:
@@ -193,40 +206,47 @@ bool Save(Controller &controller, QIODevice &device, const QString &documentFold
     return !writer.hasError();
 }
 
-bool Save(Controller &controller, const QString &fileName)
+bool Save(Controller &controller, const QString &fileName, QString *reason)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    if (!Save(controller, file, QFileInfo(fileName).absolutePath())) {
-        file.cancelWriting();
+    CheckedSaveFile file(fileName);
+    if (!file.Open(QIODevice::WriteOnly | QIODevice::Text)) {
+        SetReason(reason, file.errorString());
         return false;
     }
-    if (!file.commit())
+    if (!file.Commit(Save(controller, file, QFileInfo(fileName).absolutePath()))) {
+        SetReason(reason, file.errorString());
         return false;
+    }
     emit controller.valueChanged(false);
     return true;
 }
 
-bool Load(Controller &controller, const QString &fileName)
+bool Load(Controller &controller, const QString &fileName, QString *reason)
 {
     // Binary mode: the XML reader normalises line ends itself, and text mode
     // would drop carriage-return bytes out of a UTF-16 document.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        SetReason(reason, file.errorString());
         return false;
+    }
     bool wellFormed = false;
     {
         // One batch: the drawing, the tables and the title follow once at the end.
         Controller::Batch batch(controller);
+        // One pass of positions: each new match's drawing then finds the
+        // heights below it worked out already, however deep the bracket.
+        const PositionMemo memo;
         DocumentReader reader(controller, QFileInfo(fileName).absolutePath());
-        wellFormed = reader.Read(file);
+        wellFormed = reader.Read(file, reason);
         file.close();
         // Winners were set without ranking; the results must show their places.
         controller.UpdateResults();
         controller.CentreView();
         controller.Refresh();
     }
+    // Winners were set without their labels being measured.
+    controller.MeasureWinnerLabels();
     emit controller.valueChanged(false);
     return wellFormed;
 }

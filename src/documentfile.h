@@ -10,8 +10,9 @@ class QIODevice;
 namespace DocumentFile {
 
 // Replaces the file only once the whole document has been written; on any
-// failure the previous file stays as it was and false is returned.
-bool Save(Controller &controller, const QString &fileName);
+// failure the previous file stays as it was, false is returned and reason,
+// if given, tells the user why.
+bool Save(Controller &controller, const QString &fileName, QString *reason = nullptr);
 
 // Writes the document to an open device. Logo paths inside documentFolder
 // are written relative to it. False when the device refused a write.
@@ -19,8 +20,9 @@ bool Save(Controller &controller, QIODevice &device, const QString &documentFold
 
 // Adds the document's players and matches to the controller. False when the
 // file cannot be opened or is not well-formed XML; what was read before an
-// XML error stays in the model.
-bool Load(Controller &controller, const QString &fileName);
+// XML error stays in the model. On failure reason, if given, tells the user
+// why: the device's error or where the XML reader stopped and what it met.
+bool Load(Controller &controller, const QString &fileName, QString *reason = nullptr);
 
 }
 

@@ -1,10 +1,10 @@
 #include "editplayerdialog.h"
 
-#include <QFile>
 #include <QIcon>
 #include <QPixmap>
 
 #include "controller.h"
+#include "logoimage.h"
 #include "mainwindow.h"
 #include "node.h"
 #include "prompt.h"
@@ -48,10 +48,7 @@ bool EditPlayerDialog::GetPlayerInfo(PlayerInfo &info) const
 
 void EditPlayerDialog::ShowLogo(const QString &path)
 {
-    QPixmap pixmap;
-    if (QFile::exists(path))
-        pixmap.load(path);
-    logoButton->setIcon(QIcon(pixmap));
+    logoButton->setIcon(QIcon(QPixmap::fromImage(LogoImage::Read(path))));
 }
 
 void EditPlayerDialog::OnLogoButtonClicked()

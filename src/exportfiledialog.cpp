@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "checkedsavefile.h"
 #include "controller.h"
 #include "mainwindow.h"
 #include "ordertable.h"
@@ -42,6 +43,14 @@ void ShowError(MainWindow *window, const char *message)
     Prompt::Critical(window, QCoreApplication::translate("MainWindow", message));
 }
 
+bool SavePng(const QPixmap &pixmap, const QString &fileName)
+{
+    CheckedSaveFile file(fileName);
+    if (!file.Open())
+        return false;
+    return file.Commit(pixmap.save(&file, "PNG"));
+}
+
 // The bracket is rendered from the scene, not grabbed from the view, so the
 // image is the same whatever the view shows: one pixel per scene unit.
 bool SaveBracketImage(MainWindow *window, const QString &fileName)
@@ -55,7 +64,7 @@ bool SaveBracketImage(MainWindow *window, const QString &fileName)
     painter.setRenderHint(QPainter::Antialiasing);
     window->scene->render(&painter, QRectF(pixmap.rect()), source, Qt::KeepAspectRatio);
     painter.end();
-    return pixmap.save(fileName, "PNG");
+    return SavePng(pixmap, fileName);
 }
 
 // The tables size themselves to hold every row, so the whole widget is the
@@ -70,7 +79,7 @@ bool SaveWidgetImage(QWidget *widget, const QString &fileName)
     widget->render(&painter, QPoint(0, 0), QRegion(),
                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
     painter.end();
-    return pixmap.save(fileName, "PNG");
+    return SavePng(pixmap, fileName);
 }
 
 void ExportImages(MainWindow *window, const ExportFileDialog &dialog, const QString &basePath)

@@ -1,24 +1,25 @@
 #include "fileopenutility.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "prompt.h"
 
 FileOpenUtility::FileOpenUtility(FileOpenHandler *handler) : handler(handler), modified(false) {}
 
-void FileOpenUtility::SetState(const QString &name, bool onDisk)
+void FileOpenUtility::SetState(Naming newNaming, const QString &path)
 {
-    fileName = name;
-    hasFile = onDisk;
+    naming = newNaming;
+    fileName = path;
     modified = false;
-    handler->OnFileStateChanged(fileName, modified);
+    handler->OnFileStateChanged(FileName(), modified);
 }
 
 bool FileOpenUtility::NewFile()
 {
     if (!CloseFile() || !handler->OnNewFile())
         return false;
-    SetState(tr("Untitled"), false);
+    SetState(Naming::Untitled);
     return true;
 }
 
@@ -35,39 +36,64 @@ bool FileOpenUtility::OpenFile(const QString &path)
     if (!CloseFile())
         return false;
     if (!handler->OnOpenFile(path)) {
+        // Whatever a failed read left behind is no work of the user's, and
+        // the file it came from is unchanged: there is nothing to save.
+        modified = false;
         NewFile();
         return false;
     }
-    SetState(path, true);
+    SetState(Naming::File, path);
     return true;
 }
 
 bool FileOpenUtility::SaveFile()
 {
-    if (!hasFile || !QFileInfo::exists(fileName))
+    if (naming != Naming::File || !QFileInfo::exists(fileName))
         return SaveFileAs();
     if (!handler->OnSaveFile(fileName))
         return false;
-    SetState(fileName, true);
+    SetState(Naming::File, fileName);
     return true;
 }
 
 bool FileOpenUtility::SaveFileAs()
 {
     const QFileInfo current(fileName);
-    const QString startDir = hasFile && current.exists() ? current.absolutePath() : QString();
-    const QString path = Prompt::SaveFileName(nullptr, startDir, tr("Lumora File (*.lmr)"));
-    if (path.isEmpty() || !handler->OnSaveFile(path))
+    QString startDir = naming == Naming::File && current.exists() ? current.absolutePath() : QString();
+    QString path;
+    while (path.isEmpty()) {
+        const QString chosen = Prompt::SaveFileName(nullptr, startDir, tr("Lumora File (*.lmr)"));
+        if (chosen.isEmpty())
+            return false;
+        path = DocumentPath(chosen);
+        startDir = QFileInfo(chosen).absolutePath();
+    }
+    if (!handler->OnSaveFile(path))
         return false;
-    SetState(path, true);
+    SetState(Naming::File, path);
     return true;
+}
+
+QString FileOpenUtility::DocumentPath(const QString &chosen)
+{
+    // Without the extension the document would not show in Open's list.
+    if (!QFileInfo(chosen).suffix().isEmpty())
+        return chosen;
+    const QString path = chosen + QStringLiteral(".lmr");
+    // The file dialog asked about replacing the name as typed, not this one.
+    if (!QFileInfo::exists(path))
+        return path;
+    const QMessageBox::StandardButton answer = Prompt::Question(
+        nullptr, tr("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path)),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes ? path : QString();
 }
 
 bool FileOpenUtility::CloseFile()
 {
     if (modified) {
         const QMessageBox::StandardButton answer = Prompt::Question(
-            nullptr, tr("File %1 been modified. \nDo you want to save it?").arg(fileName),
+            nullptr, tr("File %1 been modified. \nDo you want to save it?").arg(FileName()),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
             return false;
@@ -76,13 +102,13 @@ bool FileOpenUtility::CloseFile()
     }
     if (!handler->OnCloseFile())
         return false;
-    SetState(QString(), false);
+    SetState(Naming::None);
     return true;
 }
 
 QString FileOpenUtility::FileName() const
 {
-    return fileName;
+    return naming == Naming::Untitled ? tr("Untitled") : fileName;
 }
 
 std::optional<QString> DocumentArgument(const QStringList &arguments)

@@ -33,18 +33,26 @@ public:
     bool SaveFile();
     bool SaveFileAs();
     bool CloseFile();
+    // The name to show: the file's path, or "Untitled" in the language of
+    // the moment for a new document.
     QString FileName() const;
 
     FileOpenHandler *handler;
+    // The path the document was read from or written to; empty while it has none.
     QString fileName;
     bool modified;
 
 private:
-    void SetState(const QString &name, bool onDisk);
+    enum class Naming { None, Untitled, File };
+    void SetState(Naming naming, const QString &path = QString());
+    // The chosen name, with the documents' extension when it has none;
+    // empty when the user keeps a file of that name.
+    QString DocumentPath(const QString &chosen);
 
-    // Whether fileName names a file the document was read from or written
-    // to; the "Untitled" placeholder could be a real file name too.
-    bool hasFile = false;
+    // A new document carries no name of its own: "Untitled" is worded when
+    // shown, so that it follows a change of language, and a file of that
+    // name is never taken for the document's.
+    Naming naming = Naming::None;
 };
 
 // The document named on the command line by "-open PATH": the argument after

@@ -6,10 +6,10 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
-#include <QImageReader>
 #include <QMenu>
 
 #include "controller.h"
+#include "logoimage.h"
 #include "node.h"
 #include "options.h"
 #include "richtextitem.h"
@@ -53,16 +53,9 @@ void MoveTo(QGraphicsItem *item, const QPointF &to)
         item->setPos(to);
 }
 
-// Reads an image through QImageReader so that a file which is not an image,
-// or one too large to decode (the reader's allocation limit), simply gives
-// no picture.
 QPixmap LoadScaled(const QString &path, const QSize &target)
 {
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    return QPixmap::fromImage(image.scaled(target, Qt::KeepAspectRatio, Qt::FastTransformation));
+    return QPixmap::fromImage(LogoImage::Read(path, target));
 }
 
 // Every undecided match shows the same placeholder, so it is decoded and
@@ -214,16 +207,21 @@ Player::Content Player::Describe() const
         content.picturePath = shownInfo->logoFile;
     }
 
-    const bool hasName = shownInfo && !shownInfo->name.isEmpty();
-    if (hasName || theController->showRoundNumber) {
+    if (shownInfo || theController->showRoundNumber) {
         content.hasName = true;
         const int number = theController->showRoundNumber ? RunningNumber(node->match) : 0;
         if (number > 0)
             content.nameHtml += QLatin1Char('#') + QString::number(number);
-        if (hasName)
-            content.nameHtml += QLatin1Char(' ') + shownInfo->name;
-        content.nameSize = options.playerFontSize;
         content.nameColor = options.playerFontColor;
+        if (shownInfo && !shownInfo->name.trimmed().isEmpty()) {
+            content.nameHtml += QLatin1Char(' ') + shownInfo->name;
+        } else if (shownInfo) {
+            // A blank name would draw as a sliver that no click can hit, so
+            // the drawing (and only the drawing) says that the name is missing.
+            content.nameHtml += QStringLiteral(" <i>%1</i>").arg(QObject::tr("(no name)").toHtmlEscaped());
+            content.nameColor.setAlphaF(content.nameColor.alphaF() * 0.5f);
+        }
+        content.nameSize = options.playerFontSize;
     }
 
     if (options.memoFontSize > 0 && shownInfo && !shownInfo->memo.isEmpty()) {

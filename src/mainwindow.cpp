@@ -52,6 +52,16 @@ int SystemLanguage()
     return QLocale().language() == QLocale::Chinese ? StoredChinese : StoredEnglish;
 }
 
+// A failure's message, then the file it concerns and why, as the system
+// words it.
+QString FileMessage(const QString &text, const QString &path, const QString &reason)
+{
+    QString message = text + QStringLiteral("\n\n") + QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        message += QLatin1Char('\n') + reason;
+    return message;
+}
+
 QScrollArea *WhiteArea(QWidget *content, QWidget *parent)
 {
     auto *area = new QScrollArea(parent);
@@ -155,7 +165,7 @@ bool MainWindow::OnOpenFile(const QString &path)
 {
     if (controller->LoadDocument(path))
         return true;
-    Prompt::Critical(this, tr("Error when open file."));
+    Prompt::Critical(this, FileMessage(tr("Error when open file."), path, controller->lastFileError));
     return false;
 }
 
@@ -163,7 +173,7 @@ bool MainWindow::OnSaveFile(const QString &path)
 {
     if (controller->SaveDocument(path))
         return true;
-    Prompt::Critical(this, tr("Error when save file."));
+    Prompt::Critical(this, FileMessage(tr("Error when save file."), path, controller->lastFileError));
     return false;
 }
 

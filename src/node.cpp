@@ -2,55 +2,53 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "item.h"
 #include "options.h"
 
 int PlayerNode::Height() const
 {
-    if (!match)
-        return 0;
-    return 1 + std::max(match->player1->Height(), match->player2->Height());
+    return match ? match->height : 0;
 }
 
-void PlayerNode::SetLevels(int newLevel, int mode)
+void PlayerNode::SetLevels(int newLevel)
 {
-    if (!match)
+    // Levels below agree with their head's, so a head already at its new
+    // level is done, and any other one moves its matches by the same step.
+    if (!match || level == newLevel)
         return;
-    if (mode == 2) {
-        level = newLevel;
-        match->player1->SetLevels(newLevel - 1, 2);
-        match->player2->SetLevels(newLevel - 1, 2);
-    } else if (mode == 1) {
-        match->player1->SetLevels(match->player1->Height(), 2);
-        match->player2->SetLevels(match->player2->Height(), 2);
+    const int step = newLevel - level;
+    std::vector<PlayerNode *> open{this};
+    while (!open.empty()) {
+        PlayerNode *node = open.back();
+        open.pop_back();
+        node->level += step;
+        for (PlayerNode *entry : {node->match->player1, node->match->player2}) {
+            if (entry->match)
+                open.push_back(entry);
+        }
     }
 }
 
 PlayerNode *PlayerNode::FirstLeaf()
 {
-    return const_cast<PlayerNode *>(std::as_const(*this).FirstLeaf());
+    return match ? match->firstLeaf : this;
 }
 
 PlayerNode *PlayerNode::LastLeaf()
 {
-    return const_cast<PlayerNode *>(std::as_const(*this).LastLeaf());
+    return match ? match->lastLeaf : this;
 }
 
 const PlayerNode *PlayerNode::FirstLeaf() const
 {
-    const PlayerNode *node = this;
-    while (node->match)
-        node = node->match->player1;
-    return node;
+    return match ? match->firstLeaf : this;
 }
 
 const PlayerNode *PlayerNode::LastLeaf() const
 {
-    const PlayerNode *node = this;
-    while (node->match)
-        node = node->match->player2;
-    return node;
+    return match ? match->lastLeaf : this;
 }
 
 QPointF PlayerNode::Position() const
@@ -60,17 +58,46 @@ QPointF PlayerNode::Position() const
 
 double PlayerNode::CentreY() const
 {
+    const double rowHeight = double(theOptions->ySpace) + Layout::H;
     if (!match)
-        return (double(theOptions->ySpace) + Layout::H) * info->index;
+        return rowHeight * info->index;
     const unsigned pass = PositionMemo::pass;
     if (pass != 0 && memoPass == pass)
         return memoY;
-    const double y = (match->player1->CentreY() + match->player2->CentreY()) / 2;
-    if (pass != 0) {
-        memoY = y;
-        memoPass = pass;
+
+    // Depth first with a stack of its own: a position waits on `open` until
+    // both its entries have left their heights on `heights`.
+    struct Step
+    {
+        const PlayerNode *node;
+        bool entriesDone;
+    };
+    std::vector<Step> open{{this, false}};
+    std::vector<double> heights;
+    while (!open.empty()) {
+        const Step step = open.back();
+        open.pop_back();
+        const PlayerNode *node = step.node;
+        if (!node->match) {
+            heights.push_back(rowHeight * node->info->index);
+        } else if (pass != 0 && node->memoPass == pass) {
+            heights.push_back(node->memoY);
+        } else if (!step.entriesDone) {
+            open.push_back({node, true});
+            open.push_back({node->match->player2, false});
+            open.push_back({node->match->player1, false});
+        } else {
+            const double second = heights.back();
+            heights.pop_back();
+            const double y = (heights.back() + second) / 2;
+            heights.back() = y;
+            if (pass != 0) {
+                node->memoY = y;
+                node->memoPass = pass;
+            }
+        }
     }
-    return y;
+    return heights.back();
 }
 
 unsigned PositionMemo::pass = 0;
@@ -104,27 +131,54 @@ PositionMemo::~PositionMemo()
 
 void PlayerNode::SetRankDown(int v)
 {
-    if (info) {
-        info->rank = v;
-    } else if (match) {
-        match->player1->SetRankDown(v);
-        match->player2->SetRankDown(v);
+    std::vector<PlayerNode *> open{this};
+    while (!open.empty()) {
+        PlayerNode *node = open.back();
+        open.pop_back();
+        if (node->info) {
+            node->info->rank = v;
+        } else if (node->match) {
+            open.push_back(node->match->player2);
+            open.push_back(node->match->player1);
+        }
     }
 }
 
-MatchNode::MatchNode(PlayerNode *first, PlayerNode *second) : player1(first), player2(second)
+MatchNode::MatchNode(PlayerNode *first, PlayerNode *second)
+    : player1(first), player2(second), height(1 + std::max(first->Height(), second->Height())),
+      firstLeaf(first->FirstLeaf()), lastLeaf(second->LastLeaf())
 {
     result.match = this;
     player1->parent = this;
     player2->parent = this;
-    result.SetLevels(1 + std::max(player1->level, player2->level), 2);
+    // The entries are roots, at their own heights; the taller one is where it
+    // belongs already, the shorter is stretched to meet it.
+    result.level = height;
+    player1->SetLevels(height - 1);
+    player2->SetLevels(height - 1);
 }
 
 MatchNode::~MatchNode()
 {
-    result.SetLevels(0, 1);
+    player1->SetLevels(player1->Height());
+    player2->SetLevels(player2->Height());
     player1->parent = nullptr;
     player2->parent = nullptr;
+}
+
+void MatchNode::SwapEntries()
+{
+    std::swap(player1, player2);
+    // Every match whose first or last leaf came through this one follows; the
+    // first match above that keeps both keeps them for everything above it.
+    for (MatchNode *m = this; m; m = m->result.parent) {
+        PlayerNode *first = m->player1->FirstLeaf();
+        PlayerNode *last = m->player2->LastLeaf();
+        if (m != this && first == m->firstLeaf && last == m->lastLeaf)
+            break;
+        m->firstLeaf = first;
+        m->lastLeaf = last;
+    }
 }
 
 void MatchNode::SetWinner(int choice)

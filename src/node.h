@@ -32,6 +32,10 @@ public:
 // Levels: a leaf is 0; the root match of a tree has the height of its tree;
 // every match below has its parent's level minus one, so a short branch
 // joined to a tall one is stretched towards the root's column.
+//
+// Brackets may be as deep as they are wide, so nothing here recurses down a
+// tree: deep chains of matches must neither cost a walk per question nor
+// overflow the stack.
 class PlayerNode : public Node
 {
 public:
@@ -42,9 +46,10 @@ public:
     MatchNode *parent = nullptr;    // the match this position plays in
 
     int Height() const;
-    // mode 2: this position gets newLevel and the matches below one less each;
-    // mode 1: each entry of this result node is levelled as a root of its own.
-    void SetLevels(int newLevel, int mode);
+    // This position gets newLevel and the matches below one less each. The
+    // position must head a tree whose levels agree among themselves, as a
+    // root's do: then only a level that differs needs any work.
+    void SetLevels(int newLevel);
     // The leaves bounding the run of rows under this position.
     PlayerNode *FirstLeaf();
     PlayerNode *LastLeaf();
@@ -102,10 +107,20 @@ public:
     // The winner as a choice (0, 1, or -1 for none); a winner that is neither
     // entry's player any more is cleared on the spot.
     int CheckedWinner();
+    // The second entry becomes the first and the first the second.
+    void SwapEntries();
 
     PlayerNode *player1;
     PlayerNode *player2;
     PlayerNode result;
+
+private:
+    friend class PlayerNode;
+    // Kept from the moment the match is made: a tree below a match changes
+    // only by swapping entries, which keeps its height and moves its leaves.
+    int height;
+    PlayerNode *firstLeaf;
+    PlayerNode *lastLeaf;
 };
 
 #endif // NODE_H

@@ -1,12 +1,38 @@
 #include "playerimport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QTextStream>
+#include <QStringDecoder>
 
 #include "controller.h"
+#include "localencoding.h"
 #include "node.h"
 #include "prompt.h"
+
+namespace {
+
+// A list's text: in the Unicode form its byte-order mark names, else in the
+// locale's code set.
+QString Decode(const QByteArray &bytes)
+{
+    if (const std::optional<QStringConverter::Encoding> unicode = QStringConverter::encodingForData(bytes))
+        return QStringDecoder(*unicode)(bytes);
+    QStringDecoder decoder = LocalEncoding::Decoder();
+    QString text = decoder(bytes);
+    if (decoder.hasError() && qstrcmp(decoder.name(), "UTF-8") == 0) {
+        // Spreadsheets in China save their lists as GBK whatever the locale
+        // is; GB18030 reads GBK.
+        QStringDecoder chinese("GB18030");
+        if (chinese.isValid()) {
+            text.clear();
+            text = chinese(bytes);
+        }
+    }
+    return text;
+}
+
+} // namespace
 
 namespace PlayerImport {
 
@@ -16,28 +42,49 @@ void Run(QWidget *parent, Controller &controller)
         Prompt::OpenFileName(parent, QString(), QCoreApplication::translate("MainWindow", "Players List (*.txt)"));
     if (fileName.isEmpty())
         return;
-    if (!ReadFile(controller, fileName))
-        Prompt::Critical(parent, QCoreApplication::translate("MainWindow", "Error when open file."));
+    QString error;
+    if (!ReadFile(controller, fileName, &error))
+        Prompt::Critical(parent, QCoreApplication::translate("MainWindow", "Error when open file.")
+                                     + QStringLiteral("\n\n") + QDir::toNativeSeparators(fileName)
+                                     + QLatin1Char('\n') + error);
 }
 
-bool ReadFile(Controller &controller, const QString &fileName)
+bool ReadFile(Controller &controller, const QString &fileName, QString *error)
 {
+    // Binary mode: line ends are found in the decoded text, so that those of
+    // a UTF-16 list are seen as well.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
         return false;
+    }
+    file.close();
+    QString text = Decode(bytes);
+    bytes = QByteArray();
+
     // One batch: the drawing, the tables and the title follow once at the end.
     Controller::Batch batch(controller);
-    BulkProgress progress(controller, file.size());
-    // Decodes as UTF-8 unless a byte-order mark announces another Unicode form.
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
+    BulkProgress progress(controller, text.size());
+    const QStringView all(text);
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = all.indexOf(u'\n', start);
+        if (end < 0)
+            end = all.size();
+        QStringView line = all.sliced(start, end - start);
+        start = end + 1;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
         if (line.isEmpty())
             continue;
         PlayerInfo info;
-        info.name = line;
+        info.name = line.toString();
         controller.AddPlayer(info);
-        progress.Step(file.pos());
+        progress.Step(std::min(start, all.size()));
     }
     controller.CentreView();
     controller.Refresh();

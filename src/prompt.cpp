@@ -28,6 +28,18 @@ QVariant nextAnswer(const QString &logLine)
     return s.answers.isEmpty() ? QVariant() : s.answers.dequeue();
 }
 
+// Texts name files and players from outside, so they are never read as rich
+// text: a name with markup would otherwise be laid out, pictures and all.
+QMessageBox::StandardButton ShowBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, Title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
+
 } // namespace
 
 namespace Prompt {
@@ -38,7 +50,7 @@ void Critical(QWidget *parent, const QString &text)
         nextAnswer(QStringLiteral("critical: ") + text);
         return;
     }
-    QMessageBox::critical(parent, Title, text, QMessageBox::Ok);
+    ShowBox(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 QMessageBox::StandardButton Question(QWidget *parent, const QString &text,
@@ -49,7 +61,7 @@ QMessageBox::StandardButton Question(QWidget *parent, const QString &text,
         const QVariant answer = nextAnswer(QStringLiteral("question: ") + text);
         return answer.isValid() ? QMessageBox::StandardButton(answer.toInt()) : QMessageBox::Cancel;
     }
-    return QMessageBox::question(parent, Title, text, buttons, defaultButton);
+    return ShowBox(parent, QMessageBox::Question, text, buttons, defaultButton);
 }
 
 QString OpenFileName(QWidget *parent, const QString &dir, const QString &filter)

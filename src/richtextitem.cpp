@@ -5,11 +5,12 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
-#include <QTextDocument>
+
+#include "saferichtext.h"
 
 namespace {
 
-QTextDocument *sharedDocument = nullptr;
+SafeRichText *sharedDocument = nullptr;
 
 void DropSharedDocument()
 {
@@ -18,11 +19,11 @@ void DropSharedDocument()
 }
 
 // Sets a document up the way a text item's own document is set up.
-void Fill(QTextDocument &document, const QString &html, const QFont &font)
+void Fill(SafeRichText &document, const QString &html, const QFont &font)
 {
     document.setUndoRedoEnabled(false);
     document.setDefaultFont(font);
-    document.setHtml(html);
+    document.SetHtml(html);
 }
 
 // The document every label is measured on; it goes before the application's
@@ -30,7 +31,7 @@ void Fill(QTextDocument &document, const QString &html, const QFont &font)
 QTextDocument &Shared(const QString &html, const QFont &font)
 {
     if (!sharedDocument) {
-        sharedDocument = new QTextDocument;
+        sharedDocument = new SafeRichText;
         qAddPostRoutine(DropSharedDocument);
     }
     Fill(*sharedDocument, html, font);
@@ -82,7 +83,7 @@ const QTextDocument &RichTextItem::Text() const
 QTextDocument *RichTextItem::document() const
 {
     if (!laidOut) {
-        laidOut = std::make_unique<QTextDocument>();
+        laidOut = std::make_unique<SafeRichText>();
         Fill(*laidOut, html, textFont);
     }
     return laidOut.get();

@@ -10,12 +10,14 @@
 #include <memory>
 
 class QTextDocument;
+class SafeRichText;
 
 // A label of HTML text that looks and measures exactly as a QGraphicsTextItem
-// with the same text, font and colour. It carries no editing machinery: the
-// text is measured on one document shared by all labels, and a label builds a
-// document of its own only once it is drawn or asked for it, so a bracket of
-// many thousands of names costs little memory.
+// with the same text, font and colour, once the text is made safe (it comes
+// from outside the program: see SafeRichText). It carries no editing
+// machinery: the text is measured on one document shared by all labels, and a
+// label builds a document of its own only once it is drawn or asked for it,
+// so a bracket of many thousands of names costs little memory.
 class RichTextItem : public QGraphicsItem
 {
 public:
@@ -44,7 +46,7 @@ private:
     QFont textFont;
     QColor color;
     QSizeF size;
-    mutable std::unique_ptr<QTextDocument> laidOut;
+    mutable std::unique_ptr<SafeRichText> laidOut;
 };
 
 #endif // RICHTEXTITEM_H

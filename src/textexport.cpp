@@ -1,21 +1,22 @@
 #include "textexport.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
-#include <QStringConverter>
+#include <QStringEncoder>
 #include <QStringList>
-#include <QTextStream>
 
 #include <algorithm>
 #include <string>
 
+#include "checkedsavefile.h"
 #include "controller.h"
+#include "localencoding.h"
 #include "resulttable.h"
 
 // Widths are counted in the columns a text takes in a fixed-pitch font, which
 // for every text that GBK can encode is also its GBK byte length: East Asian
 // wide and fullwidth characters take two columns, everything else one. The
-// files themselves are written in the local encoding.
+// files themselves are written in the locale's code set, so that under a GBK
+// locale the line characters become GBK's two-byte line codes.
 
 namespace {
 
@@ -311,9 +312,11 @@ QStringList ResultLines(const Controller &controller)
     if (!controller.resultTable)
         return lines;
     for (const PlayerInfo *record : controller.resultTable->rows) {
+        // A place is worded as the result table words it ("#%1" of the
+        // export's own context numbers matches).
         const QString place = record->rank == NoRank
                                   ? QCoreApplication::translate("Controller", "N/A")
-                                  : QCoreApplication::translate("Controller", "#%1").arg(record->rank);
+                                  : QCoreApplication::translate("ResultTable", "#%1").arg(record->rank);
         lines.append(Padded(place, w) + Padded(record->name, w));
     }
     return lines;
@@ -325,15 +328,17 @@ QStringList ResultLines(const Controller &controller)
 template<typename MakeLines>
 bool WriteText(const QString &fileName, MakeLines makeLines)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    CheckedSaveFile file(fileName);
+    if (!file.Open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::System);
-    for (const QString &line : makeLines())
-        out << line << '\n';
-    out.flush();
-    return file.commit();
+    QString text;
+    for (const QString &line : makeLines()) {
+        text += line;
+        text += QLatin1Char('\n');
+    }
+    QStringEncoder encoder = LocalEncoding::Encoder();
+    const QByteArray bytes = encoder.encode(text);
+    return file.Commit(file.write(bytes) == bytes.size());
 }
 
 } // namespace

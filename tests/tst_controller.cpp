@@ -3,6 +3,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include "controller.h"
 #include "item.h"
@@ -419,6 +420,43 @@ private slots:
         QVERIFY(rect.height() > f.view->maximumViewportSize().height());
         QCOMPARE(f.scene->sceneRect().height(), rect.height() + f.proxy->size().height() + 55);
         QCOMPARE(f.scene->sceneRect().topLeft(), rect.topLeft());
+    }
+
+    // Logos as tall as the options allow make rows taller than the margin
+    // the scene keeps below the button; the button must still lie inside.
+    void addPlayerButtonInsideScene_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::newRow("small logos") << 40;
+        QTest::newRow("default logos") << 80;
+        QTest::newRow("large logos") << 160;
+    }
+
+    void addPlayerButtonInsideScene()
+    {
+        QFETCH(int, side);
+        QTemporaryDir dir;
+        QImage logo(side, side, QImage::Format_RGB32);
+        logo.fill(Qt::darkGreen);
+        const QString logoFile = dir.filePath("logo.png");
+        QVERIFY(logo.save(logoFile));
+
+        ModelCheck::Fixture f;
+        f.options.iconSize = QSize(side, side);
+        for (int i = 0; i < 12; ++i) {
+            PlayerInfo info;
+            info.name = QStringLiteral("P%1").arg(i);
+            info.logoFile = logoFile;
+            f.controller->AddPlayer(info);
+        }
+        QVERIFY(Layout::H >= side);
+        const QRectF bracket = f.controller->BracketRect();
+        QVERIFY(bracket.height() > f.view->maximumViewportSize().height());
+        const QRectF button = f.proxy->sceneBoundingRect();
+        QVERIFY2(f.scene->sceneRect().contains(button), qPrintable(QStringLiteral("button bottom %1, scene bottom %2")
+                                                                     .arg(button.bottom())
+                                                                     .arg(f.scene->sceneRect().bottom())));
+        QVERIFY(button.top() > bracket.bottom());
     }
 
     void itemAtFindsPlayerItemsOnly()

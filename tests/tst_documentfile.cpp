@@ -6,14 +6,14 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
+#include <cerrno>
 
 #include "bracketfixture.h"
 #include "controller.h"
 #include "documentfile.h"
+#include "filesizelimit.h"
 #include "modelcheck.h"
+#include "readonlyfolder.h"
 #include "testsupport.h"
 
 using BracketFixture::AddPlayer;
@@ -143,31 +143,6 @@ private:
     qint64 written = 0;
 };
 
-// Limits the size of every file this process writes, so that a write breaks
-// off the way it does on a full disk; restores the limit when it goes.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    bool active;
-
-private:
-    rlimit previous;
-    void (*previousHandler)(int);
-};
-
 } // namespace
 
 class TestDocumentFile : public QObject
@@ -198,8 +173,12 @@ private slots:
     void mutatedDocuments();
     void saveThatCannotOpenKeepsEarlierFile_data();
     void saveThatCannotOpenKeepsEarlierFile();
+    void saveIntoReadOnlyFolder_data();
     void saveIntoReadOnlyFolder();
+    void saveThatBreaksOffKeepsEarlierFile_data();
     void saveThatBreaksOffKeepsEarlierFile();
+    void failureTellsWhy_data();
+    void failureTellsWhy();
     void failingDeviceIsReported_data();
     void failingDeviceIsReported();
 
@@ -620,45 +599,114 @@ void TestDocumentFile::saveThatCannotOpenKeepsEarlierFile()
              QStringList({"earlier.lmr", "folder"}));
 }
 
+// A folder that takes no new file cannot hold a temporary file beside the
+// document; a document the user may write is then written in place.
+void TestDocumentFile::saveIntoReadOnlyFolder_data()
+{
+    QTest::addColumn<bool>("fileWritable");
+    QTest::newRow("writable document") << true;
+    QTest::newRow("read-only document") << false;
+}
+
 void TestDocumentFile::saveIntoReadOnlyFolder()
 {
-    if (geteuid() == 0)
-        QSKIP("Running as root: folder permissions do not stop writes.");
+    QFETCH(bool, fileWritable);
     QVERIFY(QDir(dir->path()).mkdir("locked"));
     const QString document = Path("locked/doc.lmr");
     QVERIFY(WriteAll(document, "earlier"));
-    QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    if (!fileWritable)
+        QVERIFY(QFile::setPermissions(document, QFile::ReadOwner));
     AddPlayer(*controller, QStringLiteral("A"));
 
-    const bool saved = controller->SaveDocument(document);
-    QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(!saved);
-    QCOMPARE(ReadAll(document), QByteArray("earlier"));
+    bool saved = false;
+    {
+        ReadOnlyFolder locked(Path("locked"));
+        if (!locked.Enforced())
+            QSKIP("A read-only folder does not stop this process from making files in it.");
+        saved = controller->SaveDocument(document);
+    }
+    QCOMPARE(saved, fileWritable);
+    if (fileWritable)
+        QVERIFY(ReadAll(document).contains("name=\"A\""));
+    else
+        QCOMPARE(ReadAll(document), QByteArray("earlier"));
+    QCOMPARE(controller->lastFileError.isEmpty(), fileWritable);
+    QCOMPARE(QDir(Path("locked")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList("doc.lmr"));
+}
+
+// A full disk shows only once the written bytes leave the file's buffer (up
+// to 16 KB): a small document fails inside the final flush, a big one part-way.
+void TestDocumentFile::saveThatBreaksOffKeepsEarlierFile_data()
+{
+    QTest::addColumn<int>("players");
+    QTest::addColumn<bool>("big");
+    QTest::newRow("small document") << 60 << false;
+    QTest::newRow("big document") << 300 << true;
 }
 
 void TestDocumentFile::saveThatBreaksOffKeepsEarlierFile()
 {
+    QFETCH(int, players);
+    QFETCH(bool, big);
     AddPlayer(*controller, QStringLiteral("Earlier"));
     QVERIFY(controller->SaveDocument(Path("doc.lmr")));
     const QByteArray earlier = ReadAll(Path("doc.lmr"));
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < players; ++i)
         AddPlayer(*controller, QStringLiteral("Player %1").arg(i));
+    QVERIFY(controller->SaveDocument(Path("sizing.lmr")));
+    const qint64 size = QFileInfo(Path("sizing.lmr")).size();
+    QCOMPARE(size > 16 * 1024, big);
+    QVERIFY(QFile::remove(Path("sizing.lmr")));
     QSignalSpy spy(controller, &Controller::valueChanged);
 
     bool saved = true;
     {
-        FileSizeLimit limit(4096);
-        QVERIFY(limit.active);
+        FileSizeLimit limit(rlim_t(size / 2));
+        QVERIFY(limit.Active());
         saved = controller->SaveDocument(Path("doc.lmr"));
     }
     QVERIFY(!saved);
     QCOMPARE(spy.size(), 0);
+    QCOMPARE(controller->lastFileError, qt_error_string(EFBIG));
     QCOMPARE(ReadAll(Path("doc.lmr")), earlier);
     QCOMPARE(QDir(dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"doc.lmr"}));
 
     // Once the disk has room again the same document saves.
     QVERIFY(controller->SaveDocument(Path("doc.lmr")));
-    QVERIFY(ReadAll(Path("doc.lmr")).contains("Player 299"));
+    QVERIFY(controller->lastFileError.isEmpty());
+    QVERIFY(ReadAll(Path("doc.lmr")).contains(QStringLiteral("Player %1").arg(players - 1).toUtf8()));
+}
+
+// The reason shown to the user: the system's word for a file that cannot be
+// opened, and where a document stops being well-formed XML.
+void TestDocumentFile::failureTellsWhy_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("open a missing file") << false << "missing.lmr" << QByteArray() << qt_error_string(ENOENT);
+    QTest::newRow("save into a missing folder") << true << "missing/doc.lmr" << QByteArray()
+                                                << qt_error_string(ENOENT);
+    QTest::newRow("mismatched tags") << false << "doc.lmr" << QByteArray("<match>\n<players>\n</match>\n")
+                                     << "line 3, column 8: Opening and ending tag mismatch.";
+    QTest::newRow("cut short") << false << "doc.lmr" << QByteArray("<match>\n  <players>")
+                               << "line 2, column 11: Premature end of document.";
+}
+
+void TestDocumentFile::failureTellsWhy()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    if (!content.isEmpty())
+        QVERIFY(WriteAll(Path(fileName), content));
+    AddPlayer(*controller, QStringLiteral("A"));
+
+    QVERIFY(!(save ? controller->SaveDocument(Path(fileName)) : controller->LoadDocument(Path(fileName))));
+    QCOMPARE(controller->lastFileError, reason);
 }
 
 void TestDocumentFile::failingDeviceIsReported_data()

@@ -14,6 +14,7 @@
 
 #include "bracketfixture.h"
 #include "controller.h"
+#include "filesizelimit.h"
 #include "fileopenutility.h"
 #include "mainwindow.h"
 #include "ordertable.h"
@@ -340,6 +341,63 @@ private slots:
         const QImage second(dir.filePath("second/Untitled_b.png"));
         QCOMPARE(second.convertToFormat(QImage::Format_RGB32), first.convertToFormat(QImage::Format_RGB32));
         QVERIFY(Prompt::Log().isEmpty());
+    }
+
+    // A full disk shows only once the written bytes leave the file's buffer
+    // (up to 16 KB): a small image fails inside the final flush, a big one
+    // part-way. Either way the earlier image stays as it was.
+    void imageThatBreaksOffKeepsEarlierFile_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("players");
+        QTest::addColumn<bool>("big");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+
+        const QString bracket = "Error when export brackets image.";
+        const QString order = "Error when export order table image.";
+        const QString result = "Error when export result table image.";
+        QTest::newRow("small bracket") << 1 << 2 << false << "Untitled_b.png" << bracket;
+        QTest::newRow("small order") << 2 << 2 << false << "Untitled_o.png" << order;
+        QTest::newRow("small result") << 3 << 2 << false << "Untitled_r.png" << result;
+        QTest::newRow("big bracket") << 1 << 16 << true << "Untitled_b.png" << bracket;
+        QTest::newRow("big order") << 2 << 64 << true << "Untitled_o.png" << order;
+        QTest::newRow("big result") << 3 << 64 << true << "Untitled_r.png" << result;
+    }
+
+    void imageThatBreaksOffKeepsEarlierFile()
+    {
+        QFETCH(int, view);
+        QFETCH(int, players);
+        QFETCH(bool, big);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+
+        QTemporaryDir dir;
+        MainWindow window;
+        BuildDecidedBracket(*window.controller, players);
+        const Choice choice{dir.path(), false, view == 1, view == 2, view == 3};
+        Export(window, choice);
+        const QString fileName = dir.filePath(file);
+        const qint64 size = QFileInfo(fileName).size();
+        QCOMPARE(size > 16 * 1024, big);
+        const QByteArray earlier("earlier image");
+        {
+            QFile old(fileName);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QCOMPARE(old.write(earlier), earlier.size());
+        }
+
+        {
+            FileSizeLimit limit(rlim_t(size / 2));
+            QVERIFY(limit.Active());
+            Export(window, choice);
+        }
+        QCOMPARE(Prompt::Log(), QStringList("critical: " + message));
+        QFile written(fileName);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), earlier);
+        QCOMPARE(Files(dir.path()), QStringList(file));
     }
 
     void emptyBracketStillGivesAnImage()

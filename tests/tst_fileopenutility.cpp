@@ -203,11 +203,10 @@ private slots:
         QCOMPARE(utility->FileName(), QStringLiteral("Untitled"));
     }
 
-    void failedOpenOfPartlyReadDocumentAsks()
+    void failedOpenOfPartlyReadDocumentAsksNothing()
     {
-        // A broken document may have been read in part; that part counts as
-        // changes of a document without a name.
-        handler.openResult = false;
+        // A broken document may have been read in part; that part is no
+        // work of the user's and the file is still there as it was.
         struct MarkingHandler : FakeHandler
         {
             FileOpenUtility *owner = nullptr;
@@ -220,9 +219,10 @@ private slots:
         marking.openResult = false;
         FileOpenUtility partly(&marking);
         marking.owner = &partly;
-        Prompt::PushAnswer(int(QMessageBox::No));
         QVERIFY(!partly.OpenFile(QStringLiteral("broken.lmr")));
-        QCOMPARE(Prompt::Log(), QStringList({Question(QString())}));
+        QVERIFY(Prompt::Log().isEmpty());
+        QCOMPARE(marking.calls, QStringList({"close", "state ", "open broken.lmr", "close", "state ", "new",
+                                             "state Untitled"}));
         QCOMPARE(partly.FileName(), QStringLiteral("Untitled"));
         QVERIFY(!partly.modified);
     }
@@ -273,14 +273,105 @@ private slots:
 
     void saveAsStartsInTheCurrentFolder()
     {
-        const QString path = OpenExisting("cup.lmr");
-        const QString target = folder->filePath("copy");
+        OpenExisting("cup.lmr");
+        const QString target = folder->filePath("copy.lmr");
         Prompt::PushAnswer(target);
         QVERIFY(utility->SaveFileAs());
         QCOMPARE(Prompt::Log(), QStringList({SaveDialog(folder->path())}));
-        // No extension is added to the chosen name.
         QCOMPARE(handler.calls, QStringList({"save " + target, "state " + target}));
         QCOMPARE(utility->FileName(), target);
+    }
+
+    // The dialog answers are names in the temporary folder ("" cancels) and
+    // buttons of the replace question, in the order they are asked for.
+    void saveAsNamesTheDocument_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QVariantList>("answers");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<int>("questions");
+        const QVariant yes = int(QMessageBox::Yes);
+        const QVariant no = int(QMessageBox::No);
+        QTest::newRow("name with the extension") << QStringList() << QVariantList{"cup.lmr"} << "cup.lmr" << 0;
+        QTest::newRow("other extension kept") << QStringList() << QVariantList{"cup.xml"} << "cup.xml" << 0;
+        QTest::newRow("no extension gets .lmr") << QStringList() << QVariantList{"cup"} << "cup.lmr" << 0;
+        QTest::newRow("dot in a folder's name only") << QStringList() << QVariantList{"v1.2/cup"} << "v1.2/cup.lmr"
+                                                     << 0;
+        QTest::newRow("the dialog asked about the name as typed")
+            << QStringList{"cup"} << QVariantList{"cup"} << "cup.lmr" << 0;
+        QTest::newRow("existing .lmr replaced after Yes")
+            << QStringList{"cup.lmr"} << QVariantList{"cup", yes} << "cup.lmr" << 1;
+        QTest::newRow("No to replacing asks for another name")
+            << QStringList{"cup.lmr"} << QVariantList{"cup", no, "final"} << "final.lmr" << 1;
+        QTest::newRow("No to replacing, then cancelled")
+            << QStringList{"cup.lmr"} << QVariantList{"cup", no, ""} << QString() << 1;
+        QTest::newRow("replace question closed") << QStringList{"cup.lmr"}
+                                                 << QVariantList{"cup", int(QMessageBox::Escape), ""} << QString()
+                                                 << 1;
+    }
+
+    void saveAsNamesTheDocument()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QVariantList, answers);
+        QFETCH(QString, saved);
+        QFETCH(int, questions);
+        QVERIFY(QDir(folder->path()).mkpath("v1.2"));
+        for (const QString &name : std::as_const(existing)) {
+            QFile file(folder->filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("old");
+        }
+        for (const QVariant &answer : std::as_const(answers)) {
+            const bool name = answer.typeId() == QMetaType::QString;
+            Prompt::PushAnswer(name && !answer.toString().isEmpty() ? folder->filePath(answer.toString()) : answer);
+        }
+        utility->modified = true;
+
+        QCOMPARE(utility->SaveFileAs(), !saved.isEmpty());
+        QCOMPARE(Prompt::PendingAnswers(), 0);
+        const QString replace = "question: " + QDir::toNativeSeparators(folder->filePath("cup.lmr"))
+                                + " already exists.\nDo you want to replace it?";
+        QCOMPARE(Prompt::Log().filter("question: ").size(), questions);
+        for (const QString &line : Prompt::Log().filter("question: "))
+            QCOMPARE(line, replace);
+        if (saved.isEmpty()) {
+            QVERIFY(handler.calls.isEmpty());
+            QCOMPARE(utility->FileName(), QStringLiteral("Untitled"));
+            QVERIFY(utility->modified);
+            return;
+        }
+        const QString path = folder->filePath(saved);
+        QCOMPARE(handler.calls, QStringList({"save " + path, "state " + path}));
+        QCOMPARE(utility->FileName(), path);
+        QVERIFY(!utility->modified);
+        for (const QString &name : std::as_const(existing)) {
+            QFile file(folder->filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), name == saved ? QByteArray() : QByteArray("old"));
+        }
+        // Save goes on writing to the name with the extension.
+        handler.calls.clear();
+        Prompt::Log().clear();
+        QVERIFY(utility->SaveFile());
+        QVERIFY(Prompt::Log().isEmpty());
+        QCOMPARE(handler.calls, QStringList({"save " + path, "state " + path}));
+    }
+
+    void untitledIsWordedWhenShown()
+    {
+        QTranslator chinese;
+        QVERIFY(chinese.load("lumora_zh_CN", ":/i18n"));
+        QVERIFY(QCoreApplication::installTranslator(&chinese));
+        const QString shown = utility->FileName();
+        utility->modified = true;
+        Prompt::PushAnswer(int(QMessageBox::Cancel));
+        QVERIFY(!utility->CloseFile());
+        QCoreApplication::removeTranslator(&chinese);
+
+        QCOMPARE(shown, QString::fromUtf8("未命名"));
+        QCOMPARE(Prompt::Log(), QStringList({QString::fromUtf8("question: 文件 未命名 已被修改。\n是否保存？")}));
+        QCOMPARE(utility->FileName(), QStringLiteral("Untitled"));
     }
 
     void failedSaveAsKeepsTheOldName()

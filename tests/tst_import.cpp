@@ -4,6 +4,7 @@
 
 #include "bracketfixture.h"
 #include "controller.h"
+#include "gbklocale.h"
 #include "mainwindow.h"
 #include "modelcheck.h"
 #include "prompt.h"
@@ -37,6 +38,8 @@ private slots:
 
     void namesAsRead_data();
     void namesAsRead();
+    void gbkLocaleReadsItsCodeSet_data();
+    void gbkLocaleReadsItsCodeSet();
     void cancelledChooserChangesNothing();
     void unopenableFileIsReported_data();
     void unopenableFileIsReported();
@@ -104,6 +107,10 @@ void TestImport::namesAsRead_data()
     QTest::newRow("empty file") << QByteArray() << QStringList();
     QTest::newRow("only empty lines") << QByteArray("\n\r\n\n") << QStringList();
     QTest::newRow("not text") << QByteArray("\x7F\x01x\n\x02\n") << QStringList({"\x7F\x01x", "\x02"});
+    // The tests run under a UTF-8 locale; a spreadsheet in China saves GBK.
+    QTest::newRow("GBK under a UTF-8 locale")
+        << QByteArray("\xCD\xF5\xB7\xBC\r\n \xC1\xF5\xD1\xF3 \r\n\r\nLi \xD5\xC5\xCE\xB0")
+        << QStringList({"王芳", " 刘洋 ", "Li 张伟"});
 
     QFile sample(QStringLiteral(LUMORA_TEST_DATA "/import/unicode-notepad.txt"));
     if (!sample.open(QIODevice::ReadOnly))
@@ -128,6 +135,29 @@ void TestImport::namesAsRead()
     MODELCHECK(*controller);
 }
 
+void TestImport::gbkLocaleReadsItsCodeSet_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("names");
+    // C3 A9 is also "é" in UTF-8: the locale's code set decides.
+    QTest::newRow("GBK") << QByteArray("\xC3\xA9\xC3\xA9\n\xCD\xF5\xB7\xBC\n") << QStringList({"茅茅", "王芳"});
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF\xC3\xA9\xC3\xA9\n") << QStringList({"éé"});
+}
+
+void TestImport::gbkLocaleReadsItsCodeSet()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, names);
+    const QString list = Write(bytes);
+    {
+        GbkLocale gbk;
+        if (!gbk.Active())
+            QSKIP("no zh_CN.GBK locale on this system");
+        Import(list);
+    }
+    QCOMPARE(Names(controller->players), names);
+}
+
 void TestImport::cancelledChooserChangesNothing()
 {
     QSignalSpy spy(controller, &Controller::valueChanged);
@@ -140,18 +170,26 @@ void TestImport::cancelledChooserChangesNothing()
 void TestImport::unopenableFileIsReported_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::newRow("missing file") << "missing.txt";
-    QTest::newRow("folder") << ".";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << "missing.txt" << "No such file or directory";
+    QTest::newRow("folder") << "." << "directory";
 }
 
 void TestImport::unopenableFileIsReported()
 {
     QFETCH(QString, fileName);
+    QFETCH(QString, reason);
     Import(Write("A\nB\n"));
     QSignalSpy spy(controller, &Controller::valueChanged);
 
-    Import(dir->filePath(fileName));
-    QCOMPARE(Prompt::Log(), QStringList({"open: |Players List (*.txt)", "critical: Error when open file."}));
+    const QString path = dir->filePath(fileName);
+    Import(path);
+    QCOMPARE(Prompt::Log().size(), 2);
+    QCOMPARE(Prompt::Log().first(), QStringLiteral("open: |Players List (*.txt)"));
+    const QStringList message = Prompt::Log().last().split('\n');
+    QCOMPARE(message.size(), 4);
+    QCOMPARE(message.mid(0, 3), QStringList({"critical: Error when open file.", "", QDir::toNativeSeparators(path)}));
+    QVERIFY2(message.last().contains(reason), qPrintable(message.last()));
     QCOMPARE(Names(controller->players), QStringList({"A", "B"}));
     QCOMPARE(spy.size(), 0);
 }

@@ -4,11 +4,13 @@
 #include <QGraphicsPixmapItem>
 #include <QTextDocument>
 #include <QMenu>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextBlock>
 
 #include "bracketfixture.h"
 #include "controller.h"
+#include "fifoprobe.h"
 #include "item.h"
 #include "mainwindow.h"
 #include "options.h"
@@ -125,6 +127,21 @@ private slots:
             QCOMPARE(item->nameText->pos().x(), 0.0);
         }
         QCOMPARE(item->nameText->pos().y(), -item->nameText->boundingRect().height() / 2);
+    }
+
+    // A logo path may name a FIFO or a device: neither the drawing nor the
+    // player dialog's preview may open it.
+    void logoThatIsNotARegularFile()
+    {
+        FifoProbe fifo(images.filePath("logo.fifo"));
+        QVERIFY(fifo.Valid());
+        MainWindow window;
+        Controller &c = *window.controller;
+        PlayerNode *leaf = AddPlayer(c, "Ann", QString(), fifo.Path());
+        QVERIFY(!PlayerItem(c, leaf)->logo);
+        OnNextModal([](QWidget *dialog) { Press(dialog, QDialogButtonBox::Cancel); });
+        c.EditPlayer(leaf->info);
+        QVERIFY(!fifo.WasOpened());
     }
 
     void undecidedResultAndRoundNumber()
@@ -360,6 +377,74 @@ private slots:
         QCOMPARE(c.players.size(), 1);
         QCOMPARE(c.players[0]->name, QStringLiteral("Bob"));
         QVERIFY(window.windowTitle().endsWith(QLatin1String(" *")));
+    }
+
+    // One stray Enter in the player dialog gives a blank name; its item must
+    // still be a target for the mouse like any other.
+    void blankNameHasAStandIn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks") << QStringLiteral("   ");
+    }
+
+    void blankNameHasAStandIn()
+    {
+        QFETCH(QString, name);
+        MainWindow window;
+        QVERIFY(ShowWindow(window));
+        Controller &c = *window.controller;
+        PlayerNode *blank = AddPlayer(c, name);
+        AddPlayer(c, "Bob");
+        const Player *item = PlayerItem(c, blank);
+        QVERIFY(item->nameText);
+        QCOMPARE(item->nameText->toPlainText().trimmed(), QStringLiteral("(no name)"));
+        QVERIFY(item->boundingRect().width() >= item->boundingRect().height());
+
+        bool edited = false;
+        OnNextModal([&edited](QWidget *dialog) {
+            edited = true;
+            Press(dialog, QDialogButtonBox::Cancel);
+        });
+        QTest::mouseDClick(window.view->viewport(), Qt::LeftButton, {}, ViewportPoint(*window.view, item));
+        QVERIFY(edited);
+        QCOMPARE(blank->info->name, name);
+
+        ChooseInMenu(*window.view, item, "Delete");
+        QCOMPARE(Names(c.players), QStringList({"Bob"}));
+    }
+
+    // A document opens to the drawing it was saved from, winners' labels
+    // beside their match numbers included.
+    void reopenedDrawingEqualsSaved()
+    {
+        MainWindow window;
+        QVERIFY(ShowWindow(window));
+        Controller &c = *window.controller;
+        c.SetShowRoundNumber(true);
+        QList<PlayerNode *> leaves;
+        for (const char *name : {"Ann", "Bob", "Cid", "Dan"})
+            leaves << AddPlayer(c, name);
+        MatchNode *first = c.MakeMatch(leaves[1], leaves[0]);
+        MatchNode *second = c.MakeMatch(leaves[3], leaves[2]);
+        c.SetWinner(second, 1);
+        c.SetWinner(first, 0);
+        const auto drawing = [&c] {
+            QImage image(c.BracketRect().size().toSize(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            c.scene->render(&painter, QRectF(image.rect()), c.BracketRect());
+            return image;
+        };
+        const QImage saved = drawing();
+        const QSizeF savedExtent(Layout::W, Layout::H);
+
+        const QString path = images.filePath("reopen.lmr");
+        QVERIFY(c.SaveDocument(path));
+        window.fileOpenUtility->modified = false;
+        QVERIFY(window.fileOpenUtility->OpenFile(path));
+        QCOMPARE(QSizeF(Layout::W, Layout::H), savedExtent);
+        QCOMPARE(drawing(), saved);
     }
 
     void resultMenu()

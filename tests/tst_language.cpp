@@ -14,7 +14,9 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
+#include "bracketfixture.h"
 #include "controller.h"
+#include "localencoding.h"
 #include "mainwindow.h"
 #include "prompt.h"
 #include "testsupport.h"
@@ -207,7 +209,7 @@ private slots:
         QCOMPARE(window->tabWidget->tabText(2), Utf8("成绩"));
         QCOMPARE(window->languageMenu->title(), Utf8("语言"));
         QCOMPARE(window->editToolBar->toolTip(), Utf8("编辑"));
-        QCOMPARE(window->windowTitle(), Utf8("Lumora 对阵编排 - 0.02 - Untitled"));
+        QCOMPARE(window->windowTitle(), Utf8("Lumora 对阵编排 - 0.02 - 未命名"));
         // The window's own commands; the toolbars' show/hide entries keep
         // the titles they were built with.
         for (QAction *action : window->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -285,9 +287,18 @@ private slots:
         }
     }
 
+    void questionsAndMessagesSpeakChinese_data()
+    {
+        QTest::addColumn<bool>("switched");
+        QTest::newRow("started in Chinese") << false;
+        QTest::newRow("switched to Chinese") << true;
+    }
     void questionsAndMessagesSpeakChinese()
     {
-        StartWindow(25, QLocale::English);
+        QFETCH(bool, switched);
+        StartWindow(switched ? 31 : 25, QLocale::English);
+        if (switched)
+            window->chineseAction->trigger();
         PlayerInfo info;
         info.name = "Ann";
         window->controller->AddPlayer(info);
@@ -295,6 +306,61 @@ private slots:
         window->newAction->trigger();
         QCOMPARE(Prompt::Log(), QStringList({Utf8("question: 文件 未命名 已被修改。\n是否保存？")}));
         window->fileOpenUtility->modified = false;
+    }
+
+    // A text of several places is worded alike in all of them; only the
+    // result table's "#%1" is another thing (a place, not a match number).
+    void sameTextSameChinese()
+    {
+        QTranslator chinese;
+        QVERIFY(chinese.load("lumora_zh_CN", ":/i18n"));
+        QMultiHash<QString, QString> contexts;
+        for (const CatalogueEntry &entry : ReadCatalogue(CatalogueFolder + "/lumora_zh_CN.ts")) {
+            if (!(entry.context == "ResultTable" && entry.source == "#%1"))
+                contexts.insert(entry.source, entry.context);
+        }
+        QStringList differences;
+        for (const QString &source : contexts.uniqueKeys()) {
+            const QStringList places = contexts.values(source);
+            const QString first = chinese.translate(places.first().toUtf8(), source.toUtf8());
+            for (const QString &context : places) {
+                const QString translation = chinese.translate(context.toUtf8(), source.toUtf8());
+                if (translation != first)
+                    differences << source + ": " + places.first() + " " + first + ", " + context + " " + translation;
+            }
+        }
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+        // The context menu names the order table's columns.
+        QCOMPARE(chinese.translate("QObject", "Player1: %1").arg("Ann"),
+                 chinese.translate("OrderTable", "Player 1") + Utf8("：Ann"));
+        QCOMPARE(chinese.translate("QObject", "Player2: %1").arg("Bob"),
+                 chinese.translate("OrderTable", "Player 2") + Utf8("：Bob"));
+    }
+
+    void resultExportPlacesAsTheTable()
+    {
+        StartWindow(25, QLocale::English);
+        Controller &controller = *window->controller;
+        const QList<PlayerNode *> leaves{BracketFixture::AddPlayer(controller, "Ann"),
+                                         BracketFixture::AddPlayer(controller, "Bob"),
+                                         BracketFixture::AddPlayer(controller, "Cy")};
+        MatchNode *first = controller.MakeMatch(leaves[1], leaves[0]);
+        controller.SetWinner(first, 1);
+        controller.SetWinner(controller.MakeMatch(leaves[2], &first->result), 0);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("cup_r.txt");
+        QVERIFY(controller.ExportResultText(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringDecoder decoder = LocalEncoding::Decoder();
+        const QStringList lines = QString(decoder(file.readAll())).split('\n', Qt::SkipEmptyParts);
+
+        QStringList places;
+        for (const QString &line : lines.mid(1))
+            places << line.section(' ', 0, 0);
+        QCOMPARE(lines.value(0).simplified(), Utf8("名次 选手"));
+        QCOMPARE(places, QStringList({Utf8("第1名"), Utf8("第2名"), Utf8("第3名")}));
+        QCOMPARE(places.first(), QCoreApplication::translate("ResultTable", "#%1").arg(1));
     }
 };
 

@@ -428,19 +428,78 @@ private slots:
         const QString path = folder->filePath("missing folder/cup.lmr");
         Prompt::PushAnswer(path);
         window->saveAsAction->trigger();
-        QCOMPARE(Prompt::Log().last(), QStringLiteral("critical: Error when save file."));
+        const QStringList message = Prompt::Log().last().split('\n');
+        QCOMPARE(message.size(), 4);
+        QCOMPARE(message.mid(0, 3),
+                 QStringList({"critical: Error when save file.", "", QDir::toNativeSeparators(path)}));
+        QVERIFY(!message.last().isEmpty());
         QCOMPARE(window->windowTitle(), Untitled + " *");
         QCOMPARE(window->controller->players.size(), 1);
     }
 
-    void failedOpenStartsUntitled()
+    // Whatever was read of a file that cannot be opened is dropped without
+    // a question: the new document is clean, and the message names the
+    // file and the reason.
+    void failedOpenStartsCleanUntitled_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // none: no file is written
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file") << "missing.lmr" << QByteArray() << "No such file or directory";
+        QTest::newRow("folder") << "." << QByteArray() << "directory";
+        QTest::newRow("empty file") << "empty.lmr" << QByteArray("") << "line 1";
+        QTest::newRow("cut after a player")
+            << "cut.lmr"
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<match name=\"\">\n"
+                          "    <player name=\"Ann\" memo=\"\" logo=\"\"/>\n    <play")
+            << "line 4";
+    }
+
+    void failedOpenStartsCleanUntitled()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        AddPlayers({"Bob"});
+        SaveAs(folder->filePath("cup.lmr"));
+        const QString path = folder->filePath(name);
+        if (!content.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+
+        QVERIFY(!window->fileOpenUtility->OpenFile(path));
+        QCOMPARE(Prompt::Log().size(), 1);
+        const QStringList message = Prompt::Log().first().split('\n');
+        QCOMPARE(message.size(), 4);
+        QCOMPARE(message.mid(0, 3),
+                 QStringList({"critical: Error when open file.", "", QDir::toNativeSeparators(path)}));
+        QVERIFY2(message.last().contains(reason), qPrintable(message.last()));
+        QCOMPARE(window->windowTitle(), Untitled);
+        QVERIFY(!window->fileOpenUtility->modified);
+        QVERIFY(window->controller->players.isEmpty());
+
+        window->newAction->trigger();
+        QCOMPARE(Prompt::Log().size(), 1);
+    }
+
+    void saveAsAddsTheExtension()
     {
         AddPlayers({"Ann"});
-        SaveAs(folder->filePath("cup.lmr"));
-        QVERIFY(!window->fileOpenUtility->OpenFile(folder->filePath("missing.lmr")));
-        QCOMPARE(Prompt::Log(), QStringList({"critical: Error when open file."}));
-        QCOMPARE(window->windowTitle(), Untitled);
-        QVERIFY(window->controller->players.isEmpty());
+        const QString path = folder->filePath("cup.lmr");
+        Prompt::PushAnswer(folder->filePath("cup"));
+        window->saveAsAction->trigger();
+        QCOMPARE(Prompt::Log(), QStringList({"save: |" + Filter}));
+        QCOMPARE(window->windowTitle(), "Match Lumora - 0.02 - " + path);
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!QFile::exists(folder->filePath("cup")));
+
+        AddPlayers({"Bob"});
+        window->saveAction->trigger();
+        QCOMPARE(Prompt::Log().size(), 1);
+        QVERIFY(window->fileOpenUtility->OpenFile(path));
+        QCOMPARE(window->controller->players.size(), 2);
     }
 
     void openAsksAfterChoosingTheFile()
@@ -515,7 +574,9 @@ private slots:
         QCOMPARE(window->saveAction->text(), QCoreApplication::translate("MainWindow", "Save..."));
         QCOMPARE(window->fileToolBar->toolTip(), QCoreApplication::translate("MainWindow", "File"));
         QCOMPARE(window->windowTitle(), QCoreApplication::translate("MainWindow", "Match Lumora - %1").arg("0.02")
-                                            + " - Untitled *");
+                                            + " - " + QCoreApplication::translate("FileOpenUtility", "Untitled")
+                                            + " *");
+        QVERIFY(!window->windowTitle().contains("Untitled"));
 
         window->englishAction->trigger();
         QCOMPARE(Store().value("language").toInt(), 31);

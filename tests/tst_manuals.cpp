@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include <QProcess>
 #include <QTranslator>
 
+#include "childprocess.h"
 #include "testsupport.h"
 
 namespace {
@@ -10,11 +10,7 @@ namespace {
 // Runs a poppler tool on a file and returns what it printed.
 QString Poppler(const QString &tool, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return RunTool(tool, arguments).output;
 }
 
 int PageCount(const QString &pdf)
@@ -75,6 +71,36 @@ private slots:
         QVERIFY(wqy != fonts.cend());
         // The "emb" column.
         QCOMPARE(wqy->split(' ', Qt::SkipEmptyParts).value(4), QStringLiteral("yes"));
+    }
+
+    // The pictures show a reader's folders, never those of the machine that
+    // builds the manual: not its user's home folder (here a made-up one), not
+    // the build or source folder.
+    void picturesShowNeutralPaths_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Chinese") << "zh_CN";
+    }
+    void picturesShowNeutralPaths()
+    {
+        QFETCH(QString, language);
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.remove("XDG_CONFIG_HOME");
+        const ToolRun generator = RunTool(LUMORA_MANUALGEN, {"--texts", language}, environment);
+        QVERIFY2(generator.succeeded, qPrintable(generator.failure));
+
+        const QStringList texts = generator.output.split('\n', Qt::SkipEmptyParts);
+        for (const QString &machinePath : {home.path(), QStringLiteral(LUMORA_BINARY_DIR),
+                                           QDir::cleanPath(LUMORA_TEST_DATA "/../..")}) {
+            for (const QString &text : texts)
+                QVERIFY2(!text.contains(machinePath), qPrintable(text));
+        }
+        // The Export dialog's folder field, which starts in the documents
+        // folder.
+        QVERIFY2(texts.contains("/home/user/Documents"), qPrintable(texts.join('\n')));
     }
 };
 

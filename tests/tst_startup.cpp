@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "childprocess.h"
 #include "testsupport.h"
 
 namespace {
@@ -8,61 +9,65 @@ const QString MainTitle = QStringLiteral("Match Lumora - 0.02 - ");
 const QString AutoArrangeKey = QStringLiteral("ctrl+shift+n");
 
 // A private X server for the program under test, with xdotool and xprop to
-// look at its windows and to type as a user would.
+// look at its windows and to type as a user would. Every client is sent to
+// it by name, never to whatever display the machine may have.
 class X11Server
 {
 public:
-    bool Start()
+    bool Start(QString *failure)
     {
         // -displayfd picks a free display number and reports it once the
-        // server accepts connections.
-        server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!server.waitForStarted(10000))
+        // server accepts connections. -noreset keeps it accepting when its
+        // last client leaves: a reset between two clients refuses the next.
+        if (!server.Start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-noreset", "-screen", "0", "1280x1024x24",
+                                                   "-nolisten", "tcp"})) {
+            *failure = server.Report();
             return false;
-        QByteArray number;
-        while (!number.contains('\n') && server.waitForReadyRead(20000))
-            number += server.readAllStandardOutput();
-        display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-        return number.contains('\n');
+        }
+        if (!WaitUntil({&server}, QStringLiteral("the display number"),
+                       [this] { return server.StandardOutput().contains(QLatin1Char('\n')); },
+                       SystemWaitMilliseconds, failure))
+            return false;
+        display = QStringLiteral(":") + server.StandardOutput().trimmed();
+        const ToolRun probe = Run(QStringLiteral("xprop"), {"-display", display, "-root", "-len", "0"});
+        if (!probe.succeeded)
+            *failure = probe.failure + QLatin1Char('\n') + server.Report();
+        return probe.succeeded;
     }
 
-    void Stop()
+    // The machine's environment, with this server as the display.
+    QProcessEnvironment Environment() const
     {
-        server.terminate();
-        server.waitForFinished(10000);
-    }
-
-    // Runs an X tool against the server; its output, empty when it failed
-    // (xdotool's search fails when nothing matches).
-    QString Run(const QString &tool, const QStringList &arguments) const
-    {
-        QString output;
-        Succeeds(tool, arguments, &output);
-        return output;
-    }
-
-    bool Succeeds(const QString &tool, const QStringList &arguments, QString *output = nullptr) const
-    {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display);
-        process.setProcessEnvironment(environment);
-        process.start(tool, arguments);
-        if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit
-            || process.exitCode() != 0)
-            return false;
-        if (output)
-            *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-        return true;
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        return environment;
+    }
+
+    // Runs an X tool against the server (xdotool's search fails when nothing
+    // matches).
+    ToolRun Run(const QString &tool, const QStringList &arguments) const
+    {
+        return RunTool(tool, arguments, Environment());
+    }
+
+    QString Output(const QString &tool, const QStringList &arguments) const
+    {
+        return Run(tool, arguments).output.trimmed();
+    }
+
+    QString WindowName(const QString &window) const
+    {
+        return Output(QStringLiteral("xdotool"), {"getwindowname", window});
     }
 
     // Names of the visible windows whose name matches the pattern, by id.
     QMap<QString, QString> Windows(const QString &pattern) const
     {
         QMap<QString, QString> windows;
-        const QString ids = Run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", pattern});
+        const QString ids = Output(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", pattern});
         for (const QString &id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            windows.insert(id, Run(QStringLiteral("xdotool"), {"getwindowname", id}));
+            windows.insert(id, WindowName(id));
         return windows;
     }
 
@@ -85,19 +90,27 @@ public:
         return windows.size() == 1 ? windows.firstKey() : QString();
     }
 
-    bool Type(const QString &window, const QString &keys) const
+    ToolRun Type(const QString &window, const QString &keys) const
     {
-        return Succeeds(QStringLiteral("xdotool"), {"windowfocus", "--sync", window})
-               && Succeeds(QStringLiteral("xdotool"), {"key", "--clearmodifiers", keys});
+        const ToolRun focus = Run(QStringLiteral("xdotool"), {"windowfocus", "--sync", window});
+        return focus.succeeded ? Run(QStringLiteral("xdotool"), {"key", "--clearmodifiers", keys}) : focus;
     }
 
+    ChildProcess server{QStringLiteral("Xvfb")};
     QString display;
-
-private:
-    QProcess server;
 };
 
 } // namespace
+
+// Waits for the condition while the program and the X server run.
+#define AWAIT(condition) TRY_WHILE_RUNNING(watched, condition)
+
+// Types into a window as a user would.
+#define TYPE(window, keys)                                                                                    \
+    do {                                                                                                      \
+        const ToolRun typed = x11.Type(window, keys);                                                         \
+        QVERIFY2(typed.succeeded, qPrintable(typed.failure + QLatin1Char('\n') + lumora.Report()));           \
+    } while (false)
 
 class TestStartup : public QObject
 {
@@ -106,10 +119,11 @@ private slots:
     void initTestCase()
     {
         TestSupport::IsolateSettings();
-        QVERIFY2(x11.Start(), "Xvfb did not start");
+        QString failure;
+        QVERIFY2(x11.Start(&failure), qPrintable("Xvfb did not start: " + failure));
     }
 
-    void cleanupTestCase() { x11.Stop(); }
+    void cleanupTestCase() { x11.server.Stop(); }
 
     void init()
     {
@@ -119,10 +133,11 @@ private slots:
 
     void cleanup()
     {
-        if (lumora.state() != QProcess::NotRunning) {
-            lumora.kill();
-            lumora.waitForFinished(10000);
+        if (QTest::currentTestFailed()) {
+            const QMap<QString, QString> windows = x11.Windows(QStringLiteral("."));
+            qInfo("visible windows: %s", qPrintable(QStringList(windows.values()).join(QStringLiteral(", "))));
         }
+        lumora.Stop();
     }
 
     void startsUntitledAndExitsByShortcut()
@@ -130,12 +145,12 @@ private slots:
         QElapsedTimer sinceStart;
         sinceStart.start();
         Start({});
-        QTRY_VERIFY_WITH_TIMEOUT(!x11.MainWindow().isEmpty(), 30000);
+        AWAIT(!x11.MainWindow().isEmpty());
         // The splash stands alone for at least two seconds.
         QVERIFY(sinceStart.elapsed() >= 2000);
         const QString window = x11.MainWindow();
-        QCOMPARE(x11.Run("xdotool", {"getwindowname", window}), MainTitle + "Untitled");
-        const QString state = x11.Run("xprop", {"-id", window, "_NET_WM_STATE"});
+        QCOMPARE(x11.WindowName(window), MainTitle + "Untitled");
+        const QString state = x11.Output("xprop", {"-display", x11.display, "-id", window, "_NET_WM_STATE"});
         QVERIFY2(state.contains("_NET_WM_STATE_MAXIMIZED_VERT") && state.contains("_NET_WM_STATE_MAXIMIZED_HORZ"),
                  qPrintable(state));
 
@@ -145,11 +160,10 @@ private slots:
     void openingAMissingFileShowsOneErrorThenUntitled()
     {
         Start({"-open", config->filePath("missing.lmr")});
-        QTRY_COMPARE_WITH_TIMEOUT(x11.Boxes().size(), 1, 30000);
-        QVERIFY(x11.Type(x11.Boxes().first(), "Return"));
-        QTRY_COMPARE_WITH_TIMEOUT(x11.Boxes().size(), 0, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(x11.Run("xdotool", {"getwindowname", x11.MainWindow()}), MainTitle + "Untitled",
-                                  30000);
+        AWAIT(x11.Boxes().size() == 1);
+        TYPE(x11.Boxes().first(), "Return");
+        AWAIT(x11.Boxes().isEmpty());
+        AWAIT(x11.WindowName(x11.MainWindow()) == MainTitle + "Untitled");
         QVERIFY(x11.Boxes().isEmpty());
 
         ExitByShortcut(x11.MainWindow());
@@ -157,10 +171,9 @@ private slots:
 
     void openingADocumentShowsItsPath()
     {
-        lumora.setWorkingDirectory(QStringLiteral(LUMORA_TEST_DATA "/startup"));
+        lumora.SetWorkingDirectory(QStringLiteral(LUMORA_TEST_DATA "/startup"));
         Start({"-open", "cup.lmr", "-open", "missing.lmr"});
-        QTRY_COMPARE_WITH_TIMEOUT(x11.Run("xdotool", {"getwindowname", x11.MainWindow()}), MainTitle + "cup.lmr",
-                                  30000);
+        AWAIT(x11.WindowName(x11.MainWindow()) == MainTitle + "cup.lmr");
         QVERIFY(x11.Boxes().isEmpty());
 
         ExitByShortcut(x11.MainWindow());
@@ -168,38 +181,32 @@ private slots:
 
     void exitWithChangesAsksFirst()
     {
-        lumora.setWorkingDirectory(QStringLiteral(LUMORA_TEST_DATA "/startup"));
+        lumora.SetWorkingDirectory(QStringLiteral(LUMORA_TEST_DATA "/startup"));
         Start({"-open", "cup.lmr"});
-        QTRY_COMPARE_WITH_TIMEOUT(x11.Run("xdotool", {"getwindowname", x11.MainWindow()}), MainTitle + "cup.lmr",
-                                  30000);
+        AWAIT(x11.WindowName(x11.MainWindow()) == MainTitle + "cup.lmr");
         const QString window = x11.MainWindow();
-        QVERIFY(x11.Type(window, AutoArrangeKey));
-        QTRY_COMPARE_WITH_TIMEOUT(x11.Run("xdotool", {"getwindowname", window}), MainTitle + "cup.lmr *", 30000);
+        TYPE(window, AutoArrangeKey);
+        AWAIT(x11.WindowName(window) == MainTitle + "cup.lmr *");
 
-        QVERIFY(x11.Type(window, "ctrl+x"));
-        QTRY_COMPARE_WITH_TIMEOUT(x11.Boxes().size(), 1, 30000);
-        QVERIFY(x11.Type(x11.Boxes().first(), "Escape"));
-        QTRY_VERIFY_WITH_TIMEOUT(x11.Boxes().isEmpty(), 30000);
+        TYPE(window, "ctrl+x");
+        AWAIT(x11.Boxes().size() == 1);
+        TYPE(x11.Boxes().first(), "Escape");
+        AWAIT(x11.Boxes().isEmpty());
         QCOMPARE(x11.MainWindow(), window);
-        QCOMPARE(lumora.state(), QProcess::Running);
+        QVERIFY(lumora.IsRunning());
 
-        QVERIFY(x11.Type(window, "ctrl+x"));
-        QTRY_COMPARE_WITH_TIMEOUT(x11.Boxes().size(), 1, 30000);
-        QVERIFY(x11.Type(x11.Boxes().first(), "alt+n"));
-        QVERIFY(lumora.waitForFinished(30000));
-        QCOMPARE(lumora.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(lumora.exitCode(), 0);
+        TYPE(window, "ctrl+x");
+        AWAIT(x11.Boxes().size() == 1);
+        TYPE(x11.Boxes().first(), "alt+n");
+        ExpectCleanExit();
     }
 
     void installedProgramOpensDocumentsFromTheDesktop()
     {
         QTemporaryDir prefix;
-        QProcess install;
-        install.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        install.start(QStandardPaths::findExecutable("cmake"),
-                      {"--install", LUMORA_BINARY_DIR, "--prefix", prefix.path()});
-        QVERIFY(install.waitForFinished(120000));
-        QCOMPARE(install.exitCode(), 0);
+        const ToolRun install = RunTool("cmake", {"--install", LUMORA_BINARY_DIR, "--prefix", prefix.path()},
+                                        QProcessEnvironment::systemEnvironment(), 2 * SystemWaitMilliseconds);
+        QVERIFY2(install.succeeded, qPrintable(install.failure));
 
         const QString entry = ReadText(prefix.filePath("share/applications/lumora.desktop"));
         QVERIFY(entry.startsWith("[Desktop Entry]\n"));
@@ -223,10 +230,9 @@ private slots:
             QVERIFY2(QFileInfo(prefix.filePath(QStringLiteral("libexec/lumora/") + manual)).size() > 0, manual);
 
         // As the file manager starts it for a double-clicked document.
-        lumora.setWorkingDirectory(QStringLiteral(LUMORA_TEST_DATA "/startup"));
+        lumora.SetWorkingDirectory(QStringLiteral(LUMORA_TEST_DATA "/startup"));
         Start({"-open", QStringLiteral(LUMORA_TEST_DATA "/startup/cup.lmr")}, link.filePath());
-        QTRY_COMPARE_WITH_TIMEOUT(x11.Run("xdotool", {"getwindowname", x11.MainWindow()}),
-                                  MainTitle + LUMORA_TEST_DATA "/startup/cup.lmr", 30000);
+        AWAIT(x11.WindowName(x11.MainWindow()) == MainTitle + LUMORA_TEST_DATA "/startup/cup.lmr");
         ExitByShortcut(x11.MainWindow());
     }
 
@@ -239,28 +245,30 @@ private:
 
     void Start(const QStringList &arguments, const QString &program = QStringLiteral(LUMORA_EXECUTABLE))
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), x11.display);
+        QProcessEnvironment environment = x11.Environment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config->path());
-        lumora.setProcessEnvironment(environment);
-        lumora.setProcessChannelMode(QProcess::ForwardedChannels);
-        lumora.start(program, arguments);
-        QVERIFY(lumora.waitForStarted(10000));
+        lumora.SetEnvironment(environment);
+        QVERIFY2(lumora.Start(program, arguments), qPrintable(lumora.Report()));
     }
 
     // Exit's key typed into the focused window; the process ends on its own.
     void ExitByShortcut(const QString &window)
     {
-        QVERIFY(!window.isEmpty());
-        QVERIFY(x11.Type(window, "ctrl+x"));
-        QVERIFY(lumora.waitForFinished(30000));
-        QCOMPARE(lumora.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(lumora.exitCode(), 0);
+        QVERIFY2(!window.isEmpty(), qPrintable(lumora.Report()));
+        TYPE(window, "ctrl+x");
+        ExpectCleanExit();
+    }
+
+    void ExpectCleanExit()
+    {
+        QVERIFY2(lumora.WaitForExit(SystemWaitMilliseconds), qPrintable(lumora.Report()));
+        QVERIFY2(lumora.ExitedCleanly(), qPrintable(lumora.Report()));
     }
 
     X11Server x11;
-    QProcess lumora;
+    ChildProcess lumora{QStringLiteral("Lumora")};
+    const QList<ChildProcess *> watched{&x11.server, &lumora};
     std::unique_ptr<QTemporaryDir> config;
 };
 

@@ -2,6 +2,9 @@
 
 #include "bracketfixture.h"
 #include "controller.h"
+#include "filesizelimit.h"
+#include "gbklocale.h"
+#include "localencoding.h"
 #include "mainwindow.h"
 #include "prompt.h"
 #include "testsupport.h"
@@ -107,6 +110,24 @@ QByteArray ReadAll(const QString &fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// Numbered players with names filled out to nameLength, arranged in order,
+// the first entry of every match winning.
+void BuildArranged(Controller &controller, int players, int nameLength)
+{
+    for (int i = 1; i <= players; ++i)
+        AddPlayer(controller, QStringLiteral("Player %1").arg(i).leftJustified(nameLength, QLatin1Char('.')));
+    controller.ArrangeBrackets(false);
+    const QList<MatchNode *> matches = controller.matches;
+    for (MatchNode *match : matches)
+        controller.SetWinner(match, 0);
 }
 
 } // namespace
@@ -232,6 +253,98 @@ private slots:
         QVERIFY(!Export(*window.controller, kind, fileName));
         QVERIFY(!QFileInfo::exists(fileName));
         QVERIFY(Prompt::Log().isEmpty());
+    }
+
+    // A full disk shows only once the written bytes leave the file's buffer
+    // (up to 16 KB): a small file fails inside the final flush, a big one
+    // part-way. Either way the earlier export stays as it was.
+    void writeThatBreaksOffKeepsEarlierFile_data()
+    {
+        QTest::addColumn<char>("kind");
+        QTest::addColumn<int>("players");
+        QTest::addColumn<int>("nameLength");
+        QTest::addColumn<bool>("big");
+        QTest::newRow("small bracket") << 'b' << 4 << 0 << false;
+        QTest::newRow("small order") << 'o' << 4 << 0 << false;
+        QTest::newRow("small result") << 'r' << 4 << 0 << false;
+        QTest::newRow("big bracket") << 'b' << 100 << 100 << true;
+        QTest::newRow("big order") << 'o' << 100 << 100 << true;
+        QTest::newRow("big result") << 'r' << 100 << 100 << true;
+    }
+
+    void writeThatBreaksOffKeepsEarlierFile()
+    {
+        QFETCH(char, kind);
+        QFETCH(int, players);
+        QFETCH(int, nameLength);
+        QFETCH(bool, big);
+        MainWindow window;
+        Controller &controller = *window.controller;
+        BuildArranged(controller, players, nameLength);
+        QTemporaryDir dir;
+        const QString fileName = dir.filePath("export.txt");
+        QVERIFY(Export(controller, kind, fileName));
+        const qint64 size = QFileInfo(fileName).size();
+        QCOMPARE(size > 16 * 1024, big);
+        const QByteArray earlier("earlier export\n");
+        QVERIFY(WriteAll(fileName, earlier));
+
+        bool exported = true;
+        {
+            FileSizeLimit limit(rlim_t(size / 2));
+            QVERIFY(limit.Active());
+            exported = Export(controller, kind, fileName);
+        }
+        QVERIFY(!exported);
+        QCOMPARE(ReadAll(fileName), earlier);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList("export.txt"));
+    }
+
+    // GBK holds the line-drawing characters as two-byte codes, so the bracket
+    // keeps its columns in the local encoding.
+    void gbkConverterHasTheLineCodes()
+    {
+        QStringEncoder encoder(LocalEncoding::ConverterName("GBK").constData());
+        QVERIFY(encoder.isValid());
+        QCOMPARE(QByteArray(encoder.encode(QString::fromUtf8("─│┐├┘"))),
+                 QByteArray::fromHex("a9a4a9a6a9b4a9c0a9bc"));
+    }
+
+    // Under a GBK locale the files are written in GBK; the expected bytes are
+    // the UTF-8 golden files converted with iconv.
+    void gbkLocaleWritesGbk_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<char>("kind");
+        QTest::newRow("chinese winner: bracket") << "chinese_winner" << 'b';
+        QTest::newRow("chinese winner: order") << "chinese_winner" << 'o';
+        QTest::newRow("chinese winner: result") << "chinese_winner" << 'r';
+        QTest::newRow("decided four: bracket") << "decided" << 'b';
+    }
+
+    void gbkLocaleWritesGbk()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(char, kind);
+        MainWindow window;
+        Controller &controller = *window.controller;
+        Build(controller, scenario);
+        QTemporaryDir dir;
+        const QString fileName = dir.filePath("export.txt");
+
+        bool exported = false;
+        {
+            GbkLocale gbk;
+            if (!gbk.Active())
+                QSKIP("No zh_CN.GBK locale, and none could be made with localedef.");
+            QCOMPARE(LocalEncoding::CodeSet(), QByteArray("GBK"));
+            exported = Export(controller, kind, fileName);
+        }
+        QVERIFY(exported);
+        const QString golden = QStringLiteral(LUMORA_TEST_DATA "/textexport/gbk/%1_%2.txt").arg(scenario).arg(kind);
+        const QByteArray expected = ReadAll(golden);
+        QVERIFY2(!expected.isEmpty(), qPrintable(golden));
+        QCOMPARE(ReadAll(fileName), expected);
     }
 };
 

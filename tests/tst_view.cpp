@@ -19,6 +19,18 @@ namespace {
 enum Target { NoTarget, Leaf, OwnMatch, OtherMatch, Itself };
 enum Feedback { Dashed, Valid, Invalid };
 
+// What the screen shows of the viewport: the window's backing store, not a
+// fresh rendering of the widget.
+QImage OnScreen(MyGraphicsView &view)
+{
+    QWidget *window = view.window();
+    const QPoint origin = view.viewport()->mapTo(window, QPoint(0, 0));
+    const QSize size = view.viewport()->size();
+    return window->screen()
+        ->grabWindow(window->winId(), origin.x(), origin.y(), size.width(), size.height())
+        .toImage();
+}
+
 Feedback FeedbackOf(const MyGraphicsView &view)
 {
     const QPen pen = view.feedbackPath->pen();
@@ -241,6 +253,46 @@ private slots:
         QVERIFY(!view.scrollTimer.isActive());
         QCOMPARE(view.scrollDirection, 0);
         QVERIFY(!view.feedbackPath);
+    }
+
+    // A drop made while the view scrolls itself must leave the screen as a
+    // full repaint would draw it: no old labels, frames or half lines.
+    void dropWhileScrolling()
+    {
+        Controller &c = *window->controller;
+        MyGraphicsView &view = *window->view;
+        QList<PlayerNode *> leaves;
+        for (int i = 0; i < 38; ++i)
+            leaves << AddPlayer(c, QStringLiteral("Player %1").arg(i));
+        for (int i = 0; i + 1 < 30; i += 2)
+            QVERIFY(c.MakeMatch(leaves[i + 1], leaves[i]));
+        QScrollBar *bar = view.verticalScrollBar();
+
+        const QPoint from = ViewportPoint(view, PlayerItem(c, leaves.last()));
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(view.viewport(), from + QPoint(2, 0));
+        const QPoint edge(from.x(), 10);
+        QTest::mouseMove(view.viewport(), edge);
+        QVERIFY(view.scrollTimer.isActive());
+        // Scrolls on until a player lies under the pointer in the edge zone,
+        // and drops there while the view is still scrolling.
+        const Item *target = nullptr;
+        for (int tick = 0; tick < 200 && !target; ++tick) {
+            QTest::qWait(20);
+            const Item *under = c.ItemAt(view.mapToScene(edge));
+            if (under && under != PlayerItem(c, leaves.last()) && bar->value() < bar->maximum() - 3 * bar->singleStep())
+                target = under;
+        }
+        QVERIFY(target);
+        QVERIFY(view.scrollTimer.isActive());
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, edge);
+        QCOMPARE(c.matches.size(), 16);
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+
+        const QImage shown = OnScreen(view);
+        view.viewport()->repaint();
+        QCOMPARE(shown, OnScreen(view));
     }
 
 private:

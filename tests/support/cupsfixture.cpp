@@ -1,29 +1,15 @@
 #include "cupsfixture.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QThread>
 
 namespace {
 
 // A PDF printer of the cups-filters package: jobs pass the usual pdftopdf
 // stage and come out as PDF, which a file: device writes to disk.
 const char PdfPrinterPpd[] = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
-
-// Generous: the scheduler and its filters start slowly on a loaded machine.
-constexpr int WaitMilliseconds = 60000;
-
-QString FindTool(const QString &name)
-{
-    const QString found = QStandardPaths::findExecutable(name);
-    if (!found.isEmpty())
-        return found;
-    return QStandardPaths::findExecutable(name, {"/usr/sbin", "/sbin", "/usr/local/sbin"});
-}
 
 bool WriteFile(const QString &fileName, const QString &text)
 {
@@ -33,11 +19,7 @@ bool WriteFile(const QString &fileName, const QString &text)
 
 QString ToolOutput(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(FindTool(program), arguments);
-    if (!process.waitForFinished(WaitMilliseconds))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return RunTool(program, arguments).output;
 }
 
 } // namespace
@@ -75,21 +57,13 @@ QString CupsFixture::SchedulerLog() const
 
 bool CupsFixture::Run(const QString &program, const QStringList &arguments, QString *output)
 {
-    const QString path = FindTool(program);
-    if (path.isEmpty()) {
-        error = program + " is not installed";
-        return false;
-    }
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(path, arguments);
-    if (!process.waitForFinished(WaitMilliseconds) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        error = program + " " + arguments.join(' ') + ": " + QString::fromUtf8(process.readAll());
+    const ToolRun run = RunTool(program, arguments);
+    if (!run.succeeded) {
+        error = run.failure;
         return false;
     }
     if (output)
-        *output = QString::fromUtf8(process.readAll());
+        *output = run.output;
     return true;
 }
 
@@ -148,45 +122,27 @@ bool CupsFixture::Start()
         return false;
     }
 
-    // Its console output goes to a file: a pipe nobody reads would stall it.
-    scheduler.setProcessChannelMode(QProcess::MergedChannels);
-    scheduler.setStandardOutputFile(dir.filePath("log/console"));
-    scheduler.start(FindTool("cupsd"), {"-f", "-c", cupsdConf, "-s", filesConf});
-    if (!scheduler.waitForStarted(WaitMilliseconds)) {
-        error = "cupsd does not start: " + scheduler.errorString();
+    if (!scheduler.Start("cupsd", {"-f", "-c", cupsdConf, "-s", filesConf})) {
+        error = scheduler.Report();
         return false;
     }
-    const QDeadlineTimer deadline(WaitMilliseconds);
-    while (!deadline.hasExpired()) {
-        if (scheduler.state() != QProcess::Running) {
-            QFile console(dir.filePath("log/console"));
-            console.open(QIODevice::ReadOnly);
-            error = "cupsd stopped: " + QString::fromUtf8(console.readAll()) + SchedulerLog();
-            return false;
-        }
-        QString ignored;
-        if (QFileInfo::exists(Socket()) && Run("lpstat", {"-h", Socket(), "-r"}, &ignored))
-            return true;
-        QThread::msleep(50);
+    if (!WaitUntil({&scheduler}, "cupsd to answer on " + Socket(),
+                   [this] { return QFileInfo::exists(Socket()) && Run("lpstat", {"-h", Socket(), "-r"}); },
+                   SystemWaitMilliseconds, &error)) {
+        error += "\n" + SchedulerLog();
+        return false;
     }
-    error = "cupsd does not answer on " + Socket() + ": " + SchedulerLog();
-    return false;
+    return true;
 }
 
 void CupsFixture::Stop()
 {
-    if (scheduler.state() == QProcess::NotRunning)
-        return;
-    scheduler.terminate();
-    if (!scheduler.waitForFinished(WaitMilliseconds)) {
-        scheduler.kill();
-        scheduler.waitForFinished(WaitMilliseconds);
-    }
+    scheduler.Stop();
 }
 
-bool CupsFixture::IsRunning() const
+bool CupsFixture::IsRunning()
 {
-    return scheduler.state() == QProcess::Running;
+    return scheduler.IsRunning();
 }
 
 bool CupsFixture::AddQueue(const QString &name, bool makeDefault)
@@ -199,17 +155,18 @@ bool CupsFixture::AddQueue(const QString &name, bool makeDefault)
 
 bool CupsFixture::WaitForJobs()
 {
-    const QDeadlineTimer deadline(WaitMilliseconds);
-    while (!deadline.hasExpired()) {
-        QString pending;
-        if (!Run("lpstat", {"-h", Socket(), "-o"}, &pending))
-            return false;
-        if (pending.trimmed().isEmpty())
-            return true;
-        QThread::msleep(50);
-    }
-    error = "jobs still pending: " + SchedulerLog();
-    return false;
+    QString pending;
+    bool listed = true;
+    const bool settled = WaitUntil(
+        {&scheduler}, "the jobs to finish",
+        [&] {
+            listed = Run("lpstat", {"-h", Socket(), "-o"}, &pending);
+            return !listed || pending.trimmed().isEmpty();
+        },
+        SystemWaitMilliseconds, &error);
+    if (!settled)
+        error += "\npending: " + pending + "\n" + SchedulerLog();
+    return settled && listed;
 }
 
 QStringList CupsFixture::CompletedJobs()

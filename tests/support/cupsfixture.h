@@ -2,11 +2,12 @@
 #define CUPSFIXTURE_H
 
 #include <QImage>
-#include <QProcess>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include "childprocess.h"
 
 // A CUPS scheduler of the test's own: configuration, socket, spool and logs
 // live in a temporary folder, and the program reaches it, as it reaches any
@@ -29,13 +30,14 @@ public:
     // is in Error().
     bool Start();
     void Stop();
-    bool IsRunning() const;
+    bool IsRunning();
 
     // A queue whose jobs end up in OutputFile(name).
     bool AddQueue(const QString &name, bool makeDefault);
     QString OutputFile(const QString &queue) const;
 
-    // Waits until no job is pending or printing any more.
+    // Waits until no job is pending or printing any more; fails at once when
+    // the scheduler stops.
     bool WaitForJobs();
 
     // The names of the jobs that finished, oldest first.
@@ -53,7 +55,7 @@ private:
     QString Socket() const;
 
     QTemporaryDir dir;
-    QProcess scheduler;
+    ChildProcess scheduler{QStringLiteral("cupsd")};
     QString error;
 };
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <optional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "bracketfixture.h"
 #include "controller.h"
@@ -28,21 +30,50 @@ QString Name(const PlayerNode *node)
     return QStringLiteral("leaf '%1'").arg(node->info ? node->info->name : QStringLiteral("<null>"));
 }
 
-int Height(const PlayerNode *node)
+// The rows under a position, summed up. Brackets may be as deep as they are
+// wide, so these are worked out bottom-up without recursion, each position
+// once.
+struct Span
 {
-    if (!node->match)
-        return 0;
-    return 1 + std::max(Height(node->match->player1), Height(node->match->player2));
-}
+    int lo;      // lowest row
+    int hi;      // highest row
+    int count;   // leaves
+    int height;
+    int firstHi;   // highest row under the first entry (matches only)
+    int secondLo;  // lowest row under the second entry (matches only)
+};
 
-void CollectRows(const PlayerNode *node, QList<int> &rows)
+// Fills `spans` for every position under the given ones; a fault when a match
+// lies below itself.
+QString ComputeSpans(const QSet<const PlayerNode *> &positions, QHash<const PlayerNode *, Span> &spans)
 {
-    if (!node->match) {
-        rows.append(node->info->index);
-        return;
+    QSet<const PlayerNode *> entered;
+    for (const PlayerNode *top : positions) {
+        std::vector<std::pair<const PlayerNode *, bool>> open{{top, false}};
+        while (!open.empty()) {
+            const auto [node, entriesDone] = open.back();
+            open.pop_back();
+            if (spans.contains(node))
+                continue;
+            if (!node->match) {
+                const int row = node->info->index;
+                spans.insert(node, {row, row, 1, 0, row, row});
+            } else if (!entriesDone) {
+                if (entered.contains(node))
+                    return QStringLiteral("%1 lies below itself").arg(Name(node));
+                entered.insert(node);
+                open.push_back({node, true});
+                open.push_back({node->match->player2, false});
+                open.push_back({node->match->player1, false});
+            } else {
+                const Span a = spans.value(node->match->player1);
+                const Span b = spans.value(node->match->player2);
+                spans.insert(node, {std::min(a.lo, b.lo), std::max(a.hi, b.hi), a.count + b.count,
+                                    1 + std::max(a.height, b.height), a.hi, b.lo});
+            }
+        }
     }
-    CollectRows(node->match->player1, rows);
-    CollectRows(node->match->player2, rows);
+    return {};
 }
 
 QString CheckRecords(const Controller &c)
@@ -108,35 +139,32 @@ QString CheckTree(const Controller &c)
             return QStringLiteral("%1 has a parent it does not play in").arg(Name(p));
     }
 
+    QHash<const PlayerNode *, Span> spans;
+    const QString loop = ComputeSpans(positions, spans);
+    if (!loop.isEmpty())
+        return loop;
     for (const PlayerNode *p : std::as_const(positions)) {
+        const Span span = spans.value(p);
         // Invariant 3: levels.
         if (!p->match) {
             if (p->level != 0)
                 return QStringLiteral("%1 has level %2").arg(Name(p)).arg(p->level);
         } else if (!p->parent) {
-            if (p->level != Height(p))
-                return QStringLiteral("root match has level %1, height %2").arg(p->level).arg(Height(p));
+            if (p->level != span.height)
+                return QStringLiteral("root match has level %1, height %2").arg(p->level).arg(span.height);
         } else if (p->level != p->parent->result.level - 1) {
             return QStringLiteral("match at level %1 under a match at level %2")
                 .arg(p->level)
                 .arg(p->parent->result.level);
         }
-        // Invariant 2: one contiguous run of rows, player1's run first.
+        // Invariant 2: one contiguous run of rows, player1's run first. The
+        // rows of distinct leaves differ, so a run is as long as its count.
         if (p->match) {
-            QList<int> first;
-            QList<int> second;
-            CollectRows(p->match->player1, first);
-            CollectRows(p->match->player2, second);
-            const int lo = *std::min_element(first.cbegin(), first.cend());
-            QList<int> all = first + second;
-            std::sort(all.begin(), all.end());
-            for (int i = 0; i < all.size(); ++i) {
-                if (all[i] != lo + i)
-                    return QStringLiteral("rows under a match at level %1 are not one run").arg(p->level);
-            }
-            if (*std::max_element(first.cbegin(), first.cend()) + 1 != *std::min_element(second.cbegin(), second.cend()))
+            if (span.hi - span.lo + 1 != span.count)
+                return QStringLiteral("rows under a match at level %1 are not one run").arg(p->level);
+            if (span.firstHi + 1 != span.secondLo)
                 return QStringLiteral("first entry's rows do not directly precede the second's (level %1)").arg(p->level);
-            if (p->FirstLeaf()->info->index != lo || p->LastLeaf()->info->index != all.last())
+            if (p->FirstLeaf()->info->index != span.lo || p->LastLeaf()->info->index != span.hi)
                 return QStringLiteral("FirstLeaf/LastLeaf do not bound the run (level %1)").arg(p->level);
         }
     }
@@ -186,36 +214,66 @@ QString CheckOrder(const Controller &c)
     return {};
 }
 
+// The level of the first decided match above a position, if any, remembered
+// for every position on the way up.
+std::optional<int> DecidedAbove(const PlayerNode *position, QHash<const PlayerNode *, std::optional<int>> &memo)
+{
+    QList<const PlayerNode *> path;
+    std::optional<int> found;
+    for (const PlayerNode *p = position;; p = &p->parent->result) {
+        const auto known = memo.constFind(p);
+        if (known != memo.cend()) {
+            found = *known;
+            break;
+        }
+        path.append(p);
+        if (!p->parent)
+            break;
+        if (p->parent->result.info) {
+            found = p->parent->result.level;
+            break;
+        }
+    }
+    for (const PlayerNode *p : std::as_const(path))
+        memo.insert(p, found);
+    return found;
+}
+
 // The level of the match in which the player went out, if any: the first
 // decided match on the way up from its leaf that the player did not win.
-std::optional<int> LostAt(const PlayerNode *leaf)
+// Its wins run unbroken up from its leaf; above them every winner is another
+// player's, since a winner is always a record from below its match (which
+// CheckTree has made sure of).
+std::optional<int> LostAt(const PlayerNode *leaf, QHash<const PlayerNode *, std::optional<int>> &memo)
 {
-    for (const PlayerNode *p = leaf; p->parent; p = &p->parent->result) {
-        const PlayerInfo *winner = p->parent->result.info;
-        if (winner && winner != leaf->info)
-            return p->parent->result.level;
-    }
-    return std::nullopt;
+    const PlayerNode *p = leaf;
+    while (p->parent && p->parent->result.info == leaf->info)
+        p = &p->parent->result;
+    return DecidedAbove(p, memo);
 }
 
 QString CheckRanks(const Controller &c)
 {
+    QHash<const PlayerNode *, std::optional<int>> memo;
     QHash<const PlayerInfo *, std::optional<int>> lost;
+    std::vector<int> lostLevels;
     int unplaced = 0;
     for (const PlayerNode *leaf : c.playerNodes) {
-        lost[leaf->info] = LostAt(leaf);
+        lost[leaf->info] = LostAt(leaf, memo);
         if (!lost[leaf->info])
             ++unplaced;
     }
     for (const PlayerInfo *record : c.players) {
+        if (const std::optional<int> level = lost.value(record))
+            lostLevels.push_back(*level);
+    }
+    std::sort(lostLevels.begin(), lostLevels.end());
+    for (const PlayerInfo *record : c.players) {
         int expected = NoRank;
         if (const std::optional<int> level = lost.value(record)) {
-            expected = 1 + unplaced;
-            for (const PlayerInfo *other : c.players) {
-                const std::optional<int> otherLevel = lost.value(other);
-                if (otherLevel && *otherLevel > *level)
-                    ++expected;
-            }
+            // One place for every player out later.
+            const auto later = std::upper_bound(lostLevels.cbegin(), lostLevels.cend(), *level);
+            expected = 1 + unplaced + int(lostLevels.cend() - later);
         } else if (c.players.size() > 1 && unplaced == 1) {
             expected = 1;
         }

@@ -6,11 +6,15 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QGraphicsPathItem>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -51,21 +55,46 @@ void Settle()
         QCoreApplication::processEvents();
 }
 
+// Adds the words that the window and its visible children show.
+void CollectTexts(const QWidget *window, QStringList &texts)
+{
+    texts << window->windowTitle();
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+            texts << edit->text();
+        else if (const auto *label = qobject_cast<const QLabel *>(widget))
+            texts << label->text();
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            texts << button->text();
+        else if (const auto *text = qobject_cast<const QTextEdit *>(widget))
+            texts << text->toPlainText();
+        else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+            texts << plain->toPlainText();
+        else if (const auto *combo = qobject_cast<const QComboBox *>(widget)) {
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+        }
+    }
+}
+
 // Photographs the modal window that the command opens, then closes it and
 // any other that the command may open after it, so the build never waits for
 // a click.
-QImage GrabModal(const std::function<void()> &open)
+QImage GrabModal(const std::function<void()> &open, QStringList &texts)
 {
     QImage picture;
     QTimer closer;
     closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [&picture] {
+    QObject::connect(&closer, &QTimer::timeout, [&picture, &texts] {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal)
             return;
         if (picture.isNull()) {
             Settle();
             picture = modal->grab().toImage();
+            CollectTexts(modal, texts);
         }
         modal->close();
     });
@@ -192,7 +221,7 @@ void SetWinners(Controller &controller, int level, const QList<int> &choices)
     }
 }
 
-QImage PrintDialogPicture(QWidget *parent)
+QImage PrintDialogPicture(QWidget *parent, QStringList &texts)
 {
     PrintDialog dialog(parent);
     dialog.FillPrinters();
@@ -203,6 +232,7 @@ QImage PrintDialogPicture(QWidget *parent)
     dialog.show();
     Settle();
     const QImage picture = dialog.grab().toImage();
+    CollectTexts(&dialog, texts);
     dialog.close();
     return picture;
 }
@@ -274,6 +304,7 @@ Illustrations Illustrate(bool chinese, const QString &workFolder)
     window.view->centerOn(0, 0);
     Settle();
     pictures.insert(QStringLiteral("window.png"), window.grab().toImage());
+    CollectTexts(&window, result.texts);
 
     for (MatchNode *match : controller.matches) {
         if (match->result.level == 2 && match->result.info) {
@@ -296,12 +327,13 @@ Illustrations Illustrate(bool chinese, const QString &workFolder)
     Settle();
 
     PlayerInfo *player = controller.entryOrder.value(0);
-    pictures.insert(QStringLiteral("player.png"), GrabModal([&] { controller.EditPlayer(player); }));
-    pictures.insert(QStringLiteral("batch.png"), GrabModal([&] { window.DoBatchAddPlayers(); }));
-    pictures.insert(QStringLiteral("export.png"), GrabModal([&] { window.DoExportFile(); }));
-    pictures.insert(QStringLiteral("print.png"), PrintDialogPicture(&window));
-    pictures.insert(QStringLiteral("options.png"), GrabModal([&] { window.DoOptions(); }));
-    pictures.insert(QStringLiteral("about.png"), GrabModal([&] { window.DoAbout(); }));
+    QStringList &texts = result.texts;
+    pictures.insert(QStringLiteral("player.png"), GrabModal([&] { controller.EditPlayer(player); }, texts));
+    pictures.insert(QStringLiteral("batch.png"), GrabModal([&] { window.DoBatchAddPlayers(); }, texts));
+    pictures.insert(QStringLiteral("export.png"), GrabModal([&] { window.DoExportFile(); }, texts));
+    pictures.insert(QStringLiteral("print.png"), PrintDialogPicture(&window, texts));
+    pictures.insert(QStringLiteral("options.png"), GrabModal([&] { window.DoOptions(); }, texts));
+    pictures.insert(QStringLiteral("about.png"), GrabModal([&] { window.DoAbout(); }, texts));
 
     result.shortcuts = MenuShortcuts(window);
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 struct Illustrations
 {
@@ -13,6 +14,9 @@ struct Illustrations
     QHash<QString, QImage> pictures;
     // Each command of the menus that has a key, with its key, in menu order.
     QList<QPair<QString, QString>> shortcuts;
+    // The words that the photographed windows show (titles, labels, fields,
+    // buttons, lists), so that a check can read what the pictures hold.
+    QStringList texts;
 };
 
 // Runs the real main window on a sample competition in the given language

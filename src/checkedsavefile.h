@@ -1,0 +1,49 @@
+#ifndef CHECKEDSAVEFILE_H
+#define CHECKEDSAVEFILE_H
+
+#include <QIODevice>
+#include <QSaveFile>
+
+// A file that is replaced whole or not at all. Writers write to this device;
+// everything goes to a temporary file beside the target, which takes the
+// target's place only once every byte has reached the disk. QSaveFile alone
+// keeps up to 16 KB buffered, so a write that fails only when the buffer is
+// flushed inside commit() would still be renamed over the old file, and a
+// short write reports no error at all; here each write must be taken whole
+// and the buffer is flushed and checked before the rename.
+//
+// In a folder where no temporary file can be created, a file the user may
+// write is written in place (QSaveFile's direct write fallback): the save
+// still succeeds, but a failure then leaves the file cut short.
+class CheckedSaveFile : public QIODevice
+{
+public:
+    explicit CheckedSaveFile(const QString &fileName);
+    ~CheckedSaveFile() override;
+    CheckedSaveFile(const CheckedSaveFile &) = delete;
+    CheckedSaveFile &operator=(const CheckedSaveFile &) = delete;
+
+    // Opens for writing; fileMode goes to the file underneath (QIODevice::Text
+    // for text). False, with errorString() set, when it cannot be opened.
+    bool Open(OpenMode fileMode = WriteOnly);
+
+    // Replaces the target when written is true (the caller's own writer saw
+    // no failure) and every write reached the file; otherwise discards what
+    // was written. errorString() tells why it failed.
+    bool Commit(bool written = true);
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    bool Flush();
+    void Fail();
+
+    QSaveFile file;
+    bool failed = false;
+};
+
+#endif // CHECKEDSAVEFILE_H
