@@ -67,6 +67,7 @@ const Case Cases[] = {
     {"open", 16384, 3},
     {"numbered-open", 4096, 3},
     {"numbered-open", 16384, 3},
+    {"chain-open", 20000, 3},
     {"import", 10000, 3},
     {"set-winner", 4096, 7},
     {"drag-match", 4096, 7},
@@ -175,6 +176,30 @@ public:
 
     QString Path(const QString &name) const { return folder.filePath(name); }
 
+    // A document of `rounds` rounds in which each round joins the previous
+    // round's result with the next player: the deepest bracket there is. P0
+    // wins the first half, the second half is open except for its final,
+    // won by the last player, so ranking walks half the chain.
+    void WriteChain(const QString &path, int rounds)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+            qFatal("cannot write %s", qPrintable(path));
+        QTextStream out(&file);
+        out << "<?xml version=\"1.0\"?>\n<match name=\"\">\n<players>\n";
+        for (int i = 0; i <= rounds; ++i)
+            out << "<player id=\"" << i << "\" name=\"P" << i << "\" memo=\"\" logofile=\"\"/>\n";
+        out << "</players>\n<rounds>\n";
+        for (int k = 0; k < rounds; ++k) {
+            const int winner = k == rounds - 1 ? 1 : k < rounds / 2 ? 0 : -1;
+            out << "<round id=\"" << rounds + 1 + k << "\" player1=\"" << (k == 0 ? 0 : rounds + k)
+                << "\" player2=\"" << k + 1 << "\" winner=\"" << winner << "\"/>\n";
+        }
+        out << "</rounds>\n</match>\n";
+        if (!file.flush())
+            qFatal("cannot write %s", qPrintable(path));
+    }
+
     QTemporaryDir folder;
     std::unique_ptr<MainWindow> window;
 };
@@ -242,6 +267,15 @@ std::vector<double> RunCase(const QString &name, int n, int repetitions)
             measure([&] { bench.window->fileOpenUtility->OpenFile(path); });
             if (controller.players.size() != n)
                 qFatal("the document was not read back");
+        }
+    } else if (name == QLatin1String("chain-open")) {
+        const QString path = bench.Path(QStringLiteral("chain.lmr"));
+        bench.WriteChain(path, n);
+        for (int i = 0; i < repetitions; ++i) {
+            bench.NewDocument();
+            measure([&] { bench.window->fileOpenUtility->OpenFile(path); });
+            if (controller.matches.size() != n)
+                qFatal("the chain was not read back");
         }
     } else if (name == QLatin1String("import")) {
         const QString path = bench.Path(QStringLiteral("players.txt"));

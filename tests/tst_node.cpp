@@ -1,9 +1,13 @@
 #include <QtTest>
 
+#include <QTemporaryDir>
+
 #include <memory>
 #include <vector>
 
+#include "controller.h"
 #include "item.h"
+#include "modelcheck.h"
 #include "node.h"
 #include "options.h"
 #include "testsupport.h"
@@ -49,6 +53,19 @@ public:
     std::vector<std::unique_ptr<PlayerNode>> leaves;
     std::vector<std::unique_ptr<MatchNode>> matches;
 };
+
+// The centre heights of a chain of rounds over rows 0..n, each round joining
+// the last result with the next row, worked out as the drawing does.
+std::vector<double> ChainHeights(int rounds, double rowHeight)
+{
+    std::vector<double> heights;
+    double y = 0;
+    for (int k = 0; k < rounds; ++k) {
+        y = (y + rowHeight * (k + 1)) / 2;
+        heights.push_back(y);
+    }
+    return heights;
+}
 
 class TestNode : public QObject
 {
@@ -137,6 +154,170 @@ private slots:
         QCOMPARE(m->result.LastLeaf(), b);
         QCOMPARE(a->FirstLeaf(), a);
         QCOMPARE(a->LastLeaf(), a);
+    }
+
+    // A chain of rounds, each joining the last result with the next player,
+    // is as deep as it is long: levels, leaves, positions and places must
+    // come without a walk per question and without recursing down the tree.
+    void deepChain()
+    {
+        Options options;
+        Layout::W = 100;
+        Layout::H = 80;
+        const int rounds = 100000;
+        Forest f;
+        std::vector<PlayerNode *> leaves;
+        for (int row = 0; row <= rounds; ++row)
+            leaves.push_back(f.Leaf(row));
+        std::vector<MatchNode *> chain;
+        PlayerNode *top = leaves[0];
+        for (int k = 0; k < rounds; ++k) {
+            chain.push_back(f.Join(top, leaves[k + 1]));
+            top = &chain.back()->result;
+        }
+        // A short branch joined to the chain is stretched to its height.
+        MatchNode *pair = f.Join(f.Leaf(rounds + 1), f.Leaf(rounds + 2));
+        MatchNode *root = f.Join(top, &pair->result);
+        QCOMPARE(root->result.level, rounds + 1);
+        QCOMPARE(root->result.Height(), rounds + 1);
+        QCOMPARE(pair->result.level, rounds);
+        QCOMPARE(root->result.FirstLeaf(), leaves[0]);
+        QCOMPARE(root->result.LastLeaf(), pair->player2);
+
+        const double rowHeight = options.ySpace + Layout::H;
+        const double column = options.xSpace + Layout::W;
+        const std::vector<double> heights = ChainHeights(rounds, rowHeight);
+        QCOMPARE(top->Position(), QPointF(column * rounds, heights.back()));
+        {
+            const PositionMemo memo;
+            for (int k = 0; k < rounds; ++k) {
+                const PlayerNode &result = chain[k]->result;
+                QCOMPARE(result.level, k + 1);
+                QCOMPARE(result.Height(), k + 1);
+                QCOMPARE(result.FirstLeaf(), leaves[0]);
+                QCOMPARE(result.LastLeaf(), leaves[k + 1]);
+                QCOMPARE(result.Position(), QPointF(column * (k + 1), heights[k]));
+            }
+        }
+
+        // The first half is decided (row 0 wins it); the place given from the
+        // top reaches row 0 through the last decided result and every player
+        // of the open half, not those already out.
+        for (int k = 0; k < rounds / 2; ++k)
+            chain[k]->SetWinner(0);
+        for (const auto &record : f.records)
+            record->rank = NoRank;
+        root->result.SetRankDown(5);
+        for (int row = 0; row <= rounds; ++row) {
+            const bool stillIn = row == 0 || row > rounds / 2;
+            QCOMPARE(leaves[row]->info->rank, stillIn ? 5 : NoRank);
+        }
+        QCOMPARE(pair->player1->info->rank, 5);
+
+        f.Destroy(root);
+        QCOMPARE(pair->result.level, 1);
+        QCOMPARE(top->level, rounds);
+        Layout::W = 0;
+        Layout::H = 0;
+    }
+
+    // Dragging a match's second entry onto its first swaps them; every match
+    // above whose first or last player came through that match follows.
+    void swappingEntriesMovesTheBoundsAbove_data()
+    {
+        QTest::addColumn<QString>("swapped");
+        QTest::newRow("bottom of the first entries' line") << QStringLiteral("c0");
+        QTest::newRow("second entry of the final") << QStringLiteral("pair");
+        QTest::newRow("final") << QStringLiteral("final");
+        QTest::newRow("root") << QStringLiteral("top");
+    }
+    void swappingEntriesMovesTheBoundsAbove()
+    {
+        QFETCH(QString, swapped);
+        ModelCheck::Fixture f;
+        const QList<PlayerNode *> p = f.AddNumbered(7);
+        // Rows: the chain c0-c2 over P1-P4, the pair over P5-P6, the final of
+        // both, and the root joining the final with P7.
+        using ModelCheck::Join;
+        MatchNode *c0 = Join(f.controller, p[1], p[0]);
+        MatchNode *c1 = Join(f.controller, p[2], &c0->result);
+        MatchNode *c2 = Join(f.controller, p[3], &c1->result);
+        MatchNode *pair = Join(f.controller, p[5], p[4]);
+        MatchNode *final = Join(f.controller, &pair->result, &c2->result);
+        MatchNode *top = Join(f.controller, p[6], &final->result);
+        const QHash<QString, MatchNode *> byName{{QStringLiteral("c0"), c0}, {QStringLiteral("pair"), pair},
+                                                 {QStringLiteral("final"), final}, {QStringLiteral("top"), top}};
+        MatchNode *match = byName.value(swapped);
+        MODELCHECK(*f.controller);
+
+        PlayerNode *first = match->player1;
+        PlayerNode *second = match->player2;
+        QCOMPARE(Join(f.controller, first, second), match);
+        QCOMPARE(match->player1, second);
+        MODELCHECK(*f.controller);
+        for (const MatchNode *m : {c0, c1, c2, pair, final, top}) {
+            QCOMPARE(m->result.FirstLeaf(), m->player1->FirstLeaf());
+            QCOMPARE(m->result.LastLeaf(), m->player2->LastLeaf());
+        }
+
+        QCOMPARE(Join(f.controller, second, first), match);
+        QCOMPARE(match->player1, first);
+        MODELCHECK(*f.controller);
+        QCOMPARE(f.Rows(), QStringList({"P1", "P2", "P3", "P4", "P5", "P6", "P7"}));
+    }
+
+    // A document holding such a chain opens whole, with the model sound and
+    // every item where its position is.
+    void deepChainDocumentOpens()
+    {
+        const int rounds = 10000;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("chain.lmr"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+            QTextStream out(&file);
+            out << "<?xml version=\"1.0\"?>\n<match name=\"\">\n<players>\n";
+            for (int i = 0; i <= rounds; ++i)
+                out << "<player id=\"" << i << "\" name=\"P" << i << "\" memo=\"\" logofile=\"\"/>\n";
+            out << "</players>\n<rounds>\n";
+            // P0 wins the first half; of the open second half only the last
+            // round is decided, for its new player.
+            for (int k = 0; k < rounds; ++k) {
+                const int winner = k == rounds - 1 ? 1 : k < rounds / 2 ? 0 : -1;
+                out << "<round id=\"" << rounds + 1 + k << "\" player1=\"" << (k == 0 ? 0 : rounds + k)
+                    << "\" player2=\"" << k + 1 << "\" winner=\"" << winner << "\"/>\n";
+            }
+            out << "</rounds>\n</match>\n";
+        }
+        ModelCheck::Fixture f;
+        QVERIFY(f.controller->LoadDocument(path));
+        QCOMPARE(f.controller->matches.size(), rounds);
+        MODELCHECK(*f.controller);
+
+        const QList<MatchNode *> &matches = f.controller->matches;
+        const std::vector<double> heights = ChainHeights(rounds, theOptions->ySpace + Layout::H);
+        const double column = theOptions->xSpace + Layout::W;
+        const PositionMemo memo;
+        for (int k = 0; k < rounds; ++k) {
+            const PlayerNode &result = matches[k]->result;
+            QCOMPARE(result.level, k + 1);
+            QCOMPARE(result.FirstLeaf()->info->name, QStringLiteral("P0"));
+            QCOMPARE(result.LastLeaf()->info->name, QStringLiteral("P%1").arg(k + 1));
+            QCOMPARE(result.Position(), QPointF(column * (k + 1), heights[k]));
+        }
+        QCOMPARE(f.controller->players.last()->rank, 1);
+        QCOMPARE(f.controller->players.first()->rank, 2);
+        QCOMPARE(f.controller->players.at(rounds / 2)->rank, rounds / 2 + 2);
+        QCOMPARE(f.controller->players.at(1)->rank, rounds + 1);
+
+        // The scene files its new items away once events are handled, as
+        // they are in the program; tearing it all down before would make it
+        // search its lists for every item.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
     }
 
     void winnerChoice_data()
