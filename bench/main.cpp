@@ -33,6 +33,7 @@
 #include <memory>
 #include <vector>
 
+#include "chaindocument.h"
 #include "controller.h"
 #include "fileopenutility.h"
 #include "mainwindow.h"
@@ -176,30 +177,6 @@ public:
 
     QString Path(const QString &name) const { return folder.filePath(name); }
 
-    // A document of `rounds` rounds in which each round joins the previous
-    // round's result with the next player: the deepest bracket there is. P0
-    // wins the first half, the second half is open except for its final,
-    // won by the last player, so ranking walks half the chain.
-    void WriteChain(const QString &path, int rounds)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-            qFatal("cannot write %s", qPrintable(path));
-        QTextStream out(&file);
-        out << "<?xml version=\"1.0\"?>\n<match name=\"\">\n<players>\n";
-        for (int i = 0; i <= rounds; ++i)
-            out << "<player id=\"" << i << "\" name=\"P" << i << "\" memo=\"\" logofile=\"\"/>\n";
-        out << "</players>\n<rounds>\n";
-        for (int k = 0; k < rounds; ++k) {
-            const int winner = k == rounds - 1 ? 1 : k < rounds / 2 ? 0 : -1;
-            out << "<round id=\"" << rounds + 1 + k << "\" player1=\"" << (k == 0 ? 0 : rounds + k)
-                << "\" player2=\"" << k + 1 << "\" winner=\"" << winner << "\"/>\n";
-        }
-        out << "</rounds>\n</match>\n";
-        if (!file.flush())
-            qFatal("cannot write %s", qPrintable(path));
-    }
-
     QTemporaryDir folder;
     std::unique_ptr<MainWindow> window;
 };
@@ -270,7 +247,8 @@ std::vector<double> RunCase(const QString &name, int n, int repetitions)
         }
     } else if (name == QLatin1String("chain-open")) {
         const QString path = bench.Path(QStringLiteral("chain.lmr"));
-        bench.WriteChain(path, n);
+        if (!WriteChainDocument(path, n))
+            qFatal("cannot write %s", qPrintable(path));
         for (int i = 0; i < repetitions; ++i) {
             bench.NewDocument();
             measure([&] { bench.window->fileOpenUtility->OpenFile(path); });

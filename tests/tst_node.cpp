@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "chaindocument.h"
 #include "controller.h"
 #include "item.h"
 #include "modelcheck.h"
@@ -273,23 +274,7 @@ private slots:
         const int rounds = 10000;
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("chain.lmr"));
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
-            QTextStream out(&file);
-            out << "<?xml version=\"1.0\"?>\n<match name=\"\">\n<players>\n";
-            for (int i = 0; i <= rounds; ++i)
-                out << "<player id=\"" << i << "\" name=\"P" << i << "\" memo=\"\" logofile=\"\"/>\n";
-            out << "</players>\n<rounds>\n";
-            // P0 wins the first half; of the open second half only the last
-            // round is decided, for its new player.
-            for (int k = 0; k < rounds; ++k) {
-                const int winner = k == rounds - 1 ? 1 : k < rounds / 2 ? 0 : -1;
-                out << "<round id=\"" << rounds + 1 + k << "\" player1=\"" << (k == 0 ? 0 : rounds + k)
-                    << "\" player2=\"" << k + 1 << "\" winner=\"" << winner << "\"/>\n";
-            }
-            out << "</rounds>\n</match>\n";
-        }
+        QVERIFY(WriteChainDocument(path, rounds));
         ModelCheck::Fixture f;
         QVERIFY(f.controller->LoadDocument(path));
         QCOMPARE(f.controller->matches.size(), rounds);
