@@ -54,14 +54,6 @@ int SystemLanguage()
 
 // A failure's message, then the file it concerns and why, as the system
 // words it.
-QString FileMessage(const QString &text, const QString &path, const QString &reason)
-{
-    QString message = text + QStringLiteral("\n\n") + QDir::toNativeSeparators(path);
-    if (!reason.isEmpty())
-        message += QLatin1Char('\n') + reason;
-    return message;
-}
-
 QScrollArea *WhiteArea(QWidget *content, QWidget *parent)
 {
     auto *area = new QScrollArea(parent);
@@ -165,7 +157,7 @@ bool MainWindow::OnOpenFile(const QString &path)
 {
     if (controller->LoadDocument(path))
         return true;
-    Prompt::Critical(this, FileMessage(tr("Error when open file."), path, controller->lastFileError));
+    Prompt::FileError(this, tr("Error when open file."), path, controller->lastFileError);
     return false;
 }
 
@@ -173,7 +165,7 @@ bool MainWindow::OnSaveFile(const QString &path)
 {
     if (controller->SaveDocument(path))
         return true;
-    Prompt::Critical(this, FileMessage(tr("Error when save file."), path, controller->lastFileError));
+    Prompt::FileError(this, tr("Error when save file."), path, controller->lastFileError);
     return false;
 }
 

@@ -1,7 +1,6 @@
 #include "playerimport.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -44,9 +43,7 @@ void Run(QWidget *parent, Controller &controller)
         return;
     QString error;
     if (!ReadFile(controller, fileName, &error))
-        Prompt::Critical(parent, QCoreApplication::translate("MainWindow", "Error when open file.")
-                                     + QStringLiteral("\n\n") + QDir::toNativeSeparators(fileName)
-                                     + QLatin1Char('\n') + error);
+        Prompt::FileError(parent, QCoreApplication::translate("MainWindow", "Error when open file."), fileName, error);
 }
 
 bool ReadFile(Controller &controller, const QString &fileName, QString *error)

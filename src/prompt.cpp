@@ -1,6 +1,7 @@
 #include "prompt.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QQueue>
 
@@ -51,6 +52,14 @@ void Critical(QWidget *parent, const QString &text)
         return;
     }
     ShowBox(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void FileError(QWidget *parent, const QString &text, const QString &path, const QString &reason)
+{
+    QString message = text + QStringLiteral("\n\n") + QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        message += QLatin1Char('\n') + reason;
+    Critical(parent, message);
 }
 
 QMessageBox::StandardButton Question(QWidget *parent, const QString &text,

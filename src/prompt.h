@@ -15,6 +15,8 @@ class QWidget;
 namespace Prompt {
 
 void Critical(QWidget *parent, const QString &text);
+// The error box about a file: the text, the file's name and why it failed.
+void FileError(QWidget *parent, const QString &text, const QString &path, const QString &reason);
 QMessageBox::StandardButton Question(QWidget *parent, const QString &text,
                                      QMessageBox::StandardButtons buttons,
                                      QMessageBox::StandardButton defaultButton);
