@@ -53,11 +53,6 @@ void MoveTo(QGraphicsItem *item, const QPointF &to)
         item->setPos(to);
 }
 
-QPixmap LoadScaled(const QString &path, const QSize &target)
-{
-    return QPixmap::fromImage(LogoImage::Read(path, target));
-}
-
 // Every undecided match shows the same placeholder, so it is decoded and
 // scaled once per size and shared by all of them.
 QPixmap Placeholder(const QSize &target)
@@ -65,7 +60,7 @@ QPixmap Placeholder(const QSize &target)
     static QSize cachedSize;
     static QPixmap cached;
     if (cached.isNull() || cachedSize != target) {
-        cached = LoadScaled(QStringLiteral(":/images/unknown.png"), target);
+        cached = QPixmap::fromImage(LogoImage::Read(QStringLiteral(":/images/unknown.png"), target));
         cachedSize = target;
     }
     return cached;
@@ -213,13 +208,13 @@ Player::Content Player::Describe() const
         if (number > 0)
             content.nameHtml += QLatin1Char('#') + QString::number(number);
         content.nameColor = options.playerFontColor;
-        if (shownInfo && !shownInfo->name.trimmed().isEmpty()) {
-            content.nameHtml += QLatin1Char(' ') + shownInfo->name;
-        } else if (shownInfo) {
+        if (shownInfo && shownInfo->name.trimmed().isEmpty()) {
             // A blank name would draw as a sliver that no click can hit, so
             // the drawing (and only the drawing) says that the name is missing.
             content.nameHtml += QStringLiteral(" <i>%1</i>").arg(QObject::tr("(no name)").toHtmlEscaped());
             content.nameColor.setAlphaF(content.nameColor.alphaF() * 0.5f);
+        } else if (shownInfo) {
+            content.nameHtml += QLatin1Char(' ') + shownInfo->name;
         }
         content.nameSize = options.playerFontSize;
     }
@@ -241,7 +236,7 @@ void Player::BuildContent()
     if (!shownInfo)
         picture = Placeholder(built.pictureSize);
     else if (!built.picturePath.isEmpty())
-        picture = LoadScaled(built.picturePath, built.pictureSize);
+        picture = QPixmap::fromImage(LogoImage::Read(built.picturePath, built.pictureSize));
     if (!picture.isNull())
         logo = new QGraphicsPixmapItem(picture);
 

@@ -52,8 +52,6 @@ int SystemLanguage()
     return QLocale().language() == QLocale::Chinese ? StoredChinese : StoredEnglish;
 }
 
-// A failure's message, then the file it concerns and why, as the system
-// words it.
 QScrollArea *WhiteArea(QWidget *content, QWidget *parent)
 {
     auto *area = new QScrollArea(parent);

@@ -18,12 +18,13 @@ void DropSharedDocument()
     sharedDocument = nullptr;
 }
 
-// Sets a document up the way a text item's own document is set up.
-void Fill(SafeRichText &document, const QString &html, const QFont &font)
+// Sets a document up the way a text item's own document is set up; the
+// text is the label's, made safe once when the label was made.
+void Fill(SafeRichText &document, const QString &safeHtml, const QFont &font)
 {
     document.setUndoRedoEnabled(false);
     document.setDefaultFont(font);
-    document.SetHtml(html);
+    document.setHtml(safeHtml);
 }
 
 // The document every label is measured on; it goes before the application's
@@ -41,7 +42,8 @@ QTextDocument &Shared(const QString &html, const QFont &font)
 } // namespace
 
 RichTextItem::RichTextItem(const QString &html, const QFont &font, const QColor &color, QGraphicsItem *parent)
-    : QGraphicsItem(parent), html(html), textFont(font), color(color), size(Shared(html, font).size())
+    : QGraphicsItem(parent), html(SafeRichText::Sanitised(html)), textFont(font), color(color),
+      size(Shared(this->html, font).size())
 {
 }
 

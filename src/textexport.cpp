@@ -312,8 +312,8 @@ QStringList ResultLines(const Controller &controller)
     if (!controller.resultTable)
         return lines;
     for (const PlayerInfo *record : controller.resultTable->rows) {
-        // A place is worded as the result table words it ("#%1" of the
-        // export's own context numbers matches).
+        // Places are worded as the result table words them; the export's
+        // own "#%1" numbers matches.
         const QString place = record->rank == NoRank
                                   ? QCoreApplication::translate("Controller", "N/A")
                                   : QCoreApplication::translate("ResultTable", "#%1").arg(record->rank);

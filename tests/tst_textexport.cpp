@@ -148,36 +148,44 @@ private slots:
     {
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<char>("kind");
+        QTest::addColumn<bool>("gbk");
 
-        QTest::newRow("two players, no winner: bracket") << "pair" << 'b';
-        QTest::newRow("two players, no winner: order") << "pair" << 'o';
-        QTest::newRow("two players, winner: bracket") << "pair_winner" << 'b';
-        QTest::newRow("two players, winner: result") << "pair_winner" << 'r';
-        QTest::newRow("no players: bracket") << "empty" << 'b';
-        QTest::newRow("no players: order") << "empty" << 'o';
-        QTest::newRow("no players: result") << "empty" << 'r';
-        QTest::newRow("no matches: bracket") << "unmatched" << 'b';
-        QTest::newRow("no matches: order") << "unmatched" << 'o';
-        QTest::newRow("no matches: result") << "unmatched" << 'r';
-        QTest::newRow("decided four: bracket") << "decided" << 'b';
-        QTest::newRow("decided four: order") << "decided" << 'o';
-        QTest::newRow("decided four: result") << "decided" << 'r';
-        QTest::newRow("open entry from match 2: bracket") << "open" << 'b';
-        QTest::newRow("open entry from match 2: order") << "open" << 'o';
-        QTest::newRow("name exactly W wide: order") << "exact" << 'o';
-        QTest::newRow("names of 25 and 30: bracket") << "wide" << 'b';
-        QTest::newRow("names of 25 and 30: order") << "wide" << 'o';
-        QTest::newRow("names of 25 and 30: result") << "wide" << 'r';
-        QTest::newRow("long names, first round decided: bracket") << "long_names" << 'b';
-        QTest::newRow("chinese winner: bracket") << "chinese_winner" << 'b';
-        QTest::newRow("chinese winner: order") << "chinese_winner" << 'o';
-        QTest::newRow("chinese winner: result") << "chinese_winner" << 'r';
+        QTest::newRow("two players, no winner: bracket") << "pair" << 'b' << false;
+        QTest::newRow("two players, no winner: order") << "pair" << 'o' << false;
+        QTest::newRow("two players, winner: bracket") << "pair_winner" << 'b' << false;
+        QTest::newRow("two players, winner: result") << "pair_winner" << 'r' << false;
+        QTest::newRow("no players: bracket") << "empty" << 'b' << false;
+        QTest::newRow("no players: order") << "empty" << 'o' << false;
+        QTest::newRow("no players: result") << "empty" << 'r' << false;
+        QTest::newRow("no matches: bracket") << "unmatched" << 'b' << false;
+        QTest::newRow("no matches: order") << "unmatched" << 'o' << false;
+        QTest::newRow("no matches: result") << "unmatched" << 'r' << false;
+        QTest::newRow("decided four: bracket") << "decided" << 'b' << false;
+        QTest::newRow("decided four: order") << "decided" << 'o' << false;
+        QTest::newRow("decided four: result") << "decided" << 'r' << false;
+        QTest::newRow("open entry from match 2: bracket") << "open" << 'b' << false;
+        QTest::newRow("open entry from match 2: order") << "open" << 'o' << false;
+        QTest::newRow("name exactly W wide: order") << "exact" << 'o' << false;
+        QTest::newRow("names of 25 and 30: bracket") << "wide" << 'b' << false;
+        QTest::newRow("names of 25 and 30: order") << "wide" << 'o' << false;
+        QTest::newRow("names of 25 and 30: result") << "wide" << 'r' << false;
+        QTest::newRow("long names, first round decided: bracket") << "long_names" << 'b' << false;
+        QTest::newRow("chinese winner: bracket") << "chinese_winner" << 'b' << false;
+        QTest::newRow("chinese winner: order") << "chinese_winner" << 'o' << false;
+        QTest::newRow("chinese winner: result") << "chinese_winner" << 'r' << false;
+        // Under a GBK locale the files are written in GBK; the expected bytes
+        // are the UTF-8 golden files converted with iconv.
+        QTest::newRow("GBK locale, chinese winner: bracket") << "chinese_winner" << 'b' << true;
+        QTest::newRow("GBK locale, chinese winner: order") << "chinese_winner" << 'o' << true;
+        QTest::newRow("GBK locale, chinese winner: result") << "chinese_winner" << 'r' << true;
+        QTest::newRow("GBK locale, decided four: bracket") << "decided" << 'b' << true;
     }
 
     void exportMatchesGoldenFile()
     {
         QFETCH(QString, scenario);
         QFETCH(char, kind);
+        QFETCH(bool, gbk);
 
         MainWindow window;
         Controller &controller = *window.controller;
@@ -185,9 +193,21 @@ private slots:
 
         QTemporaryDir dir;
         const QString fileName = dir.filePath("export.txt");
-        QVERIFY(Export(controller, kind, fileName));
+        bool exported = false;
+        if (gbk) {
+            GbkLocale locale;
+            if (!locale.Active())
+                QSKIP("No zh_CN.GBK locale, and none could be made with localedef.");
+            QCOMPARE(LocalEncoding::CodeSet(), QByteArray("GBK"));
+            exported = Export(controller, kind, fileName);
+        } else {
+            exported = Export(controller, kind, fileName);
+        }
+        QVERIFY(exported);
 
-        const QString golden = QStringLiteral(LUMORA_TEST_DATA "/textexport/%1_%2.txt").arg(scenario).arg(kind);
+        const QString golden = QStringLiteral(LUMORA_TEST_DATA "/textexport/%1%2_%3.txt")
+                                   .arg(gbk ? QStringLiteral("gbk/") : QString(), scenario)
+                                   .arg(kind);
         const QByteArray expected = ReadAll(golden);
         QVERIFY2(!expected.isEmpty(), qPrintable(golden));
         const QByteArray actual = ReadAll(fileName);
@@ -308,43 +328,6 @@ private slots:
         QVERIFY(encoder.isValid());
         QCOMPARE(QByteArray(encoder.encode(QString::fromUtf8("─│┐├┘"))),
                  QByteArray::fromHex("a9a4a9a6a9b4a9c0a9bc"));
-    }
-
-    // Under a GBK locale the files are written in GBK; the expected bytes are
-    // the UTF-8 golden files converted with iconv.
-    void gbkLocaleWritesGbk_data()
-    {
-        QTest::addColumn<QString>("scenario");
-        QTest::addColumn<char>("kind");
-        QTest::newRow("chinese winner: bracket") << "chinese_winner" << 'b';
-        QTest::newRow("chinese winner: order") << "chinese_winner" << 'o';
-        QTest::newRow("chinese winner: result") << "chinese_winner" << 'r';
-        QTest::newRow("decided four: bracket") << "decided" << 'b';
-    }
-
-    void gbkLocaleWritesGbk()
-    {
-        QFETCH(QString, scenario);
-        QFETCH(char, kind);
-        MainWindow window;
-        Controller &controller = *window.controller;
-        Build(controller, scenario);
-        QTemporaryDir dir;
-        const QString fileName = dir.filePath("export.txt");
-
-        bool exported = false;
-        {
-            GbkLocale gbk;
-            if (!gbk.Active())
-                QSKIP("No zh_CN.GBK locale, and none could be made with localedef.");
-            QCOMPARE(LocalEncoding::CodeSet(), QByteArray("GBK"));
-            exported = Export(controller, kind, fileName);
-        }
-        QVERIFY(exported);
-        const QString golden = QStringLiteral(LUMORA_TEST_DATA "/textexport/gbk/%1_%2.txt").arg(scenario).arg(kind);
-        const QByteArray expected = ReadAll(golden);
-        QVERIFY2(!expected.isEmpty(), qPrintable(golden));
-        QCOMPARE(ReadAll(fileName), expected);
     }
 };
 
