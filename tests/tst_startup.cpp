@@ -184,9 +184,18 @@ private slots:
         lumora.SetWorkingDirectory(QStringLiteral(LUMORA_TEST_DATA "/startup"));
         Start({"-open", "cup.lmr"});
         AWAIT(x11.WindowName(x11.MainWindow()) == MainTitle + "cup.lmr");
+        QElapsedTimer sinceTitle;
+        sinceTitle.start();
         const QString window = x11.MainWindow();
-        TYPE(window, AutoArrangeKey);
-        AWAIT(x11.WindowName(window) == MainTitle + "cup.lmr *");
+        // Arranging again changes nothing, so the key may be repeated until
+        // the window, just shown, has taken it.
+        QString waitFailure;
+        do {
+            TYPE(window, AutoArrangeKey);
+        } while (!WaitUntil(watched, QStringLiteral("the arranged document"),
+                            [&] { return x11.WindowName(window) == MainTitle + "cup.lmr *"; }, 5000, &waitFailure)
+                 && lumora.IsRunning() && sinceTitle.elapsed() < SystemWaitMilliseconds);
+        QVERIFY2(x11.WindowName(window) == MainTitle + "cup.lmr *", qPrintable(waitFailure));
 
         TYPE(window, "ctrl+x");
         AWAIT(x11.Boxes().size() == 1);
