@@ -90,6 +90,14 @@ public:
         return windows.size() == 1 ? windows.firstKey() : QString();
     }
 
+    // The main window's id once it shows `title`, or an empty string. One
+    // search answers both, so the id is the one that showed the title.
+    QString MainWindowTitled(const QString &title) const
+    {
+        const QMap<QString, QString> windows = Windows(QStringLiteral("^Match Lumora - "));
+        return windows.size() == 1 && windows.first() == title ? windows.firstKey() : QString();
+    }
+
     ToolRun Type(const QString &window, const QString &keys) const
     {
         const ToolRun focus = Run(QStringLiteral("xdotool"), {"windowfocus", "--sync", window});
@@ -145,11 +153,10 @@ private slots:
         QElapsedTimer sinceStart;
         sinceStart.start();
         Start({});
-        AWAIT(!x11.MainWindow().isEmpty());
+        QString window;
+        AWAIT(!(window = x11.MainWindowTitled(MainTitle + "Untitled")).isEmpty());
         // The splash stands alone for at least two seconds.
         QVERIFY(sinceStart.elapsed() >= 2000);
-        const QString window = x11.MainWindow();
-        QCOMPARE(x11.WindowName(window), MainTitle + "Untitled");
         const QString state = x11.Output("xprop", {"-display", x11.display, "-id", window, "_NET_WM_STATE"});
         QVERIFY2(state.contains("_NET_WM_STATE_MAXIMIZED_VERT") && state.contains("_NET_WM_STATE_MAXIMIZED_HORZ"),
                  qPrintable(state));
@@ -163,30 +170,32 @@ private slots:
         AWAIT(x11.Boxes().size() == 1);
         TYPE(x11.Boxes().first(), "Return");
         AWAIT(x11.Boxes().isEmpty());
-        AWAIT(x11.WindowName(x11.MainWindow()) == MainTitle + "Untitled");
+        QString window;
+        AWAIT(!(window = x11.MainWindowTitled(MainTitle + "Untitled")).isEmpty());
         QVERIFY(x11.Boxes().isEmpty());
 
-        ExitByShortcut(x11.MainWindow());
+        ExitByShortcut(window);
     }
 
     void openingADocumentShowsItsPath()
     {
         lumora.SetWorkingDirectory(QStringLiteral(LUMORA_TEST_DATA "/startup"));
         Start({"-open", "cup.lmr", "-open", "missing.lmr"});
-        AWAIT(x11.WindowName(x11.MainWindow()) == MainTitle + "cup.lmr");
+        QString window;
+        AWAIT(!(window = x11.MainWindowTitled(MainTitle + "cup.lmr")).isEmpty());
         QVERIFY(x11.Boxes().isEmpty());
 
-        ExitByShortcut(x11.MainWindow());
+        ExitByShortcut(window);
     }
 
     void exitWithChangesAsksFirst()
     {
         lumora.SetWorkingDirectory(QStringLiteral(LUMORA_TEST_DATA "/startup"));
         Start({"-open", "cup.lmr"});
-        AWAIT(x11.WindowName(x11.MainWindow()) == MainTitle + "cup.lmr");
+        QString window;
+        AWAIT(!(window = x11.MainWindowTitled(MainTitle + "cup.lmr")).isEmpty());
         QElapsedTimer sinceTitle;
         sinceTitle.start();
-        const QString window = x11.MainWindow();
         // Arranging again changes nothing, so the key may be repeated until
         // the window, just shown, has taken it.
         QString waitFailure;
@@ -201,7 +210,7 @@ private slots:
         AWAIT(x11.Boxes().size() == 1);
         TYPE(x11.Boxes().first(), "Escape");
         AWAIT(x11.Boxes().isEmpty());
-        QCOMPARE(x11.MainWindow(), window);
+        AWAIT(x11.MainWindow() == window);
         QVERIFY(lumora.IsRunning());
 
         TYPE(window, "ctrl+x");
@@ -241,8 +250,9 @@ private slots:
         // As the file manager starts it for a double-clicked document.
         lumora.SetWorkingDirectory(QStringLiteral(LUMORA_TEST_DATA "/startup"));
         Start({"-open", QStringLiteral(LUMORA_TEST_DATA "/startup/cup.lmr")}, link.filePath());
-        AWAIT(x11.WindowName(x11.MainWindow()) == MainTitle + LUMORA_TEST_DATA "/startup/cup.lmr");
-        ExitByShortcut(x11.MainWindow());
+        QString window;
+        AWAIT(!(window = x11.MainWindowTitled(MainTitle + LUMORA_TEST_DATA "/startup/cup.lmr")).isEmpty());
+        ExitByShortcut(window);
     }
 
 private:
