@@ -43,42 +43,6 @@
 
 namespace {
 
-struct Case
-{
-    const char *name;
-    int n;
-    int repetitions;
-};
-
-const Case Cases[] = {
-    {"batch-add", 1000, 5},
-    {"batch-add", 10000, 3},
-    {"batch-add", 100000, 1},
-    {"auto-arrange", 256, 5},
-    {"auto-arrange", 1024, 5},
-    {"auto-arrange", 4096, 5},
-    {"auto-arrange", 16384, 5},
-    {"random-arrange", 4096, 3},
-    {"numbered-arrange", 4096, 3},
-    {"numbered-arrange", 16384, 3},
-    {"clear-brackets", 4096, 3},
-    {"clear-brackets", 16384, 3},
-    {"open", 1024, 5},
-    {"open", 4096, 3},
-    {"open", 16384, 3},
-    {"numbered-open", 4096, 3},
-    {"numbered-open", 16384, 3},
-    {"chain-open", 20000, 3},
-    {"import", 10000, 3},
-    {"set-winner", 4096, 7},
-    {"drag-match", 4096, 7},
-    {"refresh", 4096, 7},
-    {"export-bracket-text", 1024, 3},
-    {"export-order-text", 1024, 3},
-    {"export-result-text", 1024, 3},
-    {"export-bracket-png", 1024, 3},
-};
-
 // Peak resident memory of this process in KiB.
 long PeakMemoryKiB()
 {
@@ -177,155 +141,268 @@ public:
 
     QString Path(const QString &name) const { return folder.filePath(name); }
 
+    // Times one repetition of the operation, up to the moment the event loop
+    // has nothing left to do.
+    void Measure(const std::function<void()> &operation)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        operation();
+        Settle();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+
     QTemporaryDir folder;
     std::unique_ptr<MainWindow> window;
+    // Of the repetitions measured, in milliseconds.
+    std::vector<double> times;
+};
+
+// A kind of work: prepares what it needs, then measures `repetitions` runs on
+// n players (or rounds).
+using CaseRunner = void (*)(Bench &bench, int n, int repetitions);
+
+void BatchAdd(Bench &bench, int n, int repetitions)
+{
+    for (int i = 0; i < repetitions; ++i) {
+        bench.NewDocument();
+        bench.Measure([&] { bench.BatchAdd(n); });
+    }
+}
+
+void Arrange(Bench &bench, int n, int repetitions, bool random)
+{
+    Controller::SetRandomSeed(12345);
+    bench.BatchAdd(n);
+    Settle();
+    for (int i = 0; i < repetitions; ++i) {
+        if (!bench.controller().matches.isEmpty()) {
+            bench.window->DoClearBrackets();
+            Settle();
+        }
+        bench.Measure([&] {
+            if (random)
+                bench.window->DoRandomArrangeBrackets();
+            else
+                bench.window->DoAutoArrangeBrackets();
+        });
+    }
+}
+
+void AutoArrange(Bench &bench, int n, int repetitions)
+{
+    Arrange(bench, n, repetitions, false);
+}
+
+void RandomArrange(Bench &bench, int n, int repetitions)
+{
+    Arrange(bench, n, repetitions, true);
+}
+
+void NumberedArrange(Bench &bench, int n, int repetitions)
+{
+    bench.window->showRoundNumberAction->trigger();
+    Arrange(bench, n, repetitions, false);
+}
+
+void ClearBrackets(Bench &bench, int n, int repetitions)
+{
+    bench.Bracket(n, true);
+    for (int i = 0; i < repetitions; ++i) {
+        if (bench.controller().matches.isEmpty()) {
+            bench.window->DoAutoArrangeBrackets();
+            Settle();
+        }
+        bench.Measure([&] { bench.window->DoClearBrackets(); });
+    }
+}
+
+// Opens the document at `path` `repetitions` times, each into a new document,
+// and checks that it was read: `read` holds then.
+void OpenRepeatedly(Bench &bench, const QString &path, int repetitions, const std::function<bool()> &read)
+{
+    for (int i = 0; i < repetitions; ++i) {
+        bench.NewDocument();
+        bench.Measure([&] { bench.window->fileOpenUtility->OpenFile(path); });
+        if (!read())
+            qFatal("%s was not read back", qPrintable(path));
+    }
+}
+
+void Open(Bench &bench, int n, int repetitions)
+{
+    const QString path = bench.Path(QStringLiteral("bracket.lmr"));
+    bench.Bracket(n, true);
+    if (!bench.controller().SaveDocument(path))
+        qFatal("cannot save %s", qPrintable(path));
+    OpenRepeatedly(bench, path, repetitions, [&] { return bench.controller().players.size() == n; });
+}
+
+void NumberedOpen(Bench &bench, int n, int repetitions)
+{
+    bench.window->showRoundNumberAction->trigger();
+    Open(bench, n, repetitions);
+}
+
+void ChainOpen(Bench &bench, int n, int repetitions)
+{
+    const QString path = bench.Path(QStringLiteral("chain.lmr"));
+    if (!WriteChainDocument(path, n))
+        qFatal("cannot write %s", qPrintable(path));
+    OpenRepeatedly(bench, path, repetitions, [&] { return bench.controller().matches.size() == n; });
+}
+
+void Import(Bench &bench, int n, int repetitions)
+{
+    const QString path = bench.Path(QStringLiteral("players.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        qFatal("cannot write %s", qPrintable(path));
+    QTextStream out(&file);
+    for (int i = 1; i <= n; ++i)
+        out << "Player " << i << '\n';
+    file.close();
+    for (int i = 0; i < repetitions; ++i) {
+        bench.NewDocument();
+        bench.Measure([&] { PlayerImport::ReadFile(bench.controller(), path); });
+    }
+}
+
+void SetWinner(Bench &bench, int n, int repetitions)
+{
+    bench.Bracket(n, false);
+    Controller &controller = bench.controller();
+    MatchNode *match = controller.matches.at(controller.matches.size() / 4);
+    for (int i = 0; i < repetitions; ++i)
+        bench.Measure([&] { controller.SetWinner(match, i % 2); });
+}
+
+// A first-round match is taken apart, then its two players are joined again
+// by the drop of a drag, as the view does it.
+void DragMatch(Bench &bench, int n, int repetitions)
+{
+    bench.Bracket(n, false);
+    Controller &controller = bench.controller();
+    MatchNode *match = controller.matches.at(controller.matches.size() / 4);
+    PlayerNode *source = match->player1;
+    PlayerNode *target = match->player2;
+    controller.DeleteNode(&match->result);
+    Settle();
+    for (int i = 0; i < repetitions; ++i) {
+        MatchNode *made = nullptr;
+        bench.Measure([&] {
+            if (controller.CanMakeMatch(target, source))
+                made = controller.MakeMatch(target, source);
+        });
+        if (!made)
+            qFatal("no match was made");
+        controller.DeleteNode(&made->result);
+        Settle();
+    }
+}
+
+void Refresh(Bench &bench, int n, int repetitions)
+{
+    bench.Bracket(n, true);
+    for (int i = 0; i < repetitions; ++i)
+        bench.Measure([&] { bench.controller().Refresh(); });
+}
+
+// Writes one export `repetitions` times from a bracket with first-round
+// winners; a failure reported to the user stops the benchmark.
+void Export(Bench &bench, int n, int repetitions, const std::function<void()> &write)
+{
+    bench.Bracket(n, true);
+    for (int i = 0; i < repetitions; ++i)
+        bench.Measure(write);
+    if (Prompt::Log().join(QString()).contains(QLatin1String("critical")))
+        qFatal("the export failed: %s", qPrintable(Prompt::Log().join(QLatin1Char('\n'))));
+}
+
+void ExportBracketText(Bench &bench, int n, int repetitions)
+{
+    Export(bench, n, repetitions, [&] { bench.controller().ExportBracketsText(bench.Path(QStringLiteral("b.txt"))); });
+}
+
+void ExportOrderText(Bench &bench, int n, int repetitions)
+{
+    Export(bench, n, repetitions, [&] { bench.controller().ExportOrderText(bench.Path(QStringLiteral("o.txt"))); });
+}
+
+void ExportResultText(Bench &bench, int n, int repetitions)
+{
+    Export(bench, n, repetitions, [&] { bench.controller().ExportResultText(bench.Path(QStringLiteral("r.txt"))); });
+}
+
+// Through the Export dialog, the bracket view alone as an image.
+void ExportBracketPng(Bench &bench, int n, int repetitions)
+{
+    Export(bench, n, repetitions, [&] {
+        const QString folder = bench.folder.path();
+        OnModal(QStringLiteral("ExportFileDialog"), [folder](QWidget *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("edt1"))->setText(folder);
+            dialog->findChild<QRadioButton *>(QStringLiteral("rdo1"))->setChecked(true);
+            dialog->findChild<QCheckBox *>(QStringLiteral("chk1"))->setChecked(true);
+            dialog->findChild<QCheckBox *>(QStringLiteral("chk2"))->setChecked(false);
+            dialog->findChild<QCheckBox *>(QStringLiteral("chk3"))->setChecked(false);
+            PressOk(dialog);
+        });
+        bench.window->DoExportFile();
+    });
+}
+
+struct Case
+{
+    const char *name;
+    int n;
+    int repetitions;
+    CaseRunner run;
+};
+
+const Case Cases[] = {
+    {"batch-add", 1000, 5, BatchAdd},
+    {"batch-add", 10000, 3, BatchAdd},
+    {"batch-add", 100000, 1, BatchAdd},
+    {"auto-arrange", 256, 5, AutoArrange},
+    {"auto-arrange", 1024, 5, AutoArrange},
+    {"auto-arrange", 4096, 5, AutoArrange},
+    {"auto-arrange", 16384, 5, AutoArrange},
+    {"random-arrange", 4096, 3, RandomArrange},
+    // With the match numbers shown.
+    {"numbered-arrange", 4096, 3, NumberedArrange},
+    {"numbered-arrange", 16384, 3, NumberedArrange},
+    {"clear-brackets", 4096, 3, ClearBrackets},
+    {"clear-brackets", 16384, 3, ClearBrackets},
+    {"open", 1024, 5, Open},
+    {"open", 4096, 3, Open},
+    {"open", 16384, 3, Open},
+    {"numbered-open", 4096, 3, NumberedOpen},
+    {"numbered-open", 16384, 3, NumberedOpen},
+    {"chain-open", 20000, 3, ChainOpen},
+    {"import", 10000, 3, Import},
+    {"set-winner", 4096, 7, SetWinner},
+    {"drag-match", 4096, 7, DragMatch},
+    {"refresh", 4096, 7, Refresh},
+    {"export-bracket-text", 1024, 3, ExportBracketText},
+    {"export-order-text", 1024, 3, ExportOrderText},
+    {"export-order-text", 4096, 3, ExportOrderText},
+    {"export-order-text", 16384, 3, ExportOrderText},
+    {"export-result-text", 1024, 3, ExportResultText},
+    {"export-bracket-png", 1024, 3, ExportBracketPng},
 };
 
 // Runs one case; returns the times of its repetitions in milliseconds.
 std::vector<double> RunCase(const QString &name, int n, int repetitions)
 {
+    const auto entry = std::find_if(std::begin(Cases), std::end(Cases),
+                                    [&](const Case &known) { return name == QLatin1String(known.name); });
+    if (entry == std::end(Cases))
+        qFatal("unknown case %s", qPrintable(name));
     // Never destroyed: the process ends right after the case, and tearing
     // down a big scene is not what is measured.
     Bench &bench = *new Bench;
-    Controller &controller = bench.controller();
-    std::vector<double> times;
-    QElapsedTimer timer;
-    auto measure = [&](const std::function<void()> &operation) {
-        timer.start();
-        operation();
-        Settle();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    };
-
-    if (name == QLatin1String("batch-add")) {
-        for (int i = 0; i < repetitions; ++i) {
-            bench.NewDocument();
-            measure([&] { bench.BatchAdd(n); });
-        }
-    } else if (name == QLatin1String("auto-arrange") || name == QLatin1String("random-arrange")
-               || name == QLatin1String("numbered-arrange")) {
-        // The numbered case arranges with the match numbers shown.
-        const bool random = name == QLatin1String("random-arrange");
-        if (name == QLatin1String("numbered-arrange"))
-            bench.window->showRoundNumberAction->trigger();
-        Controller::SetRandomSeed(12345);
-        bench.BatchAdd(n);
-        Settle();
-        for (int i = 0; i < repetitions; ++i) {
-            if (!controller.matches.isEmpty()) {
-                bench.window->DoClearBrackets();
-                Settle();
-            }
-            measure([&] {
-                if (random)
-                    bench.window->DoRandomArrangeBrackets();
-                else
-                    bench.window->DoAutoArrangeBrackets();
-            });
-        }
-    } else if (name == QLatin1String("clear-brackets")) {
-        bench.Bracket(n, true);
-        for (int i = 0; i < repetitions; ++i) {
-            if (controller.matches.isEmpty()) {
-                bench.window->DoAutoArrangeBrackets();
-                Settle();
-            }
-            measure([&] { bench.window->DoClearBrackets(); });
-        }
-    } else if (name == QLatin1String("open") || name == QLatin1String("numbered-open")) {
-        if (name == QLatin1String("numbered-open"))
-            bench.window->showRoundNumberAction->trigger();
-        const QString path = bench.Path(QStringLiteral("bracket.lmr"));
-        bench.Bracket(n, true);
-        if (!controller.SaveDocument(path))
-            qFatal("cannot save %s", qPrintable(path));
-        for (int i = 0; i < repetitions; ++i) {
-            bench.NewDocument();
-            measure([&] { bench.window->fileOpenUtility->OpenFile(path); });
-            if (controller.players.size() != n)
-                qFatal("the document was not read back");
-        }
-    } else if (name == QLatin1String("chain-open")) {
-        const QString path = bench.Path(QStringLiteral("chain.lmr"));
-        if (!WriteChainDocument(path, n))
-            qFatal("cannot write %s", qPrintable(path));
-        for (int i = 0; i < repetitions; ++i) {
-            bench.NewDocument();
-            measure([&] { bench.window->fileOpenUtility->OpenFile(path); });
-            if (controller.matches.size() != n)
-                qFatal("the chain was not read back");
-        }
-    } else if (name == QLatin1String("import")) {
-        const QString path = bench.Path(QStringLiteral("players.txt"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-            qFatal("cannot write %s", qPrintable(path));
-        QTextStream out(&file);
-        for (int i = 1; i <= n; ++i)
-            out << "Player " << i << '\n';
-        file.close();
-        for (int i = 0; i < repetitions; ++i) {
-            bench.NewDocument();
-            measure([&] { PlayerImport::ReadFile(controller, path); });
-        }
-    } else if (name == QLatin1String("set-winner")) {
-        bench.Bracket(n, false);
-        MatchNode *match = controller.matches.at(controller.matches.size() / 4);
-        for (int i = 0; i < repetitions; ++i)
-            measure([&] { controller.SetWinner(match, i % 2); });
-    } else if (name == QLatin1String("drag-match")) {
-        // A first-round match is taken apart, then its two players are joined
-        // again by the drop of a drag, as the view does it.
-        bench.Bracket(n, false);
-        MatchNode *match = controller.matches.at(controller.matches.size() / 4);
-        PlayerNode *source = match->player1;
-        PlayerNode *target = match->player2;
-        controller.DeleteNode(&match->result);
-        Settle();
-        for (int i = 0; i < repetitions; ++i) {
-            MatchNode *made = nullptr;
-            measure([&] {
-                if (controller.CanMakeMatch(target, source))
-                    made = controller.MakeMatch(target, source);
-            });
-            if (!made)
-                qFatal("no match was made");
-            controller.DeleteNode(&made->result);
-            Settle();
-        }
-    } else if (name == QLatin1String("refresh")) {
-        bench.Bracket(n, true);
-        for (int i = 0; i < repetitions; ++i)
-            measure([&] { controller.Refresh(); });
-    } else if (name.startsWith(QLatin1String("export-"))) {
-        bench.Bracket(n, true);
-        for (int i = 0; i < repetitions; ++i) {
-            if (name == QLatin1String("export-bracket-text"))
-                measure([&] { controller.ExportBracketsText(bench.Path(QStringLiteral("b.txt"))); });
-            else if (name == QLatin1String("export-order-text"))
-                measure([&] { controller.ExportOrderText(bench.Path(QStringLiteral("o.txt"))); });
-            else if (name == QLatin1String("export-result-text"))
-                measure([&] { controller.ExportResultText(bench.Path(QStringLiteral("r.txt"))); });
-            else
-                measure([&] {
-                    const QString folder = bench.folder.path();
-                    OnModal(QStringLiteral("ExportFileDialog"), [folder](QWidget *dialog) {
-                        dialog->findChild<QLineEdit *>(QStringLiteral("edt1"))->setText(folder);
-                        dialog->findChild<QRadioButton *>(QStringLiteral("rdo1"))->setChecked(true);
-                        dialog->findChild<QCheckBox *>(QStringLiteral("chk1"))->setChecked(true);
-                        dialog->findChild<QCheckBox *>(QStringLiteral("chk2"))->setChecked(false);
-                        dialog->findChild<QCheckBox *>(QStringLiteral("chk3"))->setChecked(false);
-                        PressOk(dialog);
-                    });
-                    bench.window->DoExportFile();
-                });
-        }
-        if (Prompt::Log().join(QString()).contains(QLatin1String("critical")))
-            qFatal("the export failed: %s", qPrintable(Prompt::Log().join(QLatin1Char('\n'))));
-    } else {
-        qFatal("unknown case %s", qPrintable(name));
-    }
-    return times;
+    entry->run(bench, n, repetitions);
+    return bench.times;
 }
 
 QString Milliseconds(double ms)

@@ -1,5 +1,6 @@
 #include "batchaddplayerdialog.h"
 
+#include "bulkprogress.h"
 #include "controller.h"
 #include "node.h"
 

@@ -3,15 +3,14 @@
 #include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
-#include <QProgressDialog>
 #include <QSet>
 
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <numeric>
 #include <utility>
 
+#include "bracketdraw.h"
 #include "documentfile.h"
 #include "editplayerdialog.h"
 #include "item.h"
@@ -132,13 +131,19 @@ MatchNode *Controller::MakeMatch(PlayerNode *target, PlayerNode *source)
         // Joining two trees of unequal height stretches the shorter one,
         // which moves its matches to other columns.
         const int level = 1 + std::max(source->level, target->level);
-        if ((source->match && source->level != level - 1) || (target->match && target->level != level - 1))
-            matchesInOrder = false;
+        const bool stretches =
+            (source->match && source->level != level - 1) || (target->match && target->level != level - 1);
         match = new MatchNode(source, target);
-        if (matchesInOrder)
+        if (matchesInOrder && !stretches) {
             matches.insert(std::lower_bound(matches.begin(), matches.end(), match, MatchLessThan), match);
-        else
+        } else {
+            // Rows or columns of listed matches moved. The list is put in
+            // order at once, so that inside a batch too the new result's
+            // label finds its number by a search.
             matches.append(match);
+            std::sort(matches.begin(), matches.end(), MatchLessThan);
+            matchesInOrder = true;
+        }
     }
     numbersValid = false;
     SortMatches();
@@ -266,72 +271,23 @@ void Controller::ArrangeBrackets(bool random)
     Batch batch(*this);
     RemoveAllMatches();
 
-    // The draw first: who meets whom depends only on the round sizes and
-    // the random numbers, not on the rows. Entries 0..n-1 are the players;
-    // the k-th pairing makes entry n + k, its winner.
-    struct Pairing
-    {
-        int target;
-        int source;
-    };
-    const int n = playerNodes.size();
-    QList<Pairing> draw;
-    draw.reserve(qMax(0, n - 1));
-    QList<int> pending(n);
-    std::iota(pending.begin(), pending.end(), 0);
-    QList<int> winners;
     srand(randomSeed ? *randomSeed : static_cast<unsigned>(time(nullptr)));
-
-    while (pending.size() >= 2) {
-        // One round: b matches; the first c - n positions have a bye.
-        const int size = pending.size();
-        int c = 1;
-        while (c < size)
-            c *= 2;
-        const int h = c / 2;
-        const int b = size - h;
-        bool firstIsPartner = b == h;
-
-        for (int j = 0; j < b; ++j) {
-            const int last = pending.takeLast();
-            const int g = random ? rand() % pending.size() : pending.size() - 2 * (b - j) + 1;
-            const int partner = pending.takeAt(g);
-            if (random && rand() % 2 == 1)
-                firstIsPartner = !firstIsPartner;
-            draw.append(firstIsPartner ? Pairing{last, partner} : Pairing{partner, last});
-            winners.append(n + int(draw.size()) - 1);
-            firstIsPartner = !firstIsPartner;
-        }
-        pending += winners;
-        winners.clear();
-    }
+    const int n = int(playerNodes.size());
+    const QList<BracketDraw::Pairing> draw = BracketDraw::Make(n, random ? std::function<int()>(rand) : nullptr);
 
     // Making a match moves the source's rows to just above the target's, so
-    // the rows end up in the bracket's own order: each match's source rows,
-    // then its target rows. Putting them there first spares every match a
+    // putting the rows in the bracket's own order first spares every match a
     // move across the whole list.
     players.clear();
-    if (draw.isEmpty()) {
-        players = entryOrder;
-    } else {
-        QList<int> open{n + int(draw.size()) - 1};
-        while (!open.isEmpty()) {
-            const int entry = open.takeLast();
-            if (entry < n) {
-                players.append(playerNodes.at(entry)->info);
-            } else {
-                open.append(draw.at(entry - n).target);
-                open.append(draw.at(entry - n).source);
-            }
-        }
-    }
+    for (int row : BracketDraw::Rows(n, draw))
+        players.append(playerNodes.at(row)->info);
     RenumberPlayers();
 
     // With the rows in place, the matches only add positions above them.
     const PositionMemo memo;
     QList<PlayerNode *> entries = playerNodes;
     entries.reserve(n + draw.size());
-    for (const Pairing &pairing : std::as_const(draw)) {
+    for (const BracketDraw::Pairing &pairing : draw) {
         PlayerNode *target = entries.at(pairing.target);
         PlayerNode *source = entries.at(pairing.source);
         // All pending positions are roots of separate trees, so any two may be joined.
@@ -385,10 +341,8 @@ void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraph
 
 void Controller::Refresh()
 {
-    if (batchDepth > 0) {
-        pendingRefresh = true;
+    if (Deferred(Step::Refresh))
         return;
-    }
     const PositionMemo memo;
     for (Item *item : std::as_const(items)) {
         item->UpdatePosition();
@@ -408,8 +362,8 @@ void Controller::Refresh()
 
 void Controller::UpdateItemPositions()
 {
-    // A batch ends with a refresh, which places every item anyway.
-    if (batchDepth > 0)
+    // A refresh places every item anyway.
+    if (Deferred(Step::Refresh))
         return;
     const PositionMemo memo;
     for (Item *item : std::as_const(items))
@@ -441,10 +395,8 @@ void Controller::SetShowRoundNumber(bool show)
 
 void Controller::SortMatches()
 {
-    if (batchDepth > 0) {
-        pendingSort = true;
+    if (Deferred(Step::Sort))
         return;
-    }
     std::sort(matches.begin(), matches.end(), MatchLessThan);
     matchesInOrder = true;
     numberOf.clear();
@@ -453,26 +405,26 @@ void Controller::SortMatches()
         numberOf.insert(matches.at(i), i + 1);
     numbersValid = true;
     orderTable->matchList = &matches;
+    orderTable->controller = this;
     orderTable->Recompute();
     orderTable->update();
 }
 
-int Controller::MatchNumber(const MatchNode *match)
+int Controller::MatchNumber(const MatchNode *match) const
 {
     if (!match)
         return 0;
     if (numbersValid)
         return numberOf.value(match, 0);
-    // Inside a batch the number is what sorting would give: the match's
-    // place in the list, which new matches join in order and which is sorted
-    // again only after a change that may have moved the matches already
-    // there.
-    if (!matchesInOrder) {
-        std::sort(matches.begin(), matches.end(), MatchLessThan);
-        matchesInOrder = true;
+    // Inside a batch the number is what sorting would give.
+    if (matchesInOrder) {
+        const auto it = std::lower_bound(matches.cbegin(), matches.cend(), match, MatchLessThan);
+        return it != matches.cend() && *it == match ? int(it - matches.cbegin()) + 1 : 0;
     }
-    const auto it = std::lower_bound(matches.cbegin(), matches.cend(), match, MatchLessThan);
-    return it != matches.cend() && *it == match ? int(it - matches.cbegin()) + 1 : 0;
+    if (!matches.contains(match))
+        return 0;
+    return 1 + int(std::count_if(matches.cbegin(), matches.cend(),
+                                 [match](const MatchNode *other) { return MatchLessThan(other, match); }));
 }
 
 void Controller::RecomputeExtents()
@@ -545,24 +497,21 @@ void Controller::RenumberPlayers(int from, int to)
 
 void Controller::UpdateResults()
 {
-    if (batchDepth > 0)
-        pendingResults = true;
-    else
+    if (!Deferred(Step::Results))
         resultTable->UpdateResults(matches, players);
 }
 
 void Controller::NotifyChanged()
 {
-    if (batchDepth > 0)
-        pendingNotify = true;
-    else
+    if (!Deferred(Step::Notify))
         emit valueChanged(true);
 }
 
+// Of the scrolls asked for inside a batch, the last one counts.
 void Controller::CentreView()
 {
-    if (batchDepth > 0) {
-        pendingScroll = Scroll::Centre;
+    if (Deferred(Step::Centre)) {
+        pending.setFlag(Step::ScrollToItem, false);
         scrollTarget = nullptr;
     } else if (view) {
         view->centerOn(0, 0);
@@ -571,18 +520,26 @@ void Controller::CentreView()
 
 void Controller::ScrollTo(QGraphicsItem *item)
 {
-    if (batchDepth > 0) {
-        pendingScroll = Scroll::ToItem;
+    if (Deferred(Step::ScrollToItem)) {
+        pending.setFlag(Step::Centre, false);
         scrollTarget = item;
     } else if (view) {
         view->ensureVisible(item, 50, 50);
     }
 }
 
+bool Controller::Deferred(Step step)
+{
+    if (batchDepth == 0)
+        return false;
+    pending |= step;
+    return true;
+}
+
 void Controller::DestroyItem(Item *item)
 {
     if (scrollTarget == item) {
-        pendingScroll = Scroll::None;
+        pending.setFlag(Step::ScrollToItem, false);
         scrollTarget = nullptr;
     }
     // Deleting is enough for the scene: it then drops the item from its
@@ -663,15 +620,11 @@ void Controller::EndBatch()
 {
     if (!batching || --batchDepth > 0)
         return;
-    const bool sort = std::exchange(pendingSort, false);
-    const bool results = std::exchange(pendingResults, false);
-    const bool refresh = std::exchange(pendingRefresh, false);
-    const bool notify = std::exchange(pendingNotify, false);
-    const Scroll scroll = std::exchange(pendingScroll, Scroll::None);
+    const Steps steps = std::exchange(pending, {});
     QGraphicsItem *target = std::exchange(scrollTarget, nullptr);
-    if (sort)
+    if (steps & Step::Sort)
         SortMatches();
-    if (results)
+    if (steps & Step::Results)
         UpdateResults();
     const QList<Item *> arriving = std::exchange(unplacedItems, {});
     {
@@ -682,47 +635,15 @@ void Controller::EndBatch()
             scene->addItem(item);
         }
     }
-    if (refresh)
+    if (steps & Step::Refresh)
         Refresh();
-    if (scroll == Scroll::Centre)
+    if (steps & Step::Centre)
         CentreView();
-    else if (scroll == Scroll::ToItem)
+    if (steps & Step::ScrollToItem)
         ScrollTo(target);
     QApplication::restoreOverrideCursor();
-    if (notify)
+    if (steps & Step::Notify)
         NotifyChanged();
-}
-
-BulkProgress::BulkProgress(const Controller &controller, qint64 total)
-    : parent(controller.mainWindow), total(total)
-{
-    clock.start();
-}
-
-BulkProgress::~BulkProgress()
-{
-    delete dialog;
-}
-
-void BulkProgress::Step(qint64 done)
-{
-    const int percent = total > 0 ? int(std::clamp<qint64>(done * 100 / total, 0, 100)) : 100;
-    if (percent == shownPercent)
-        return;
-    shownPercent = percent;
-    // Short operations never build the dialog at all.
-    if (!dialog) {
-        if (clock.elapsed() < 250 || percent >= 75)
-            return;
-        dialog = new QProgressDialog(parent);
-        dialog->setWindowTitle(QStringLiteral("Lumora"));
-        dialog->setWindowModality(Qt::WindowModal);
-        dialog->setCancelButton(nullptr);
-        dialog->setRange(0, 100);
-        dialog->setMinimumDuration(int(qMax<qint64>(0, 1000 - clock.elapsed())));
-        dialog->setValue(0);
-    }
-    dialog->setValue(percent);
 }
 
 bool Controller::SaveDocument(const QString &fileName)

@@ -1,7 +1,6 @@
 #ifndef CONTROLLER_H
 #define CONTROLLER_H
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -21,8 +20,6 @@ class ResultTable;
 class MainWindow;
 class Item;
 class QGraphicsItem;
-class QProgressDialog;
-class QWidget;
 
 // The document model and the only place where the bracket changes.
 class Controller : public QObject
@@ -77,8 +74,9 @@ public:
     static void SetBatching(bool enabled);
 
     // The 1-based running number of a match in the match order; 0 when it is
-    // not listed.
-    int MatchNumber(const MatchNode *match);
+    // not listed. The drawing, the order table and the order export all show
+    // this number.
+    int MatchNumber(const MatchNode *match) const;
 
     // Match ordering (order table), ranking (result table) and layout
     // (bracket grid).
@@ -118,8 +116,21 @@ signals:
     void valueChanged(bool nstatus);
 
 private:
-    // Steps of the change cycle that every editing operation ends with;
-    // inside a batch they are noted and run at its end.
+    // Steps of the change cycle that every editing operation ends with, in
+    // the order a batch's end runs them.
+    enum class Step {
+        Sort = 0x1,
+        Results = 0x2,
+        Refresh = 0x4,
+        Centre = 0x8,
+        ScrollToItem = 0x10,
+        Notify = 0x20,
+    };
+    Q_DECLARE_FLAGS(Steps, Step)
+    // Inside a batch notes the step for the batch's end and returns true;
+    // outside one returns false, and the caller runs the step now.
+    bool Deferred(Step step);
+
     void RenumberPlayers(int from = 0, int to = -1);
     void NotifyChanged();
     void ScrollTo(QGraphicsItem *item);
@@ -148,37 +159,12 @@ private:
     bool matchesInOrder = true;
 
     int batchDepth = 0;
-    bool pendingSort = false;
-    bool pendingResults = false;
-    bool pendingRefresh = false;
-    bool pendingNotify = false;
-    enum class Scroll { None, ToItem, Centre };
-    Scroll pendingScroll = Scroll::None;
+    Steps pending;
+    // What ScrollToItem scrolls to.
     QGraphicsItem *scrollTarget = nullptr;
     QList<Item *> unplacedItems;
 };
 
 extern Controller *theController;
-
-// Shows how far a long bulk operation has come: a progress dialog over the
-// main window that appears once the operation has taken about a second.
-class BulkProgress
-{
-public:
-    // total: the amount of work; Step reports how much of it is done.
-    BulkProgress(const Controller &controller, qint64 total);
-    ~BulkProgress();
-    BulkProgress(const BulkProgress &) = delete;
-    BulkProgress &operator=(const BulkProgress &) = delete;
-
-    void Step(qint64 done);
-
-private:
-    QWidget *parent;
-    qint64 total;
-    int shownPercent = 0;
-    QElapsedTimer clock;
-    QProgressDialog *dialog = nullptr;
-};
 
 #endif // CONTROLLER_H

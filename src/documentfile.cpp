@@ -10,6 +10,7 @@
 #include <QXmlStreamWriter>
 
 #include "checkedsavefile.h"
+#include "bulkprogress.h"
 #include "controller.h"
 
 namespace {

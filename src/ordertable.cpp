@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "controller.h"
 #include "node.h"
 
 bool MatchLessThan(const MatchNode *a, const MatchNode *b)
@@ -62,13 +63,12 @@ void OrderTable::paintEvent(QPaintEvent *event)
     // and rule lie within a row height of its baseline.
     const int firstY = event->rect().top() - rowHeight;
     const int lastY = event->rect().bottom() + rowHeight;
-    QHash<const PlayerNode *, int> done;
-    int number = 1;
-    for (MatchNode *match : std::as_const(*matchList)) {
-        y += rowHeight;
+    const qsizetype first = std::max(0, (firstY - top) / rowHeight - 1);
+    const qsizetype last = std::min(matchList->size(), qsizetype((lastY - top) / rowHeight));
+    for (qsizetype i = first; i < last; ++i) {
+        y = top + int(i + 1) * rowHeight;
         if (y >= firstY && y <= lastY)
-            DrawRow(painter, y, match, done, number);
-        done.insert(&match->result, number++);
+            DrawRow(painter, y, matchList->at(i));
     }
 }
 
@@ -79,9 +79,7 @@ void OrderTable::Print(QPainter *painter, QPrinter *printer)
     DrawHeader(*painter, y);
     if (!matchList)
         return;
-    QHash<const PlayerNode *, int> done;
-    int number = 1;
-    for (MatchNode *match : std::as_const(*matchList)) {
+    for (const MatchNode *match : std::as_const(*matchList)) {
         y += rowHeight;
         if (y >= limit) {
             printer->newPage();
@@ -89,8 +87,7 @@ void OrderTable::Print(QPainter *painter, QPrinter *printer)
             DrawHeader(*painter, y);
             y += rowHeight;
         }
-        DrawRow(*painter, y, match, done, number);
-        done.insert(&match->result, number++);
+        DrawRow(*painter, y, match);
     }
 }
 
@@ -104,19 +101,17 @@ void OrderTable::DrawHeader(QPainter &painter, int y)
     painter.drawLine(left, y + 4, right, y + 4);
 }
 
-void OrderTable::DrawRow(QPainter &painter, int y, MatchNode *match, const QHash<const PlayerNode *, int> &done,
-                         int number)
+void OrderTable::DrawRow(QPainter &painter, int y, const MatchNode *match)
 {
-    // An open entry is named after the match that feeds it; the ordering puts
-    // that match earlier, so `done` holds its running number.
-    auto entryText = [&](const PlayerNode *entry) {
+    // An open entry is named after the match that feeds it.
+    auto entryText = [this](const PlayerNode *entry) {
         if (entry->info)
             return entry->info->name;
-        return tr("#%1 Winner").arg(done.value(entry, 0));
+        return tr("#%1 Winner").arg(controller->MatchNumber(entry->match));
     };
 
     painter.setPen(rowPen);
-    painter.drawText(left, y, tr("#%1").arg(number));
+    painter.drawText(left, y, tr("#%1").arg(controller->MatchNumber(match)));
     painter.drawText(levelX, y, QString::number(match->result.level));
     painter.drawText(player1X, y, entryText(match->player1));
     painter.drawText(player2X, y, entryText(match->player2));

@@ -1,13 +1,12 @@
 #ifndef ORDERTABLE_H
 #define ORDERTABLE_H
 
-#include <QHash>
 #include <QList>
 #include <QPen>
 #include <QWidget>
 
+class Controller;
 class MatchNode;
-class PlayerNode;
 class QPainter;
 class QPrinter;
 
@@ -34,15 +33,15 @@ public:
     QPen headerPen;
     QPen rowPen;
     QList<MatchNode *> *matchList;
+    // Numbers the rows and the open entries; set with matchList.
+    const Controller *controller = nullptr;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void DrawHeader(QPainter &painter, int y);
-    // done: the running number of every match drawn before, by its result node.
-    void DrawRow(QPainter &painter, int y, MatchNode *match, const QHash<const PlayerNode *, int> &done,
-                 int number);
+    void DrawRow(QPainter &painter, int y, const MatchNode *match);
 };
 
 #endif // ORDERTABLE_H

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include "bulkprogress.h"
 #include "controller.h"
 #include "localencoding.h"
 #include "node.h"

@@ -275,11 +275,12 @@ QStringList BracketLines(Controller &controller)
     return lines;
 }
 
-QString EntryText(const PlayerNode *entry, const QList<PlayerNode *> &done)
+// An open entry is named after the match it comes from.
+QString EntryText(const PlayerNode *entry, const Controller &controller)
 {
     if (entry->info)
         return entry->info->name;
-    return QCoreApplication::translate("Controller", "#%1 Winner").arg(done.indexOf(entry) + 1);
+    return QCoreApplication::translate("Controller", "#%1 Winner").arg(controller.MatchNumber(entry->match));
 }
 
 QStringList OrderLines(const Controller &controller)
@@ -290,15 +291,11 @@ QStringList OrderLines(const Controller &controller)
                  + Padded(QCoreApplication::translate("Controller", "Level"), w)
                  + Padded(QCoreApplication::translate("Controller", "Player 1"), w)
                  + Padded(QCoreApplication::translate("Controller", "Player 2"), w));
-    // An open entry is named after the match it comes from; that match was
-    // listed earlier, so its number is its place among the matches done.
-    QList<PlayerNode *> done;
-    for (MatchNode *match : controller.matches) {
-        lines.append(Padded(QCoreApplication::translate("Controller", "#%1").arg(done.size() + 1), w)
+    for (const MatchNode *match : controller.matches) {
+        lines.append(Padded(QCoreApplication::translate("Controller", "#%1").arg(controller.MatchNumber(match)), w)
                      + Padded(QString::number(match->result.level), w)
-                     + Padded(EntryText(match->player1, done), w)
-                     + Padded(EntryText(match->player2, done), w));
-        done.append(&match->result);
+                     + Padded(EntryText(match->player1, controller), w)
+                     + Padded(EntryText(match->player2, controller), w));
     }
     return lines;
 }
