@@ -6,7 +6,6 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPixmap>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include "checkedsavefile.h"
@@ -15,6 +14,7 @@
 #include "ordertable.h"
 #include "prompt.h"
 #include "resulttable.h"
+#include "settingsstore.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ ExportFileDialog::ExportFileDialog(QWidget *parent) : QDialog(parent)
     connect(btn1, &QToolButton::clicked, this, &ExportFileDialog::DoSelectExportPath);
     edt1->setText(DocumentsFolder());
 
-    const QSettings settings(QStringLiteral("Vantrel"), QStringLiteral("Lumora"));
+    const QSettings settings = SettingsStore();
     if (settings.value(QLatin1String(FormatKey), QStringLiteral("image")).toString() == QLatin1String("text"))
         rdo2->setChecked(true);
     else
@@ -131,7 +131,7 @@ ExportFileDialog::ExportFileDialog(QWidget *parent) : QDialog(parent)
 // the same choices.
 ExportFileDialog::~ExportFileDialog()
 {
-    QSettings settings(QStringLiteral("Vantrel"), QStringLiteral("Lumora"));
+    QSettings settings = SettingsStore();
     settings.setValue(QLatin1String(FormatKey),
                       rdo1->isChecked() ? QStringLiteral("image") : QStringLiteral("text"));
     settings.setValue(QLatin1String(BracketsKey), chk1->isChecked());

@@ -1,6 +1,7 @@
 #include "item.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QFont>
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
@@ -53,17 +54,29 @@ void MoveTo(QGraphicsItem *item, const QPointF &to)
         item->setPos(to);
 }
 
+QPixmap *placeholder = nullptr;
+QSize placeholderSize;
+
+void DropPlaceholder()
+{
+    delete placeholder;
+    placeholder = nullptr;
+}
+
 // Every undecided match shows the same placeholder, so it is decoded and
-// scaled once per size and shared by all of them.
+// scaled once per size and shared by all of them. A pixmap must go before
+// the application object does, so it is dropped with it.
 QPixmap Placeholder(const QSize &target)
 {
-    static QSize cachedSize;
-    static QPixmap cached;
-    if (cached.isNull() || cachedSize != target) {
-        cached = QPixmap::fromImage(LogoImage::Read(QStringLiteral(":/images/unknown.png"), target));
-        cachedSize = target;
+    if (!placeholder) {
+        placeholder = new QPixmap;
+        qAddPostRoutine(DropPlaceholder);
     }
-    return cached;
+    if (placeholder->isNull() || placeholderSize != target) {
+        *placeholder = QPixmap::fromImage(LogoImage::Read(QStringLiteral(":/images/unknown.png"), target));
+        placeholderSize = target;
+    }
+    return *placeholder;
 }
 
 // Taking the child out of the group first keeps the group's bounding

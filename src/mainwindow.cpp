@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSettings>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
@@ -29,6 +28,7 @@
 #include "printdialog.h"
 #include "prompt.h"
 #include "resulttable.h"
+#include "settingsstore.h"
 #include "view.h"
 
 namespace {
@@ -41,9 +41,6 @@ constexpr int StoredEnglish = 31;
 
 const QString LanguageKey = QStringLiteral("language");
 const QString ShowRoundNumberKey = QStringLiteral("show_round_number");
-
-const QString Organisation = QStringLiteral("Vantrel");
-const QString Application = QStringLiteral("Lumora");
 
 // The language of the system locale, unless the application has set another
 // default locale.
@@ -68,10 +65,11 @@ MainWindow::MainWindow()
     setUnifiedTitleAndToolBarOnMac(true);
     setWindowIcon(QIcon(QStringLiteral(":/images/lumora.png")));
 
-    new Options; // reached as theOptions from here on
-    theOptions->Load();
+    // Registers itself as theOptions, which the drawing code reads.
+    options = std::make_unique<Options>();
+    options->Load();
 
-    const QSettings settings(Organisation, Application);
+    const QSettings settings = SettingsStore();
     const int language = InstallStartupTranslators(settings.value(LanguageKey, 0).toInt());
 
     fileOpenUtility = new FileOpenUtility(this);
@@ -109,7 +107,6 @@ MainWindow::~MainWindow()
 {
     delete controller;
     delete fileOpenUtility;
-    delete theOptions;
 }
 
 int MainWindow::InstallStartupTranslators(int storedLanguage)
@@ -316,13 +313,13 @@ void MainWindow::DoClearBrackets()
 void MainWindow::DoToogleShowRoundNumber()
 {
     const bool show = showRoundNumberAction->isChecked();
-    QSettings(Organisation, Application).setValue(ShowRoundNumberKey, show);
+    SettingsStore().setValue(ShowRoundNumberKey, show);
     controller->SetShowRoundNumber(show);
 }
 
 void MainWindow::DoOptions()
 {
-    if (!theOptions->ExecDialog(this))
+    if (!options->ExecDialog(this))
         return;
     rebuildAll = true;
     controller->Refresh();
@@ -337,7 +334,7 @@ void MainWindow::DoSwitchLanguage(QAction *action)
     QCoreApplication::removeTranslator(&chineseTranslator);
 
     const bool chinese = action == chineseAction;
-    QSettings(Organisation, Application).setValue(LanguageKey, chinese ? StoredChinese : StoredEnglish);
+    SettingsStore().setValue(LanguageKey, chinese ? StoredChinese : StoredEnglish);
     InstallTranslators(chinese);
 
     Retranslate();

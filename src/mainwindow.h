@@ -4,10 +4,13 @@
 #include <QMainWindow>
 #include <QTranslator>
 
+#include <memory>
+
 #include "fileopenutility.h"
 
 class Controller;
 class MyGraphicsView;
+class Options;
 class OrderTable;
 class ResultTable;
 class QAction;
@@ -110,6 +113,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // The window's display options, for as long as the window lives.
+    std::unique_ptr<Options> options;
+
     void CreateActions();
     void CreateMenus();
     void CreateToolBars();

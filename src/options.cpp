@@ -1,72 +1,95 @@
 #include "options.h"
 
-#include <QSettings>
-
 #include "optionsdialog.h"
+#include "settingsstore.h"
 
 Options *theOptions = nullptr;
 
 namespace {
 
+// Every stored option: its key, its place in Options and its default. The
+// constructor, Load and Save all go through this one list.
+template <typename Visit>
+void ForEachStored(Options &options, Visit visit)
+{
+    visit(QStringLiteral("iconsize"), options.iconSize, QSize(80, 80));
+    visit(QStringLiteral("xspace"), options.xSpace, 80);
+    visit(QStringLiteral("yspace"), options.ySpace, 60);
+    visit(QStringLiteral("playerfontsize"), options.playerFontSize, 14);
+    visit(QStringLiteral("playerfontcolor"), options.playerFontColor, QColor(Qt::black));
+    visit(QStringLiteral("memofontsize"), options.memoFontSize, 10);
+    visit(QStringLiteral("memofontcolor"), options.memoFontColor, QColor(Qt::gray));
+    visit(QStringLiteral("linethickness"), options.lineThickness, 2);
+    visit(QStringLiteral("linecolor"), options.lineColor, QColor(Qt::gray));
+    visit(QStringLiteral("winnerlinethickness"), options.winnerLineThickness, 3);
+    visit(QStringLiteral("winnerlinecolor"), options.winnerLineColor, QColor(62, 158, 255));
+}
+
+// A key the store lacks leaves the value as it was.
+int Read(const QSettings &settings, const QString &key, int current)
+{
+    return settings.value(key, current).toInt();
+}
+
+QSize Read(const QSettings &settings, const QString &key, const QSize &current)
+{
+    return settings.value(key, current).toSize();
+}
+
 // Colours are kept as 0xAARRGGBB. The alpha byte is ignored on reading so a
 // hand-edited or foreign value can never make a line or text invisible.
-QColor ReadColor(const QSettings &settings, const QString &key, const QColor &fallback)
+QColor Read(const QSettings &settings, const QString &key, const QColor &current)
 {
-    const QVariant stored = settings.value(key, uint(fallback.rgb()));
+    const QVariant stored = settings.value(key, uint(current.rgb()));
     return QColor(QRgb(quint32(stored.toLongLong())));
 }
 
-void WriteColor(QSettings &settings, const QString &key, const QColor &color)
+void Write(QSettings &settings, const QString &key, int value)
 {
-    settings.setValue(key, uint(color.rgb()));
+    settings.setValue(key, value);
+}
+
+void Write(QSettings &settings, const QString &key, const QSize &value)
+{
+    settings.setValue(key, value);
+}
+
+void Write(QSettings &settings, const QString &key, const QColor &value)
+{
+    settings.setValue(key, uint(value.rgb()));
 }
 
 } // namespace
 
 Options::Options()
-    : iconSize(80, 80), xSpace(80), ySpace(60), playerFontSize(14), playerFontColor(Qt::black),
-      memoFontSize(10), memoFontColor(Qt::gray), lineThickness(2), lineColor(Qt::gray),
-      winnerLineThickness(3), winnerLineColor(62, 158, 255)
 {
+    ForEachStored(*this, [](const QString &, auto &value, const auto &fallback) { value = fallback; });
     theOptions = this;
 }
 
 Options::~Options()
 {
-    theOptions = nullptr;
+    // Only the newest options are registered; an older one going away must
+    // not take the global from them.
+    if (theOptions == this)
+        theOptions = nullptr;
 }
 
 bool Options::Load()
 {
-    const QSettings settings(QStringLiteral("Vantrel"), QStringLiteral("Lumora"));
-    iconSize = settings.value(QStringLiteral("iconsize"), iconSize).toSize();
-    xSpace = settings.value(QStringLiteral("xspace"), xSpace).toInt();
-    ySpace = settings.value(QStringLiteral("yspace"), ySpace).toInt();
-    playerFontSize = settings.value(QStringLiteral("playerfontsize"), playerFontSize).toInt();
-    playerFontColor = ReadColor(settings, QStringLiteral("playerfontcolor"), playerFontColor);
-    memoFontSize = settings.value(QStringLiteral("memofontsize"), memoFontSize).toInt();
-    memoFontColor = ReadColor(settings, QStringLiteral("memofontcolor"), memoFontColor);
-    lineThickness = settings.value(QStringLiteral("linethickness"), lineThickness).toInt();
-    lineColor = ReadColor(settings, QStringLiteral("linecolor"), lineColor);
-    winnerLineThickness = settings.value(QStringLiteral("winnerlinethickness"), winnerLineThickness).toInt();
-    winnerLineColor = ReadColor(settings, QStringLiteral("winnerlinecolor"), winnerLineColor);
+    const QSettings settings = SettingsStore();
+    ForEachStored(*this, [&settings](const QString &key, auto &value, const auto &) {
+        value = Read(settings, key, value);
+    });
     return true;
 }
 
 bool Options::Save()
 {
-    QSettings settings(QStringLiteral("Vantrel"), QStringLiteral("Lumora"));
-    settings.setValue(QStringLiteral("iconsize"), iconSize);
-    settings.setValue(QStringLiteral("xspace"), xSpace);
-    settings.setValue(QStringLiteral("yspace"), ySpace);
-    settings.setValue(QStringLiteral("playerfontsize"), playerFontSize);
-    WriteColor(settings, QStringLiteral("playerfontcolor"), playerFontColor);
-    settings.setValue(QStringLiteral("memofontsize"), memoFontSize);
-    WriteColor(settings, QStringLiteral("memofontcolor"), memoFontColor);
-    settings.setValue(QStringLiteral("linethickness"), lineThickness);
-    WriteColor(settings, QStringLiteral("linecolor"), lineColor);
-    settings.setValue(QStringLiteral("winnerlinethickness"), winnerLineThickness);
-    WriteColor(settings, QStringLiteral("winnerlinecolor"), winnerLineColor);
+    QSettings settings = SettingsStore();
+    ForEachStored(*this, [&settings](const QString &key, auto &value, const auto &) {
+        Write(settings, key, value);
+    });
     return true;
 }
 

@@ -16,7 +16,8 @@ constexpr int EdgeZone = 30;
 
 PlayerNode *PositionOf(const Item *item)
 {
-    return item ? dynamic_cast<PlayerNode *>(item->GetNode()) : nullptr;
+    const auto *player = qgraphicsitem_cast<const Player *>(item);
+    return player ? player->node : nullptr;
 }
 
 } // namespace

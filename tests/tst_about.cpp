@@ -59,8 +59,7 @@ public slots:
 private slots:
     void initTestCase()
     {
-        TestSupport::IsolateSettings();
-        TestSupport::ScriptPrompts();
+        TestSupport::IsolateProgram();
         QLocale::setDefault(QLocale(QLocale::English));
     }
 

@@ -31,6 +31,7 @@
 #include "prompt.h"
 #include "resulttable.h"
 #include "richtextitem.h"
+#include "settingsstore.h"
 #include "testsupport.h"
 #include "view.h"
 
@@ -82,7 +83,7 @@ QStringList Snapshot(MainWindow &window)
     lines << QStringLiteral("result table %1x%2").arg(window.resultTable->width()).arg(window.resultTable->height());
 
     for (const Item *item : controller.items) {
-        if (const auto *player = dynamic_cast<const Player *>(item)) {
+        if (const auto *player = qgraphicsitem_cast<const Player *>(item)) {
             const QGraphicsPixmapItem *logo = player->logo;
             lines << QStringLiteral("player item of %1 at %2: logo %3, name %4, memo %5")
                          .arg(positionName(player->node), Point(player->pos()),
@@ -167,8 +168,7 @@ class TestBatching : public QObject
 private slots:
     void initTestCase()
     {
-        TestSupport::IsolateSettings();
-        TestSupport::ScriptPrompts();
+        TestSupport::IsolateProgram();
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
         logo = folder.filePath(QStringLiteral("logo.png"));
@@ -184,7 +184,7 @@ private:
     // the window's state.
     QStringList Run(bool roundNumbers, const Operation &setup, const Operation &operation, bool batched)
     {
-        QSettings(QStringLiteral("Vantrel"), QStringLiteral("Lumora")).setValue(QStringLiteral("show_round_number"), roundNumbers);
+        SettingsStore().setValue(QStringLiteral("show_round_number"), roundNumbers);
         Controller::SetRandomSeed(7);
         MainWindow window;
         window.resize(900, 700);

@@ -75,8 +75,7 @@ class TestEditPlayer : public QObject
 private slots:
     void initTestCase()
     {
-        TestSupport::IsolateSettings();
-        TestSupport::ScriptPrompts();
+        TestSupport::IsolateProgram();
         QVERIFY(images.isValid());
     }
 

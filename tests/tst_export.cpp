@@ -20,6 +20,7 @@
 #include "ordertable.h"
 #include "prompt.h"
 #include "resulttable.h"
+#include "settingsstore.h"
 #include "testsupport.h"
 #include "view.h"
 
@@ -98,11 +99,7 @@ class TestExport : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        TestSupport::IsolateSettings();
-        TestSupport::ScriptPrompts();
-    }
+    void initTestCase() { TestSupport::IsolateProgram(); }
 
     void init()
     {
@@ -138,7 +135,7 @@ private slots:
         window.DoExportFile();
 
         QVERIFY(Files(dir.path()).isEmpty());
-        const QSettings settings("Vantrel", "Lumora");
+        const QSettings settings = SettingsStore();
         QCOMPARE(settings.value("export_format").toString(), QStringLiteral("text"));
         QCOMPARE(settings.value("export_brackets").toBool(), true);
         QCOMPARE(settings.value("export_orderlist").toBool(), false);
@@ -157,7 +154,7 @@ private slots:
     void oddStoredValuesLeaveBoxesUnchecked()
     {
         {
-            QSettings settings("Vantrel", "Lumora");
+            QSettings settings = SettingsStore();
             settings.setValue("export_format", "pdf");
             settings.setValue("export_brackets", "maybe");
             settings.setValue("export_orderlist", false);

@@ -84,8 +84,7 @@ class TestItem : public QObject
 private slots:
     void initTestCase()
     {
-        TestSupport::IsolateSettings();
-        TestSupport::ScriptPrompts();
+        TestSupport::IsolateProgram();
         QVERIFY(images.isValid());
     }
 
@@ -319,7 +318,7 @@ private slots:
         auto check = [&](const char *step) {
             for (Item *item : std::as_const(c.items)) {
                 QVERIFY2(item->scene() == window.scene, step);
-                if (const auto *player = dynamic_cast<const Player *>(item)) {
+                if (const auto *player = qgraphicsitem_cast<const Player *>(item)) {
                     const int parts = (player->logo ? 1 : 0) + (player->nameText ? 1 : 0) + (player->memoText ? 1 : 0);
                     QVERIFY2(player->childItems().size() == parts, step);
                     QVERIFY2(player->pos() == player->node->Position(), step);

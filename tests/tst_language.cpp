@@ -19,6 +19,7 @@
 #include "localencoding.h"
 #include "mainwindow.h"
 #include "prompt.h"
+#include "settingsstore.h"
 #include "testsupport.h"
 
 namespace {
@@ -85,11 +86,6 @@ QList<CatalogueEntry> ReadCatalogue(const QString &path)
     return entries;
 }
 
-QSettings Store()
-{
-    return QSettings(QStringLiteral("Vantrel"), QStringLiteral("Lumora"));
-}
-
 } // namespace
 
 class TestLanguage : public QObject
@@ -100,20 +96,16 @@ class TestLanguage : public QObject
     void StartWindow(const QVariant &stored, QLocale::Language system)
     {
         window.reset();
-        Store().clear();
+        SettingsStore().clear();
         if (stored.isValid())
-            Store().setValue("language", stored);
+            SettingsStore().setValue("language", stored);
         QLocale::setDefault(QLocale(system));
         window.reset(new MainWindow);
         Prompt::SetScripted(true);
     }
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::IsolateSettings();
-        TestSupport::ScriptPrompts();
-    }
+    void initTestCase() { TestSupport::IsolateProgram(); }
     void cleanupTestCase()
     {
         window.reset();
@@ -195,7 +187,7 @@ private slots:
                                                 : QStringLiteral("Match Lumora - 0.02 - Untitled"));
         QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), chinese ? Utf8("取消") : QStringLiteral("Cancel"));
-        QCOMPARE(Store().value("language"), stored);
+        QCOMPARE(SettingsStore().value("language"), stored);
     }
 
     void switchesThereAndBack()
@@ -203,7 +195,7 @@ private slots:
         StartWindow(QVariant(), QLocale::English);
         window->chineseAction->trigger();
 
-        QCOMPARE(Store().value("language").toInt(), 25);
+        QCOMPARE(SettingsStore().value("language").toInt(), 25);
         QCOMPARE(window->saveAction->text(), Utf8("保存..."));
         QCOMPARE(window->addPlayerButton->text(), Utf8("添加选手..."));
         QCOMPARE(window->tabWidget->tabText(2), Utf8("成绩"));
@@ -223,7 +215,7 @@ private slots:
         QCOMPARE(chineseButtons.button(QDialogButtonBox::Cancel)->text(), Utf8("取消"));
 
         window->englishAction->trigger();
-        QCOMPARE(Store().value("language").toInt(), 31);
+        QCOMPARE(SettingsStore().value("language").toInt(), 31);
         QCOMPARE(window->saveAction->text(), QStringLiteral("Save..."));
         QCOMPARE(window->tabWidget->tabText(2), QStringLiteral("Results"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Match Lumora - 0.02 - Untitled"));

@@ -22,6 +22,7 @@
 #include "ordertable.h"
 #include "prompt.h"
 #include "resulttable.h"
+#include "settingsstore.h"
 #include "testsupport.h"
 #include "view.h"
 
@@ -33,11 +34,6 @@ const QString Filter = QStringLiteral("Lumora File (*.lmr)");
 QString Question(const QString &name)
 {
     return QStringLiteral("question: File %1 been modified. \nDo you want to save it?").arg(name);
-}
-
-QSettings Store()
-{
-    return QSettings(QStringLiteral("Vantrel"), QStringLiteral("Lumora"));
 }
 
 // A menu's or toolbar's entries, with separators as null.
@@ -58,15 +54,11 @@ public slots:
     void RecordUrl(const QUrl &url) { openedUrls << url; }
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::IsolateSettings();
-        TestSupport::ScriptPrompts();
-    }
+    void initTestCase() { TestSupport::IsolateProgram(); }
 
     void init()
     {
-        QSettings(QStringLiteral("Vantrel"), QStringLiteral("Lumora")).clear();
+        SettingsStore().clear();
         Prompt::SetScripted(true);
         folder.reset(new QTemporaryDir);
         window.reset(new MainWindow);
@@ -284,10 +276,10 @@ private slots:
 
     void showRoundNumberIsRemembered()
     {
-        QCOMPARE(Store().value("show_round_number"), QVariant());
+        QCOMPARE(SettingsStore().value("show_round_number"), QVariant());
         QVERIFY(!window->showRoundNumberAction->isChecked());
         window->showRoundNumberAction->trigger();
-        QCOMPARE(Store().value("show_round_number").toBool(), true);
+        QCOMPARE(SettingsStore().value("show_round_number").toBool(), true);
         QVERIFY(window->controller->showRoundNumber);
         QCOMPARE(window->windowTitle(), Untitled);
         QVERIFY(!window->fileOpenUtility->modified);
@@ -298,7 +290,7 @@ private slots:
         QVERIFY(window->controller->showRoundNumber);
 
         window->showRoundNumberAction->trigger();
-        QCOMPARE(Store().value("show_round_number").toBool(), false);
+        QCOMPARE(SettingsStore().value("show_round_number").toBool(), false);
         QVERIFY(!window->controller->showRoundNumber);
         QCOMPARE(window->windowTitle(), Untitled);
     }
@@ -552,12 +544,12 @@ private slots:
         QFETCH(bool, chinese);
         window.reset();
         if (stored.isValid())
-            Store().setValue("language", stored);
+            SettingsStore().setValue("language", stored);
         QLocale::setDefault(QLocale(locale));
         window.reset(new MainWindow);
         QCOMPARE(window->chineseAction->isChecked(), chinese);
         QCOMPARE(window->englishAction->isChecked(), !chinese);
-        QCOMPARE(Store().value("language"), stored);
+        QCOMPARE(SettingsStore().value("language"), stored);
         QCOMPARE(QCoreApplication::translate("MainWindow", "HelpFile"),
                  chinese ? QStringLiteral("manual_chs.pdf") : QStringLiteral("manual_eng.pdf"));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel") != "Cancel", chinese);
@@ -568,7 +560,7 @@ private slots:
         AddPlayers({"Ann"});
         window->chineseAction->trigger();
         QVERIFY(window->chineseAction->isChecked());
-        QCOMPARE(Store().value("language").toInt(), 25);
+        QCOMPARE(SettingsStore().value("language").toInt(), 25);
         QCOMPARE(QCoreApplication::translate("MainWindow", "HelpFile"), QStringLiteral("manual_chs.pdf"));
         QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != "Cancel");
         QCOMPARE(window->saveAction->text(), QCoreApplication::translate("MainWindow", "Save..."));
@@ -579,7 +571,7 @@ private slots:
         QVERIFY(!window->windowTitle().contains("Untitled"));
 
         window->englishAction->trigger();
-        QCOMPARE(Store().value("language").toInt(), 31);
+        QCOMPARE(SettingsStore().value("language").toInt(), 31);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
         QCOMPARE(window->saveAction->text(), QStringLiteral("Save..."));
         QCOMPARE(window->newAction->text(), QStringLiteral("New"));
@@ -594,7 +586,7 @@ private slots:
     void choosingTheActiveLanguageAgain()
     {
         window->englishAction->trigger();
-        QCOMPARE(Store().value("language").toInt(), 31);
+        QCOMPARE(SettingsStore().value("language").toInt(), 31);
         QCOMPARE(window->saveAction->text(), QStringLiteral("Save..."));
         QCOMPARE(window->windowTitle(), Untitled);
     }

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "options.h"
+#include "settingsstore.h"
 #include "testsupport.h"
 
 
@@ -9,7 +10,14 @@ class TestOptions : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { TestSupport::IsolateSettings(); }
-    void init() { QSettings(QStringLiteral("Vantrel"), QStringLiteral("Lumora")).clear(); }
+    void init() { SettingsStore().clear(); }
+
+    // The maker's and program's names fix where the settings of earlier
+    // versions are found.
+    void storeKeepsItsPlace()
+    {
+        QCOMPARE(SettingsStore().fileName(), QSettings(QStringLiteral("Vantrel"), QStringLiteral("Lumora")).fileName());
+    }
 
     void emptyStoreKeepsDefaults()
     {
@@ -46,7 +54,7 @@ private slots:
         options.lineColor = QColor(1, 2, 3, 40);
         QVERIFY(options.Save());
 
-        QSettings settings(QStringLiteral("Vantrel"), QStringLiteral("Lumora"));
+        QSettings settings = SettingsStore();
         QCOMPARE(settings.allKeys().size(), 11);
         QCOMPARE(settings.value("iconsize").toSize(), QSize(120, 90));
         QCOMPARE(settings.value("xspace").toInt(), 80);
@@ -104,7 +112,7 @@ private slots:
     {
         QFETCH(QVariant, stored);
         QFETCH(QColor, expected);
-        QSettings(QStringLiteral("Vantrel"), QStringLiteral("Lumora")).setValue("winnerlinecolor", stored);
+        SettingsStore().setValue("winnerlinecolor", stored);
         Options options;
         options.Load();
         QCOMPARE(options.winnerLineColor, expected);
@@ -128,7 +136,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QVariant, stored);
         QFETCH(int, expected);
-        QSettings(QStringLiteral("Vantrel"), QStringLiteral("Lumora")).setValue(key, stored);
+        SettingsStore().setValue(key, stored);
         Options options;
         options.Load();
         const QHash<QString, int> loaded{{"playerfontsize", options.playerFontSize},

@@ -16,6 +16,7 @@
 #include "options.h"
 #include "prompt.h"
 #include "richtextitem.h"
+#include "settingsstore.h"
 #include "testsupport.h"
 
 namespace {
@@ -82,6 +83,15 @@ void WhenShown(const std::function<void(const Form &)> &callback)
     });
 }
 
+// Opens the options dialog on the default options, runs the checks on it
+// and closes it unchanged.
+void Inspect(const std::function<void(const Form &)> &checks)
+{
+    Options options;
+    WhenShown(checks);
+    QVERIFY(!options.ExecDialog(nullptr));
+}
+
 QColor ShownColor(const QPushButton *button)
 {
     return button->autoFillBackground() ? button->palette().color(QPalette::Button) : QColor();
@@ -89,7 +99,7 @@ QColor ShownColor(const QPushButton *button)
 
 QStringList StoredKeys()
 {
-    return QSettings("Vantrel", "Lumora").allKeys();
+    return SettingsStore().allKeys();
 }
 
 } // namespace
@@ -98,24 +108,24 @@ class TestOptionsDialog : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        TestSupport::IsolateSettings();
-        TestSupport::ScriptPrompts();
-    }
+    void initTestCase() { TestSupport::IsolateProgram(); }
     void init()
     {
-        QSettings("Vantrel", "Lumora").clear();
+        SettingsStore().clear();
         Prompt::SetScripted(true);
     }
 
-    void formFollowsTheTabOrderAndOffersTheLists()
+    void titleAndSize()
     {
-        Options options;
-        WhenShown([](const Form &form) {
+        Inspect([](const Form &form) {
             QCOMPARE(form.dialog->windowTitle(), QStringLiteral("Options..."));
             QCOMPARE(form.dialog->size(), QSize(288, 385));
+        });
+    }
 
+    void tabOrderFollowsTheForm()
+    {
+        Inspect([](const Form &form) {
             const QList<QWidget *> order = {form.editLogoSizeX, form.editLogoSizeY, form.editXSpace, form.editYSpace,
                 form.comboPlayerFontSize, form.btnPlayerFontColor, form.comboMemoFontSize, form.btnMemoFontColor,
                 form.comboLineThickness, form.btnLineColor, form.comboWinnerLineThickness, form.btnWinnerLineColor};
@@ -127,57 +137,95 @@ private slots:
             }
             QCOMPARE(tabbing.mid(0, order.size()), order);
             QVERIFY(form.buttonBox->isAncestorOf(tabbing.last()));
+        });
+    }
 
-            // Labels in column 0, each field across columns 1 to 3; the logo
-            // size's two fields share row 0 with the "x" between them.
+    // Labels in column 0, each field across columns 1 to 3; the logo size's
+    // two fields share row 0 with the "x" between them.
+    void gridPlacesLabelsAndFields_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<int>>("cell");
+        QTest::newRow("labelLogoSize") << "labelLogoSize" << QList<int>({0, 0, 1});
+        QTest::newRow("editLogoSizeX") << "editLogoSizeX" << QList<int>({0, 1, 1});
+        QTest::newRow("label_2") << "label_2" << QList<int>({0, 2, 1});
+        QTest::newRow("editLogoSizeY") << "editLogoSizeY" << QList<int>({0, 3, 1});
+        const QList<QPair<const char *, const char *>> rows = {{"labelXSpace", "editXSpace"},
+            {"labelYSpace", "editYSpace"}, {"labelPlayerFontSize", "comboPlayerFontSize"},
+            {"labelPlayerColor", "btnPlayerFontColor"}, {"labelMemoSize", "comboMemoFontSize"},
+            {"labelMemoColor", "btnMemoFontColor"}, {"labelLineThickness", "comboLineThickness"},
+            {"labelLineColor", "btnLineColor"}, {"labelWinnerLineThickness", "comboWinnerLineThickness"},
+            {"labelWinnerLineColor", "btnWinnerLineColor"}};
+        for (int row = 1; row <= rows.size(); ++row) {
+            const auto &[label, field] = rows[row - 1];
+            QTest::newRow(label) << QString::fromLatin1(label) << QList<int>({row, 0, 1});
+            QTest::newRow(field) << QString::fromLatin1(field) << QList<int>({row, 1, 3});
+        }
+    }
+    void gridPlacesLabelsAndFields()
+    {
+        QFETCH(QString, name);
+        QFETCH(QList<int>, cell);
+        Inspect([name, cell](const Form &form) {
             auto *grid = form.dialog->findChild<QGridLayout *>("gridLayout");
             QVERIFY(grid);
-            auto cell = [grid](const char *name) {
-                int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
-                grid->getItemPosition(grid->indexOf(grid->parentWidget()->findChild<QWidget *>(name)), &row, &column,
-                                      &rowSpan, &columnSpan);
-                return QList<int>{row, column, columnSpan};
-            };
-            QCOMPARE(cell("labelLogoSize"), QList<int>({0, 0, 1}));
-            QCOMPARE(cell("editLogoSizeX"), QList<int>({0, 1, 1}));
-            QCOMPARE(cell("label_2"), QList<int>({0, 2, 1}));
-            QCOMPARE(cell("editLogoSizeY"), QList<int>({0, 3, 1}));
-            const QList<QPair<const char *, const char *>> rows = {{"labelXSpace", "editXSpace"},
-                {"labelYSpace", "editYSpace"}, {"labelPlayerFontSize", "comboPlayerFontSize"},
-                {"labelPlayerColor", "btnPlayerFontColor"}, {"labelMemoSize", "comboMemoFontSize"},
-                {"labelMemoColor", "btnMemoFontColor"}, {"labelLineThickness", "comboLineThickness"},
-                {"labelLineColor", "btnLineColor"}, {"labelWinnerLineThickness", "comboWinnerLineThickness"},
-                {"labelWinnerLineColor", "btnWinnerLineColor"}};
-            for (int row = 1; row <= rows.size(); ++row) {
-                QCOMPARE(cell(rows[row - 1].first), QList<int>({row, 0, 1}));
-                QCOMPARE(cell(rows[row - 1].second), QList<int>({row, 1, 3}));
-            }
+            int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(grid->parentWidget()->findChild<QWidget *>(name)), &row, &column,
+                                  &rowSpan, &columnSpan);
+            QCOMPARE(QList<int>({row, column, columnSpan}), cell);
+        });
+    }
 
-            for (QLineEdit *edit : {form.editLogoSizeX, form.editLogoSizeY, form.editXSpace, form.editYSpace}) {
-                QVERIFY(edit->validator());
-                QString digits = QStringLiteral("120"), letters = QStringLiteral("12a"), minus = QStringLiteral("-5");
-                int pos = 0;
-                QCOMPARE(edit->validator()->validate(digits, pos), QValidator::Acceptable);
-                QCOMPARE(edit->validator()->validate(letters, pos), QValidator::Invalid);
-                QCOMPARE(edit->validator()->validate(minus, pos), QValidator::Invalid);
-                QVERIFY(edit->alignment() & Qt::AlignRight);
-            }
+    void numberFieldsTakeDigitsOnlyAlignedRight_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        for (const char *name : {"editLogoSizeX", "editLogoSizeY", "editXSpace", "editYSpace"})
+            QTest::newRow(name) << QByteArray(name);
+    }
+    void numberFieldsTakeDigitsOnlyAlignedRight()
+    {
+        QFETCH(QByteArray, name);
+        Inspect([name](const Form &form) {
+            const QLineEdit *edit = form.find<QLineEdit>(name.constData());
+            QVERIFY(edit->validator());
+            QString digits = QStringLiteral("120"), letters = QStringLiteral("12a"), minus = QStringLiteral("-5");
+            int pos = 0;
+            QCOMPARE(edit->validator()->validate(digits, pos), QValidator::Acceptable);
+            QCOMPARE(edit->validator()->validate(letters, pos), QValidator::Invalid);
+            QCOMPARE(edit->validator()->validate(minus, pos), QValidator::Invalid);
+            QVERIFY(edit->alignment() & Qt::AlignRight);
+        });
+    }
 
-            const QStringList sizes = {
-                "6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
-            const QStringList widths = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "12"};
-            auto texts = [](const QComboBox *combo) {
-                QStringList result;
-                for (int i = 0; i < combo->count(); ++i)
-                    result << combo->itemText(i);
-                return result;
-            };
-            QCOMPARE(texts(form.comboPlayerFontSize), sizes);
-            QCOMPARE(texts(form.comboMemoFontSize), sizes + QStringList{"0 (Not Show)"});
-            QCOMPARE(texts(form.comboLineThickness), widths);
-            QCOMPARE(texts(form.comboWinnerLineThickness), widths);
+    void listsOfferTheSizesAndWidths_data()
+    {
+        const QStringList sizes = {
+            "6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
+        const QStringList widths = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "12"};
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("player font size") << QByteArray("comboPlayerFontSize") << sizes;
+        QTest::newRow("memo font size") << QByteArray("comboMemoFontSize") << sizes + QStringList{"0 (Not Show)"};
+        QTest::newRow("line thickness") << QByteArray("comboLineThickness") << widths;
+        QTest::newRow("winner line thickness") << QByteArray("comboWinnerLineThickness") << widths;
+    }
+    void listsOfferTheSizesAndWidths()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QStringList, texts);
+        Inspect([name, texts](const Form &form) {
+            const QComboBox *combo = form.find<QComboBox>(name.constData());
+            QStringList shown;
+            for (int i = 0; i < combo->count(); ++i)
+                shown << combo->itemText(i);
+            QCOMPARE(shown, texts);
+        });
+    }
 
-            // Each width entry pictures a black line of its width across a blank strip.
+    // Each width entry pictures a black line of its width across a blank strip.
+    void widthEntriesPictureTheirLine()
+    {
+        Inspect([](const Form &form) {
             QCOMPARE(form.comboLineThickness->iconSize(), QSize(50, 16));
             const QImage thickest = form.comboWinnerLineThickness->itemIcon(10).pixmap(QSize(50, 16)).toImage();
             QCOMPARE(thickest.size(), QSize(50, 16));
@@ -189,22 +237,30 @@ private slots:
             QVERIFY(thinnest.pixelColor(25, 5) != QColor(Qt::black));
             QVERIFY(thinnest.pixelColor(2, 8) != QColor(Qt::black));
             QVERIFY(thinnest.pixelColor(48, 8) != QColor(Qt::black));
-
-            for (QPushButton *button : form.colorButtons()) {
-                QVERIFY(button->isFlat());
-                QVERIFY(button->text().isEmpty());
-                QCOMPARE(button->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
-                QCOMPARE(button->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
-            }
-            form.dialog->reject();
         });
-        QVERIFY(!options.ExecDialog(nullptr));
+    }
+
+    void colorButtonsAreFlatSwatches_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        for (const char *name : {"btnPlayerFontColor", "btnMemoFontColor", "btnLineColor", "btnWinnerLineColor"})
+            QTest::newRow(name) << QByteArray(name);
+    }
+    void colorButtonsAreFlatSwatches()
+    {
+        QFETCH(QByteArray, name);
+        Inspect([name](const Form &form) {
+            const QPushButton *button = form.find<QPushButton>(name.constData());
+            QVERIFY(button->isFlat());
+            QVERIFY(button->text().isEmpty());
+            QCOMPARE(button->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+            QCOMPARE(button->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+        });
     }
 
     void showsTheDefaults()
     {
-        Options options;
-        WhenShown([](const Form &form) {
+        Inspect([](const Form &form) {
             QCOMPARE(form.editLogoSizeX->text(), QStringLiteral("80"));
             QCOMPARE(form.editLogoSizeY->text(), QStringLiteral("80"));
             QCOMPARE(form.editXSpace->text(), QStringLiteral("80"));
@@ -217,9 +273,7 @@ private slots:
             QCOMPARE(ShownColor(form.btnMemoFontColor), QColor(QRgb(0xa0a0a4)));
             QCOMPARE(ShownColor(form.btnLineColor), QColor(QRgb(0xa0a0a4)));
             QCOMPARE(ShownColor(form.btnWinnerLineColor), QColor(QRgb(0x3e9eff)));
-            form.dialog->reject();
         });
-        QVERIFY(!options.ExecDialog(nullptr));
     }
 
     void notShowIsStoredAsTheEndMarker()
@@ -231,7 +285,7 @@ private slots:
         });
         QVERIFY(options.ExecDialog(nullptr));
         QCOMPARE(options.memoFontSize, -1);
-        QCOMPARE(QSettings("Vantrel", "Lumora").value("memofontsize").toInt(), -1);
+        QCOMPARE(SettingsStore().value("memofontsize").toInt(), -1);
 
         Options reloaded;
         reloaded.Load();
@@ -261,7 +315,7 @@ private slots:
         QFETCH(int, stored);
         QFETCH(QString, shown);
         QFETCH(int, saved);
-        QSettings("Vantrel", "Lumora").setValue(key, stored);
+        SettingsStore().setValue(key, stored);
         Options options;
         options.Load();
 
@@ -273,7 +327,7 @@ private slots:
             form.dialog->accept();
         });
         QVERIFY(options.ExecDialog(nullptr));
-        QCOMPARE(QSettings("Vantrel", "Lumora").value(key).toInt(), saved);
+        QCOMPARE(SettingsStore().value(key).toInt(), saved);
     }
 
     void cancelChangesNothing()

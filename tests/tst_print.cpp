@@ -133,8 +133,7 @@ private:
 private slots:
     void initTestCase()
     {
-        TestSupport::IsolateSettings();
-        TestSupport::ScriptPrompts();
+        TestSupport::IsolateProgram();
         if (!cups.Start()) {
             cupsMissing = "a private CUPS scheduler cannot run here: " + cups.Error();
             return;

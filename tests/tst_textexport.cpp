@@ -136,11 +136,7 @@ class TestTextExport : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        TestSupport::IsolateSettings();
-        TestSupport::ScriptPrompts();
-    }
+    void initTestCase() { TestSupport::IsolateProgram(); }
 
     // The golden files hold what a fixed-pitch viewer must show: UTF-8 text,
     // two columns per Chinese character and per line-drawing cell.

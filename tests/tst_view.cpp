@@ -47,11 +47,7 @@ class TestView : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        TestSupport::IsolateSettings();
-        TestSupport::ScriptPrompts();
-    }
+    void initTestCase() { TestSupport::IsolateProgram(); }
 
     void init()
     {

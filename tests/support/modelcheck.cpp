@@ -186,8 +186,8 @@ QString CheckItems(const Controller &c)
     QSet<const Node *> seen;
     for (const Item *item : c.items) {
         const Node *node = item->GetNode();
-        if (item->IsMatch() != bool(dynamic_cast<const Match *>(item))
-            || item->IsMatch() == bool(dynamic_cast<const Player *>(item)))
+        if (item->IsMatch() != bool(qgraphicsitem_cast<const Match *>(item))
+            || item->IsMatch() == bool(qgraphicsitem_cast<const Player *>(item)))
             return QStringLiteral("an item's IsMatch disagrees with its class");
         const bool nodeIsMatch = dynamic_cast<const MatchNode *>(node) != nullptr;
         if (!node || nodeIsMatch != item->IsMatch())

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "prompt.h"
+#include "settingsstore.h"
 
 namespace TestSupport {
 
@@ -17,7 +18,7 @@ void IsolateSettings()
     settingsDir = new QTemporaryDir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir->path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir->path());
-    QSettings("Vantrel", "Lumora").clear();
+    SettingsStore().clear();
 }
 
 QString SettingsFolder()
@@ -28,6 +29,12 @@ QString SettingsFolder()
 void ScriptPrompts()
 {
     Prompt::SetScripted(true);
+}
+
+void IsolateProgram()
+{
+    IsolateSettings();
+    ScriptPrompts();
 }
 
 } // namespace TestSupport

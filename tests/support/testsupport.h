@@ -18,6 +18,10 @@ QString SettingsFolder();
 // (see prompt.h) instead of blocking.
 void ScriptPrompts();
 
+// IsolateSettings() and ScriptPrompts() together: the set-up of a test that
+// runs the program's windows and dialogs. Call in initTestCase().
+void IsolateProgram();
+
 } // namespace TestSupport
 
 #endif // TESTSUPPORT_H

@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -25,6 +24,7 @@
 #include "mainwindow.h"
 #include "printdialog.h"
 #include "prompt.h"
+#include "settingsstore.h"
 #include "view.h"
 
 namespace {
@@ -262,7 +262,7 @@ QList<QPair<QString, QString>> MenuShortcuts(const MainWindow &window)
 Illustrations Illustrate(bool chinese, const QString &workFolder)
 {
     {
-        QSettings settings(QStringLiteral("Vantrel"), QStringLiteral("Lumora"));
+        QSettings settings = SettingsStore();
         settings.clear();
         settings.setValue(QStringLiteral("language"), chinese ? 25 : 31);
         // Smaller logos and rows let the whole sample bracket fit the window.

@@ -1,0 +1,6 @@
+#include "settingsstore.h"
+
+QSettings SettingsStore()
+{
+    return QSettings(QStringLiteral("Vantrel"), QStringLiteral("Lumora"));
+}
