@@ -18,22 +18,12 @@
 
 using BracketFixture::AddPlayer;
 using BracketFixture::Names;
+using TestSupport::ReadAll;
+using TestSupport::WriteAll;
 
 namespace {
 
 const QString DocumentsData = QStringLiteral(LUMORA_TEST_DATA "/documents");
-
-QByteArray ReadAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
 
 bool WellFormed(const QByteArray &bytes)
 {

@@ -10,6 +10,8 @@
 #include "testsupport.h"
 
 using BracketFixture::AddPlayer;
+using TestSupport::ReadAll;
+using TestSupport::WriteAll;
 
 namespace {
 
@@ -104,18 +106,6 @@ bool Export(Controller &controller, char kind, const QString &fileName)
     default:
         return controller.ExportResultText(fileName);
     }
-}
-
-QByteArray ReadAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 // Numbered players with names filled out to nameLength, arranged in order,

@@ -1,6 +1,7 @@
 #ifndef TESTSUPPORT_H
 #define TESTSUPPORT_H
 
+#include <QByteArray>
 #include <QString>
 
 class MainWindow;
@@ -21,6 +22,11 @@ void ScriptPrompts();
 // IsolateSettings() and ScriptPrompts() together: the set-up of a test that
 // runs the program's windows and dialogs. Call in initTestCase().
 void IsolateProgram();
+
+// A file's bytes, or none when it cannot be read.
+QByteArray ReadAll(const QString &fileName);
+// Writes the bytes as the whole file; false when any of it fails.
+bool WriteAll(const QString &fileName, const QByteArray &bytes);
 
 } // namespace TestSupport
 
