@@ -12,7 +12,7 @@ set(LUMORA_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/lumora)
 # own (qt_standard_project_setup would otherwise ask for one).
 set_target_properties(lumora PROPERTIES INSTALL_RPATH "")
 install(TARGETS lumora RUNTIME DESTINATION ${LUMORA_PROGRAM_DIR})
-install(FILES ${CMAKE_BINARY_DIR}/manual_eng.pdf ${CMAKE_BINARY_DIR}/manual_chs.pdf
+install(FILES ${PROJECT_BINARY_DIR}/manual_eng.pdf ${PROJECT_BINARY_DIR}/manual_chs.pdf
     DESTINATION ${LUMORA_PROGRAM_DIR} OPTIONAL)
 
 file(RELATIVE_PATH LUMORA_LINK_TARGET
@@ -24,13 +24,13 @@ install(CODE "
     file(CREATE_LINK \"${LUMORA_LINK_TARGET}\" \"\${bindir}/lumora\" SYMBOLIC)
 ")
 
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/lumora.desktop
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lumora.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/lumora-mime.xml
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lumora-mime.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME lumora.xml)
-install(FILES ${CMAKE_SOURCE_DIR}/images/lumora.png
+install(FILES ${PROJECT_SOURCE_DIR}/images/lumora.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
-install(FILES ${CMAKE_SOURCE_DIR}/images/lumora.png
+install(FILES ${PROJECT_SOURCE_DIR}/images/lumora.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/mimetypes RENAME application-x-lumora.png)
 
 # A direct install (no DESTDIR staging for a package) refreshes the desktop's
