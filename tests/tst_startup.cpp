@@ -272,10 +272,17 @@ private:
     }
 
     // Exit's key typed into the focused window; the process ends on its own.
+    // A window just shown may not have taken its first key yet, so the key is
+    // typed again while the program runs (typing fails once the window is gone).
     void ExitByShortcut(const QString &window)
     {
         QVERIFY2(!window.isEmpty(), qPrintable(lumora.Report()));
-        TYPE(window, "ctrl+x");
+        QElapsedTimer sinceFirstKey;
+        sinceFirstKey.start();
+        while (lumora.IsRunning() && sinceFirstKey.elapsed() < SystemWaitMilliseconds) {
+            x11.Type(window, QStringLiteral("ctrl+x"));
+            lumora.WaitForExit(5000);
+        }
         ExpectCleanExit();
     }
 
