@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,15 +44,16 @@
 
 namespace {
 
-// Peak resident memory of this process in KiB.
-long PeakMemoryKiB()
+// A memory figure of this process in KiB: "VmHWM" (peak resident) or
+// "VmRSS" (resident now).
+long MemoryKiB(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
         return -1;
     const QStringList lines = QString::fromLatin1(status.readAll()).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
-        if (line.startsWith(QLatin1String("VmHWM:")))
+        if (line.startsWith(QLatin1String(field) + QLatin1Char(':')))
             return line.section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char(' '), 0, 0).toLong();
     }
     return -1;
@@ -145,17 +147,23 @@ public:
     // has nothing left to do.
     void Measure(const std::function<void()> &operation)
     {
+        if (times.empty())
+            residentBefore = MemoryKiB("VmRSS");
         QElapsedTimer timer;
         timer.start();
         operation();
         Settle();
         times.push_back(timer.nsecsElapsed() / 1e6);
+        residentAfter = MemoryKiB("VmRSS");
     }
 
     QTemporaryDir folder;
     std::unique_ptr<MainWindow> window;
     // Of the repetitions measured, in milliseconds.
     std::vector<double> times;
+    // Resident memory before the first measured run and after the last.
+    long residentBefore = 0;
+    long residentAfter = 0;
 };
 
 // A kind of work: prepares what it needs, then measures `repetitions` runs on
@@ -301,6 +309,72 @@ void DragMatch(Bench &bench, int n, int repetitions)
     }
 }
 
+// The step taken back is timed, or the step done again.
+void History(Bench &bench, int repetitions, bool timeUndo)
+{
+    QUndoStack &history = *bench.window->undoStack;
+    for (int i = 0; i < repetitions; ++i) {
+        if (timeUndo) {
+            bench.Measure([&] { history.undo(); });
+            history.redo();
+        } else {
+            history.undo();
+            Settle();
+            bench.Measure([&] { history.redo(); });
+        }
+        Settle();
+    }
+}
+
+void UndoAutoArrange(Bench &bench, int n, int repetitions)
+{
+    bench.BatchAdd(n);
+    bench.window->DoAutoArrangeBrackets();
+    Settle();
+    History(bench, repetitions, true);
+}
+
+void RedoAutoArrange(Bench &bench, int n, int repetitions)
+{
+    bench.BatchAdd(n);
+    bench.window->DoAutoArrangeBrackets();
+    Settle();
+    History(bench, repetitions, false);
+}
+
+// A single edit on a whole bracket: a first-round winner.
+void SetOneWinner(Bench &bench, int n)
+{
+    bench.Bracket(n, false);
+    bench.controller().SetWinner(bench.controller().matches.first(), 0);
+    Settle();
+}
+
+void UndoSetWinner(Bench &bench, int n, int repetitions)
+{
+    SetOneWinner(bench, n);
+    History(bench, repetitions, true);
+}
+
+void RedoSetWinner(Bench &bench, int n, int repetitions)
+{
+    SetOneWinner(bench, n);
+    History(bench, repetitions, false);
+}
+
+// 1,000 single edits in the history, each timed: winners set in turn over
+// the first round; the memory they add is the case's "added" figure.
+void ThousandEdits(Bench &bench, int n, int repetitions)
+{
+    bench.Bracket(n, false);
+    Controller &controller = bench.controller();
+    const int firstRound = int(controller.matches.size()) / 2;
+    for (int i = 0; i < repetitions; ++i)
+        bench.Measure([&] { controller.SetWinner(controller.matches.at(i % firstRound), (i / firstRound) % 2); });
+    if (bench.window->undoStack->count() != repetitions + 2)
+        qFatal("the edits were not recorded one step each");
+}
+
 void Refresh(Bench &bench, int n, int repetitions)
 {
     bench.Bracket(n, true);
@@ -389,10 +463,15 @@ const Case Cases[] = {
     {"export-order-text", 16384, 3, ExportOrderText},
     {"export-result-text", 1024, 3, ExportResultText},
     {"export-bracket-png", 1024, 3, ExportBracketPng},
+    {"undo-auto-arrange", 4096, 5, UndoAutoArrange},
+    {"redo-auto-arrange", 4096, 5, RedoAutoArrange},
+    {"undo-set-winner", 4096, 7, UndoSetWinner},
+    {"redo-set-winner", 4096, 7, RedoSetWinner},
+    {"history-of-1000-edits", 4096, 1000, ThousandEdits},
 };
 
 // Runs one case; returns the times of its repetitions in milliseconds.
-std::vector<double> RunCase(const QString &name, int n, int repetitions)
+std::vector<double> RunCase(const QString &name, int n, int repetitions, Bench **ran)
 {
     const auto entry = std::find_if(std::begin(Cases), std::end(Cases),
                                     [&](const Case &known) { return name == QLatin1String(known.name); });
@@ -401,6 +480,7 @@ std::vector<double> RunCase(const QString &name, int n, int repetitions)
     // Never destroyed: the process ends right after the case, and tearing
     // down a big scene is not what is measured.
     Bench &bench = *new Bench;
+    *ran = &bench;
     entry->run(bench, n, repetitions);
     return bench.times;
 }
@@ -419,11 +499,13 @@ int RunChild(const QStringList &arguments)
     const QString name = arguments.value(0);
     const int n = arguments.value(1).toInt();
     const int repetitions = arguments.value(2).toInt();
-    std::vector<double> times = RunCase(name, n, repetitions);
+    Bench *bench = nullptr;
+    std::vector<double> times = RunCase(name, n, repetitions, &bench);
     std::sort(times.begin(), times.end());
     const double median = times.size() % 2 ? times[times.size() / 2]
                                            : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
-    std::printf("RESULT %.3f %.3f %.3f %ld\n", median, times.front(), times.back(), PeakMemoryKiB());
+    std::printf("RESULT %.3f %.3f %.3f %ld %ld\n", median, times.front(), times.back(), MemoryKiB("VmHWM"),
+                bench->residentAfter - bench->residentBefore);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -440,8 +522,8 @@ int RunDriver(const QStringList &arguments)
     }
 
     QTextStream out(stdout);
-    out << "| operation | N | median | min | max | runs | peak memory |\n";
-    out << "|---|---:|---:|---:|---:|---:|---:|\n";
+    out << "| operation | N | median | min | max | runs | peak memory | added by the runs |\n";
+    out << "|---|---:|---:|---:|---:|---:|---:|---:|\n";
     out.flush();
     for (const Case &entry : Cases) {
         const QString name = QString::fromLatin1(entry.name);
@@ -456,7 +538,7 @@ int RunDriver(const QStringList &arguments)
         if (!finished) {
             child.kill();
             child.waitForFinished();
-            row += QStringLiteral("> %1 s | | | %2 | |").arg(limitSeconds).arg(entry.repetitions);
+            row += QStringLiteral("> %1 s | | | %2 | | |").arg(limitSeconds).arg(entry.repetitions);
         } else {
             const QStringList lines = QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char('\n'));
             QStringList fields;
@@ -464,14 +546,15 @@ int RunDriver(const QStringList &arguments)
                 if (line.startsWith(QLatin1String("RESULT ")))
                     fields = line.split(QLatin1Char(' '));
             }
-            if (fields.size() != 5)
-                row += QStringLiteral("failed | | | | |");
+            if (fields.size() != 6)
+                row += QStringLiteral("failed | | | | | |");
             else
-                row += QStringLiteral("%1 | %2 | %3 | %4 | %5 MB |")
+                row += QStringLiteral("%1 | %2 | %3 | %4 | %5 MB | %6 MB |")
                            .arg(Milliseconds(fields[1].toDouble()), Milliseconds(fields[2].toDouble()),
                                 Milliseconds(fields[3].toDouble()))
                            .arg(entry.repetitions)
-                           .arg(fields[4].toLong() / 1024);
+                           .arg(fields[4].toLong() / 1024)
+                           .arg(fields[5].toLong() / 1024);
         }
         out << row << '\n';
         out.flush();

@@ -89,6 +89,54 @@
         <source>N/A</source>
         <translation>暂无</translation>
     </message>
+    <message>
+        <source>Batch Add Players</source>
+        <translation>批量添加选手</translation>
+    </message>
+    <message>
+        <source>Add Player</source>
+        <translation>添加选手</translation>
+    </message>
+    <message>
+        <source>Edit Player</source>
+        <translation>编辑选手</translation>
+    </message>
+    <message>
+        <source>Swap Players</source>
+        <translation>交换选手</translation>
+    </message>
+    <message>
+        <source>Make Match</source>
+        <translation>组成比赛</translation>
+    </message>
+    <message>
+        <source>Move Players</source>
+        <translation>移动选手</translation>
+    </message>
+    <message>
+        <source>Set Winner</source>
+        <translation>设置胜者</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Random Arrange</source>
+        <translation>随机编排</translation>
+    </message>
+    <message>
+        <source>Auto Arrange</source>
+        <translation>自动编排</translation>
+    </message>
+    <message>
+        <source>Clear Brackets</source>
+        <translation>清除对阵</translation>
+    </message>
+    <message>
+        <source>Import Players</source>
+        <translation>导入选手</translation>
+    </message>
 </context>
 <context>
     <name>EditPlayerDialog</name>
@@ -344,6 +392,22 @@ Do you want to replace it?</source>
     <message>
         <source>Could not print document. Please check whether the printer is accessable.</source>
         <translation>无法打印文档。请检查打印机是否可用。</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>撤销 %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>重做 %1</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,7 @@ void BatchAddPlayerDialog::RunBatchAdd(QWidget *parent, Controller &controller)
     dialog.GetValues(prefix, count, fillZero);
     if (count <= 0)
         return;
+    const Controller::Edit edit(controller, QT_TRANSLATE_NOOP("Controller", "Batch Add Players"));
     // One batch: the drawing, the tables and the title follow once at the end.
     Controller::Batch batch(controller);
     controller.ClearBrackets();

@@ -12,6 +12,7 @@
 
 #include "bracketdraw.h"
 #include "documentfile.h"
+#include "editstep.h"
 #include "editplayerdialog.h"
 #include "item.h"
 #include "mainwindow.h"
@@ -55,22 +56,10 @@ void Controller::SetRandomSeed(std::optional<unsigned> seed)
 
 PlayerNode *Controller::AddPlayer(const PlayerInfo &info)
 {
+    const Edit edit(*this, QT_TR_NOOP("Add Player"));
     auto *record = new PlayerInfo(info);
-    record->index = players.size();
-    record->redraw = false;
-    players.append(record);
-    entryOrder.append(record);
-
-    auto *leaf = new PlayerNode;
-    leaf->info = record;
-    playerNodes.append(leaf);
-
-    auto *item = new Player(leaf);
-    const QRectF bounds = item->boundingRect();
-    UpdateExtents(bounds.width(), bounds.height());
-    Place(item);
-    items.append(item);
-    itemOf.insert(leaf, item);
+    record->serial = nextSerial++;
+    PlayerNode *leaf = InsertPlayer(record, int(entryOrder.size()));
 
     Refresh();
     // Keeps the button under the last player in sight while players are added.
@@ -81,8 +70,29 @@ PlayerNode *Controller::AddPlayer(const PlayerInfo &info)
     return leaf;
 }
 
+PlayerNode *Controller::InsertPlayer(PlayerInfo *record, int entryPosition)
+{
+    record->index = int(players.size());
+    record->redraw = false;
+    players.append(record);
+    entryOrder.insert(entryPosition, record);
+
+    auto *leaf = new PlayerNode;
+    leaf->info = record;
+    playerNodes.insert(entryPosition, leaf);
+
+    auto *item = new Player(leaf);
+    const QRectF bounds = item->boundingRect();
+    UpdateExtents(bounds.width(), bounds.height());
+    Place(item);
+    items.append(item);
+    itemOf.insert(leaf, item);
+    return leaf;
+}
+
 void Controller::EditPlayer(PlayerInfo *info)
 {
+    const Edit edit(*this, QT_TR_NOOP("Edit Player"));
     if (!info || !EditPlayerDialog::RunEditPlayer(mainWindow, *info))
         return;
     // The items still show the same record, so only the flag makes them
@@ -109,6 +119,8 @@ bool Controller::CanMakeMatch(PlayerNode *target, PlayerNode *source) const
 
 MatchNode *Controller::MakeMatch(PlayerNode *target, PlayerNode *source)
 {
+    const Edit edit(*this, source->parent && source->parent == target->parent ? QT_TR_NOOP("Swap Players")
+                                                                              : QT_TR_NOOP("Make Match"));
     MatchNode *match = nullptr;
     if (source->parent == target->parent) {
         if (source->parent) {
@@ -174,6 +186,7 @@ MatchNode *Controller::MakeMatch(PlayerNode *target, PlayerNode *source)
 
 bool Controller::ReorderPlayers(PlayerNode *target, PlayerNode *source)
 {
+    const Edit edit(*this, QT_TR_NOOP("Move Players"));
     // Every record's index is its row, so the runs are found without a search.
     const int sf = source->FirstLeaf()->info->index;
     const int sl = source->LastLeaf()->info->index;
@@ -201,6 +214,7 @@ bool Controller::ReorderPlayers(PlayerNode *target, PlayerNode *source)
 
 void Controller::SetWinner(MatchNode *match, int choice)
 {
+    const Edit edit(*this, QT_TR_NOOP("Set Winner"));
     match->SetWinner(choice);
     Refresh();
     MeasureWinnerLabels();
@@ -223,6 +237,7 @@ void Controller::MeasureWinnerLabels()
 
 void Controller::DeleteNode(PlayerNode *node)
 {
+    const Edit edit(*this, QT_TR_NOOP("Delete"));
     // The node, its own match, and every match and result node up to the root.
     QSet<const Node *> doomed;
     QList<MatchNode *> doomedMatches;
@@ -268,6 +283,7 @@ void Controller::DeleteNode(PlayerNode *node)
 
 void Controller::ArrangeBrackets(bool random)
 {
+    const Edit edit(*this, random ? QT_TR_NOOP("Random Arrange") : QT_TR_NOOP("Auto Arrange"));
     Batch batch(*this);
     RemoveAllMatches();
 
@@ -302,6 +318,7 @@ void Controller::ArrangeBrackets(bool random)
 
 void Controller::ClearBrackets()
 {
+    const Edit edit(*this, QT_TR_NOOP("Clear Brackets"));
     Batch batch(*this);
     RemoveAllMatches();
     players = entryOrder;
@@ -510,6 +527,7 @@ void Controller::NotifyChanged()
 // Of the scrolls asked for inside a batch, the last one counts.
 void Controller::CentreView()
 {
+    editCentres = true;
     if (Deferred(Step::Centre)) {
         pending.setFlag(Step::ScrollToItem, false);
         scrollTarget = nullptr;
@@ -655,7 +673,144 @@ bool Controller::SaveDocument(const QString &fileName)
 bool Controller::LoadDocument(const QString &fileName)
 {
     lastFileError.clear();
-    return DocumentFile::Load(*this, fileName, &lastFileError);
+    // Reading is no edit of the user's: the history starts after it.
+    const bool wasRestoring = std::exchange(restoring, true);
+    const bool read = DocumentFile::Load(*this, fileName, &lastFileError);
+    restoring = wasRestoring;
+    return read;
+}
+
+void Controller::BeginEdit()
+{
+    if (editDepth++ > 0 || !history || restoring)
+        return;
+    shapes = std::make_unique<ShapeCatalogue>();
+    editStart = DocumentState::Of(*this, *shapes);
+    editCentres = false;
+}
+
+void Controller::EndEdit(const char *text)
+{
+    if (--editDepth > 0 || !editStart)
+        return;
+    const DocumentState start = *std::exchange(editStart, std::nullopt);
+    const DocumentState end = DocumentState::Of(*this, *shapes);
+    shapes.reset();
+    DocumentDelta redo = DocumentDelta::Between(start, end);
+    if (redo.IsEmpty())
+        return;
+    DocumentDelta undo = DocumentDelta::Between(end, start);
+    redo.centres = undo.centres = editCentres;
+    // The step keeps the name untranslated: the menu words it in the
+    // language of the moment.
+    history->push(new EditStep(*this, QString::fromUtf8(text), std::move(undo), std::move(redo)));
+}
+
+QHash<PositionKey, PlayerNode *> Controller::PositionsByKey() const
+{
+    QHash<PositionKey, PlayerNode *> positions;
+    positions.reserve(playerNodes.size() + matches.size());
+    for (PlayerNode *leaf : playerNodes)
+        positions.insert(KeyOf(leaf->info->serial, leaf->info->serial), leaf);
+    for (MatchNode *match : matches)
+        positions.insert(KeyOf(match->result.FirstLeaf()->info->serial, match->result.LastLeaf()->info->serial),
+                         &match->result);
+    return positions;
+}
+
+void Controller::Restore(const DocumentDelta &delta)
+{
+    const bool wasRestoring = std::exchange(restoring, true);
+    QList<PlayerInfo *> edited;
+    QGraphicsItem *shown = nullptr;
+    {
+        Batch batch(*this);
+        QHash<PositionKey, PlayerNode *> at = PositionsByKey();
+        auto serialsOf = [this](qsizetype from, qsizetype count) {
+            QList<int> serials;
+            serials.reserve(count);
+            for (qsizetype i = from; i < from + count; ++i)
+                serials.append(players.at(i)->serial);
+            return serials;
+        };
+        const QList<int> top = serialsOf(0, delta.keptTop);
+        const QList<int> bottom = serialsOf(players.size() - delta.keptBottom, delta.keptBottom);
+
+        // Highest first: each match taken away is the top of what is left of its tree.
+        if (delta.removesAllMatches) {
+            RemoveAllMatches();
+        } else {
+            for (PositionKey key : delta.removedMatches)
+                DeleteNode(at.value(key));
+        }
+        for (int serial : delta.removedPlayers)
+            DeleteNode(at.value(KeyOf(serial, serial)));
+        for (const DocumentDelta::Entry &entry : delta.addedPlayers) {
+            auto *record = new PlayerInfo;
+            record->serial = entry.player.serial;
+            record->name = entry.player.name;
+            record->memo = entry.player.memo;
+            record->logoFile = entry.player.logoFile;
+            shown = itemOf.value(InsertPlayer(record, entry.position));
+        }
+
+        QHash<int, PlayerInfo *> records;
+        records.reserve(players.size());
+        for (PlayerInfo *record : std::as_const(players))
+            records.insert(record->serial, record);
+        for (const DocumentState::Player &player : delta.editedPlayers) {
+            PlayerInfo *record = records.value(player.serial);
+            record->name = player.name;
+            record->memo = player.memo;
+            record->logoFile = player.logoFile;
+            record->redraw = true;
+            edited.append(record);
+        }
+        if (delta.rowsChanged) {
+            QList<PlayerInfo *> rows;
+            rows.reserve(top.size() + delta.middleRows.size() + bottom.size());
+            for (const QList<int> *part : {&top, &delta.middleRows, &bottom}) {
+                for (int serial : *part)
+                    rows.append(records.value(serial));
+            }
+            players = rows;
+            RenumberPlayers();
+        }
+
+        // The rows are in their final order, so each new match finds its
+        // entries' rows side by side and moves none.
+        at = PositionsByKey();
+        for (const auto &[first, second] : delta.addedMatches) {
+            MatchNode *match = MakeMatch(at.value(second), at.value(first));
+            at.insert(KeyOf(match->result.FirstLeaf()->info->serial, match->result.LastLeaf()->info->serial),
+                      &match->result);
+            shown = itemOf.value(match);
+        }
+        for (const DocumentDelta::Winner &winner : delta.winners) {
+            MatchNode *match = at.value(winner.match)->match;
+            match->SetWinner(winner.winner);
+            if (!shown)
+                shown = itemOf.value(match);
+        }
+        UpdateResults();
+        Refresh();
+        if (delta.centres)
+            CentreView();
+        else if (shown)
+            ScrollTo(shown);
+        else if (!edited.isEmpty())
+            ScrollTo(itemOf.value(playerNodes.at(entryOrder.indexOf(edited.last()))));
+        NotifyChanged();
+    }
+    MeasureWinnerLabels();
+    if (!edited.isEmpty()) {
+        // As after the Edit Player dialog: the columns follow the new names.
+        RecomputeExtents();
+        Refresh();
+        for (PlayerInfo *record : std::as_const(edited))
+            record->redraw = false;
+    }
+    restoring = wasRestoring;
 }
 
 bool Controller::ExportBracketsText(const QString &fileName) { return TextExport::Brackets(*this, fileName); }

@@ -8,8 +8,10 @@
 #include <QRectF>
 #include <QVector>
 
+#include <memory>
 #include <optional>
 
+#include "documentstate.h"
 #include "node.h"
 
 class QGraphicsScene;
@@ -20,6 +22,7 @@ class ResultTable;
 class MainWindow;
 class Item;
 class QGraphicsItem;
+class QUndoStack;
 
 // The document model and the only place where the bracket changes.
 class Controller : public QObject
@@ -72,6 +75,32 @@ public:
     // Off, every bulk operation runs its steps one at a time, as a sequence
     // of single edits does (the reference the batched form must agree with).
     static void SetBatching(bool enabled);
+
+    // One step of the edit history: the editing operations open one each,
+    // and a user action that runs several (a batch add, a drag that first
+    // takes matches apart) opens its own around them. When the outermost
+    // one ends, what it changed goes to `history` as one undoable step
+    // named `text` (a source text of this class's translation context),
+    // unless nothing changed.
+    class Edit
+    {
+    public:
+        Edit(Controller &controller, const char *text) : controller(controller), text(text)
+        {
+            controller.BeginEdit();
+        }
+        ~Edit() { controller.EndEdit(text); }
+        Edit(const Edit &) = delete;
+        Edit &operator=(const Edit &) = delete;
+
+    private:
+        Controller &controller;
+        const char *text;
+    };
+    // Brings the document along a recorded change, as undo and redo do.
+    void Restore(const DocumentDelta &delta);
+    // Where the edits are recorded; none: they are not.
+    QUndoStack *history = nullptr;
 
     // The 1-based running number of a match in the match order; 0 when it is
     // not listed. The drawing, the order table and the order export all show
@@ -141,6 +170,11 @@ private:
     // places, and the drawing follows.
     void MatchesRemoved();
     void DestroyItem(Item *item);
+    // A new player at the place in entry order, on the last row.
+    PlayerNode *InsertPlayer(PlayerInfo *record, int entryPosition);
+    void BeginEdit();
+    void EndEdit(const char *text);
+    QHash<PositionKey, PlayerNode *> PositionsByKey() const;
     // Puts a new item into the scene; inside a batch only at its end, once
     // the item has its final place (the scene re-indexes every item moved
     // after it arrived, at a cost that grows with the items not yet indexed).
@@ -163,6 +197,16 @@ private:
     // What ScrollToItem scrolls to.
     QGraphicsItem *scrollTarget = nullptr;
     QList<Item *> unplacedItems;
+
+    // Serial numbers name players in the history: a player taken away and
+    // brought back by undo is the same player to the steps after it.
+    int nextSerial = 0;
+    int editDepth = 0;
+    // Set while the document is read or a recorded change is replayed.
+    bool restoring = false;
+    std::unique_ptr<ShapeCatalogue> shapes;
+    std::optional<DocumentState> editStart;
+    bool editCentres = false;
 };
 
 extern Controller *theController;

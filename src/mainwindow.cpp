@@ -89,6 +89,9 @@ MainWindow::MainWindow()
     tabWidget = NewTabWidget();
     setCentralWidget(tabWidget);
 
+    undoStack = new QUndoStack(this);
+    connect(undoStack, &QUndoStack::cleanChanged, this, &MainWindow::DoHistoryCleanChanged);
+
     CreateActions();
     CreateMenus();
     CreateToolBars();
@@ -98,6 +101,7 @@ MainWindow::MainWindow()
 
     controller = new Controller(scene, view, addPlayerProxy, orderTable, resultTable, this);
     controller->SetShowRoundNumber(showRoundNumberAction->isChecked());
+    controller->history = undoStack;
     connect(controller, &Controller::valueChanged, this, &MainWindow::DoDocumentModified);
 
     fileOpenUtility->NewFile();
@@ -105,6 +109,8 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow()
 {
+    // The history empties itself when it goes, which is no change of the document.
+    undoStack->disconnect(this);
     delete controller;
     delete fileOpenUtility;
 }
@@ -158,8 +164,10 @@ bool MainWindow::OnOpenFile(const QString &path)
 
 bool MainWindow::OnSaveFile(const QString &path)
 {
-    if (controller->SaveDocument(path))
+    if (controller->SaveDocument(path)) {
+        undoStack->setClean();
         return true;
+    }
     Prompt::FileError(this, tr("Error when save file."), path, controller->lastFileError);
     return false;
 }
@@ -202,6 +210,7 @@ void MainWindow::ResetDocument()
     tabWidget->setCurrentIndex(0);
 
     controller->Reset(scene, view, addPlayerProxy);
+    undoStack->clear();
 
     delete oldView;
     delete oldScene;
@@ -234,6 +243,7 @@ void MainWindow::Retranslate()
     chineseAction->setText(tr("Chinese"));
     helpAction->setText(tr("Help"));
     aboutAction->setText(tr("About Lumora"));
+    UpdateHistoryTexts();
 
     fileMenu->setTitle(tr("File"));
     editMenu->setTitle(tr("Edit"));
@@ -354,11 +364,15 @@ void MainWindow::DoAbout()
 
 void MainWindow::DoDocumentModified(bool)
 {
-    // Loading, saving and resetting also report here (with false); the
-    // lifecycle that started them clears the flag right afterwards.
-    fileOpenUtility->modified = true;
-    OnFileStateChanged(fileOpenUtility->FileName(), true);
     controller->Refresh();
+}
+
+void MainWindow::DoHistoryCleanChanged(bool clean)
+{
+    // The document differs from the saved one exactly when the history has
+    // left the step it was saved at.
+    fileOpenUtility->modified = !clean;
+    OnFileStateChanged(fileOpenUtility->FileName(), !clean);
 }
 
 void MainWindow::resizeEvent(QResizeEvent *)
@@ -407,6 +421,23 @@ void MainWindow::CreateActions()
     exitAction = NewAction(tr("Exit"), QStringLiteral("exit.png"), nullptr);
     exitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
+
+    // QUndoStack's own actions fix their wording when made, so these follow
+    // the history by hand and are re-worded on a change of language.
+    undoAction = NewAction(tr("Undo"), QStringLiteral("undo.png"), nullptr);
+    undoAction->setShortcuts(QKeySequence::Undo);
+    undoAction->setEnabled(undoStack->canUndo());
+    connect(undoAction, &QAction::triggered, undoStack, &QUndoStack::undo);
+    connect(undoStack, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
+    redoAction = NewAction(tr("Redo"), QStringLiteral("redo.png"), nullptr);
+    // Both keys are common for Redo, and not every platform's standard
+    // binding has both.
+    redoAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    redoAction->setEnabled(undoStack->canRedo());
+    connect(redoAction, &QAction::triggered, undoStack, &QUndoStack::redo);
+    connect(undoStack, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
+    connect(undoStack, &QUndoStack::undoTextChanged, this, &MainWindow::UpdateHistoryTexts);
+    connect(undoStack, &QUndoStack::redoTextChanged, this, &MainWindow::UpdateHistoryTexts);
 
     // The standard New and Print keys are Ctrl+N and Ctrl+P on most
     // platforms, so the two commands that would share them take Shift too.
@@ -465,6 +496,8 @@ void MainWindow::CreateMenus()
     fileMenu->addAction(exitAction);
 
     editMenu = menuBar()->addMenu(tr("Edit"));
+    editMenu->addActions({undoAction, redoAction});
+    editMenu->addSeparator();
     editMenu->addActions({addPlayerAction, batchAddPlayersAction, importPlayersAction, autoArrangeAction,
                           randomArrangeAction, clearBracketsAction, showRoundNumberAction});
 
@@ -495,6 +528,25 @@ void MainWindow::CreateToolBars()
 
     editToolBar = addToolBar(tr("Edit"));
     editToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    editToolBar->addActions({undoAction, redoAction});
+    editToolBar->addSeparator();
     editToolBar->addActions({addPlayerAction, batchAddPlayersAction, importPlayersAction, autoArrangeAction,
                              randomArrangeAction, clearBracketsAction, showRoundNumberAction});
+}
+
+void MainWindow::UpdateHistoryTexts()
+{
+    // The steps are named in the controller's words; one taken before a
+    // change of language is named again in the new one where it can be.
+    const auto stepText = [](const QString &plain, const QString &withStep, const QString &step) {
+        if (step.isEmpty())
+            return plain;
+        return withStep.arg(QCoreApplication::translate("Controller", step.toUtf8().constData()));
+    };
+    undoAction->setText(stepText(tr("Undo"), tr("Undo %1"), undoStack->undoText()));
+    redoAction->setText(stepText(tr("Redo"), tr("Redo %1"), undoStack->redoText()));
+    // The toolbar keeps its short words, so its buttons stay where they are
+    // while the step names change; the tooltips name the step.
+    undoAction->setIconText(tr("Undo"));
+    redoAction->setIconText(tr("Redo"));
 }

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QTranslator>
+#include <QUndoStack>
 
 #include <memory>
 
@@ -62,6 +63,8 @@ public:
     QAction *exportAction = nullptr;
     QAction *printAction = nullptr;
     QAction *exitAction = nullptr;
+    QAction *undoAction = nullptr;
+    QAction *redoAction = nullptr;
     QAction *addPlayerAction = nullptr;
     QAction *batchAddPlayersAction = nullptr;
     QAction *importPlayersAction = nullptr;
@@ -86,6 +89,8 @@ public:
     QToolBar *editToolBar = nullptr;
 
     Controller *controller = nullptr;
+    // The document's edits, for Undo and Redo; its clean state is the saved one.
+    QUndoStack *undoStack = nullptr;
 
 public slots:
     void DoNewFile();
@@ -106,6 +111,7 @@ public slots:
     void DoHelp();
     void DoAbout();
     void DoDocumentModified(bool pModified);
+    void DoHistoryCleanChanged(bool clean);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -119,6 +125,9 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateToolBars();
+    // Words Undo and Redo in the current language, naming the step each
+    // would take back or do again.
+    void UpdateHistoryTexts();
     QAction *NewAction(const QString &text, const QString &icon, void (MainWindow::*slot)());
     QTabWidget *NewTabWidget();
     // Loads the three catalogues and installs those of the start-up

@@ -15,6 +15,7 @@ struct PlayerInfo
     int index = 0;        // row in the controller's display order
     int rank = NoRank;    // place, or NoRank
     bool redraw = false;  // the player's items rebuild at the next refresh
+    int serial = 0;       // names the player in the edit history; unique in a document
     QString name;
     QString memo;
     QString logoFile;

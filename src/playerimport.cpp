@@ -64,6 +64,7 @@ bool ReadFile(Controller &controller, const QString &fileName, QString *error)
     QString text = Decode(bytes);
     bytes = QByteArray();
 
+    const Controller::Edit edit(controller, QT_TRANSLATE_NOOP("Controller", "Import Players"));
     // One batch: the drawing, the tables and the title follow once at the end.
     Controller::Batch batch(controller);
     BulkProgress progress(controller, text.size());

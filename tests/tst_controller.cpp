@@ -16,16 +16,9 @@
 
 using ModelCheck::FullBracket;
 using ModelCheck::Join;
+using ModelCheck::Positions;
 
 namespace {
-
-QList<PlayerNode *> Positions(const Controller &c)
-{
-    QList<PlayerNode *> all = c.playerNodes;
-    for (MatchNode *m : c.matches)
-        all.append(&m->result);
-    return all;
-}
 
 // A position's height worked out from the rows alone, without help.
 double ExpectedY(const PlayerNode *node)

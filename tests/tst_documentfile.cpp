@@ -20,6 +20,7 @@ using BracketFixture::AddPlayer;
 using BracketFixture::Names;
 using TestSupport::ReadAll;
 using TestSupport::WriteAll;
+using ModelCheck::Positions;
 
 namespace {
 
@@ -54,14 +55,6 @@ QStringList Snapshot(const Controller &controller)
                      + QStringLiteral(" winner ") + (winner ? QString::number(winner->index) : QStringLiteral("none"));
     }
     return lines;
-}
-
-QList<PlayerNode *> Positions(const Controller &controller)
-{
-    QList<PlayerNode *> positions = controller.playerNodes;
-    for (MatchNode *match : controller.matches)
-        positions << &match->result;
-    return positions;
 }
 
 QString RandomText(QRandomGenerator &rng)

@@ -124,6 +124,10 @@ private slots:
         QTest::newRow("export") << "exportAction" << "Export..." << fixed("Ctrl+E") << false << true;
         QTest::newRow("print") << "printAction" << "Print..." << standard(QKeySequence::Print) << false << true;
         QTest::newRow("exit") << "exitAction" << "Exit" << fixed("Ctrl+X") << false << true;
+        QTest::newRow("undo") << "undoAction" << "Undo" << standard(QKeySequence::Undo) << false << true;
+        QTest::newRow("redo") << "redoAction" << "Redo"
+                              << QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")} << false
+                              << true;
         QTest::newRow("add player") << "addPlayerAction" << "Add Player..." << fixed("Ctrl+Shift+P") << false
                                     << true;
         QTest::newRow("batch add") << "batchAddPlayersAction" << "Batch Add Players..." << fixed("Ctrl+B")
@@ -197,7 +201,7 @@ private slots:
                                                         nullptr, w.exportAction, nullptr, w.printAction, nullptr,
                                                         w.exitAction}));
         QCOMPARE(Entries(w.editMenu),
-                 QList<QAction *>({w.addPlayerAction, w.batchAddPlayersAction, w.importPlayersAction,
+                 QList<QAction *>({w.undoAction, w.redoAction, nullptr, w.addPlayerAction, w.batchAddPlayersAction, w.importPlayersAction,
                                    w.autoArrangeAction, w.randomArrangeAction, w.clearBracketsAction,
                                    w.showRoundNumberAction}));
         QCOMPARE(Entries(w.settingMenu), QList<QAction *>({w.optionsAction, w.languageMenu->menuAction()}));
@@ -218,7 +222,7 @@ private slots:
         QCOMPARE(w.editToolBar->windowTitle(), QStringLiteral("Edit"));
         QCOMPARE(Entries(w.fileToolBar), QList<QAction *>({w.newAction, w.openAction, w.saveAction, w.exportAction}));
         QCOMPARE(Entries(w.editToolBar),
-                 QList<QAction *>({w.addPlayerAction, w.batchAddPlayersAction, w.importPlayersAction,
+                 QList<QAction *>({w.undoAction, w.redoAction, nullptr, w.addPlayerAction, w.batchAddPlayersAction, w.importPlayersAction,
                                    w.autoArrangeAction, w.randomArrangeAction, w.clearBracketsAction,
                                    w.showRoundNumberAction}));
         for (QToolBar *bar : {w.fileToolBar, w.editToolBar}) {
@@ -272,6 +276,66 @@ private slots:
         BracketFixture::AddPlayer(*window->controller, QStringLiteral("Ann"));
         QCOMPARE(window->windowTitle(), Untitled + " *");
         QVERIFY(window->fileOpenUtility->modified);
+    }
+
+    // Undo and Redo name the step they would take, in the window's language
+    // at the time they are shown, and are enabled only when there is one.
+    void undoAndRedoFollowTheHistory_data()
+    {
+        QTest::addColumn<bool>("chineseBefore");
+        QTest::addColumn<bool>("chineseAfter");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("redo");
+        QTest::addColumn<QString>("undoStep");
+        QTest::addColumn<QString>("redoStep");
+        QTest::newRow("English") << false << false << "Undo" << "Redo" << "Undo Add Player" << "Redo Add Player";
+        QTest::newRow("Chinese") << true << true << QString::fromUtf8("撤销") << QString::fromUtf8("重做")
+                                 << QString::fromUtf8("撤销 添加选手") << QString::fromUtf8("重做 添加选手");
+        QTest::newRow("switched to Chinese after the step")
+            << false << true << QString::fromUtf8("撤销") << QString::fromUtf8("重做")
+            << QString::fromUtf8("撤销 添加选手") << QString::fromUtf8("重做 添加选手");
+    }
+    void undoAndRedoFollowTheHistory()
+    {
+        QFETCH(bool, chineseBefore);
+        QFETCH(bool, chineseAfter);
+        QFETCH(QString, undo);
+        QFETCH(QString, redo);
+        QFETCH(QString, undoStep);
+        QFETCH(QString, redoStep);
+        MainWindow &w = *window;
+        if (chineseBefore)
+            w.chineseAction->trigger();
+        QVERIFY(!w.undoAction->isEnabled());
+        QVERIFY(!w.redoAction->isEnabled());
+
+        AddPlayers({"Ann"});
+        if (chineseAfter && !chineseBefore)
+            w.chineseAction->trigger();
+        QVERIFY(w.undoAction->isEnabled());
+        QCOMPARE(w.undoAction->text(), undoStep);
+        QVERIFY(!w.redoAction->isEnabled());
+        QCOMPARE(w.redoAction->text(), redo);
+
+        w.undoAction->trigger();
+        QVERIFY(w.controller->entryOrder.isEmpty());
+        QVERIFY(!w.undoAction->isEnabled());
+        QCOMPARE(w.undoAction->text(), undo);
+        QVERIFY(w.redoAction->isEnabled());
+        QCOMPARE(w.redoAction->text(), redoStep);
+        // The toolbar's words stay short whatever the step.
+        QCOMPARE(w.undoAction->iconText(), undo);
+        QCOMPARE(w.redoAction->iconText(), redo);
+
+        w.redoAction->trigger();
+        QCOMPARE(w.controller->entryOrder.size(), 1);
+        QCOMPARE(w.undoAction->text(), undoStep);
+
+        // A new document starts with nothing to undo.
+        Prompt::PushAnswer(int(QMessageBox::No));
+        w.newAction->trigger();
+        QVERIFY(!w.undoAction->isEnabled());
+        QCOMPARE(w.undoAction->text(), undo);
     }
 
     void showRoundNumberIsRemembered()
@@ -616,6 +680,8 @@ private:
                 {"exportAction", w.exportAction},
                 {"printAction", w.printAction},
                 {"exitAction", w.exitAction},
+                {"undoAction", w.undoAction},
+                {"redoAction", w.redoAction},
                 {"addPlayerAction", w.addPlayerAction},
                 {"batchAddPlayersAction", w.batchAddPlayersAction},
                 {"importPlayersAction", w.importPlayersAction},

@@ -312,6 +312,14 @@ QString Violation(const Controller &controller)
     return {};
 }
 
+QList<PlayerNode *> Positions(const Controller &controller)
+{
+    QList<PlayerNode *> positions = controller.playerNodes;
+    for (MatchNode *match : controller.matches)
+        positions.append(&match->result);
+    return positions;
+}
+
 MatchNode *Join(Controller *controller, PlayerNode *target, PlayerNode *source)
 {
     Q_ASSERT(controller->CanMakeMatch(target, source));

@@ -37,6 +37,9 @@ namespace ModelCheck {
 // Empty when the model is sound, otherwise a description of the first fault.
 QString Violation(const Controller &controller);
 
+// Every position: the leaves in entry order, then the matches' results.
+QList<PlayerNode *> Positions(const Controller &controller);
+
 // Joins two positions as dragging `source` onto `target` would; the join
 // must be one the controller allows.
 MatchNode *Join(Controller *controller, PlayerNode *target, PlayerNode *source);

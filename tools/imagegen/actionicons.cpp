@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <cmath>
 
@@ -143,6 +144,41 @@ void DigitDisc(QPainter &p, QPointF centre, qreal radius, const QString &digit)
     p.restore();
 }
 
+// A hooked arrow: its head points left at the upper left, its shaft runs
+// right, bends down round a half circle and comes back under itself.
+// Undo draws it as it is, Redo mirrored.
+void HookArrow(QPainter &p, bool mirrored)
+{
+    p.save();
+    if (mirrored) {
+        p.translate(48, 0);
+        p.scale(-1, 1);
+    }
+    const qreal top = 17;
+    const qreal bottom = 38;
+    const qreal radius = (bottom - top) / 2;
+    const qreal bend = 27;
+    QPainterPath centreLine;
+    centreLine.moveTo(15, top);
+    centreLine.lineTo(bend, top);
+    centreLine.arcTo(QRectF(bend - radius, top, 2 * radius, 2 * radius), 90, -180);
+    centreLine.lineTo(13, bottom);
+    QPainterPathStroker stroker;
+    stroker.setWidth(8);
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+
+    QPainterPath head;
+    head.moveTo(3, top);
+    head.lineTo(17, top - 10.5);
+    head.lineTo(17, top + 10.5);
+    head.closeSubpath();
+
+    FillShape(p, stroker.createStroke(centreLine).united(head).simplified(), Palette::Blue, top - 10.5,
+              bottom + 4);
+    p.restore();
+}
+
 }
 
 namespace ActionIcons {
@@ -255,6 +291,16 @@ void Exit(QPainter &p)
     FillShape(p, knob, Palette::Amber, 25, 29, 1.0);
 
     Arrow(p, 22, 46, 24, Palette::Red);
+}
+
+void Undo(QPainter &p)
+{
+    HookArrow(p, false);
+}
+
+void Redo(QPainter &p)
+{
+    HookArrow(p, true);
 }
 
 void AddPlayer(QPainter &p)

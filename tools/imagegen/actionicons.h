@@ -12,6 +12,8 @@ void SaveFileAs(QPainter &p);
 void ExportFile(QPainter &p);
 void Print(QPainter &p);
 void Exit(QPainter &p);
+void Undo(QPainter &p);
+void Redo(QPainter &p);
 void AddPlayer(QPainter &p);
 void BatchAddPlayers(QPainter &p);
 void ImportPlayers(QPainter &p);

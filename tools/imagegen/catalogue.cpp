@@ -20,6 +20,8 @@ const std::vector<ImageEntry> &Catalogue()
         {QStringLiteral("file_export.png"), icon, true, true, ActionIcons::ExportFile},
         {QStringLiteral("fileprint.png"), icon, true, true, ActionIcons::Print},
         {QStringLiteral("exit.png"), icon, true, true, ActionIcons::Exit},
+        {QStringLiteral("undo.png"), icon, true, true, ActionIcons::Undo},
+        {QStringLiteral("redo.png"), icon, true, true, ActionIcons::Redo},
         {QStringLiteral("add_user.png"), icon, true, true, ActionIcons::AddPlayer},
         {QStringLiteral("user_group_new.png"), icon, true, true, ActionIcons::BatchAddPlayers},
         {QStringLiteral("preferences_contact_list.png"), icon, true, true, ActionIcons::ImportPlayers},

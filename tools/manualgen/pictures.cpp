@@ -221,6 +221,30 @@ void SetWinners(Controller &controller, int level, const QList<int> &choices)
     }
 }
 
+// A menu of the menu bar opened, drawn under the part of the bar that leads
+// to it.
+QImage MenuBarPicture(QMenuBar *bar, QMenu *menu)
+{
+    bar->setActiveAction(menu->menuAction());
+    Settle();
+    const QImage strip = bar->grab().toImage();
+    const QImage open = menu->grab().toImage();
+    const qreal ratio = strip.devicePixelRatio();
+    const QPoint offset = bar->mapFromGlobal(menu->pos()) * ratio;
+    const QRect used(0, 0, offset.x() + open.width(), offset.y() + open.height());
+    QImage picture(used.size(), QImage::Format_ARGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.drawImage(QPoint(0, 0), strip.copy(used.intersected(strip.rect())));
+    painter.drawImage(offset / ratio, open);
+    painter.end();
+    menu->close();
+    bar->setActiveAction(nullptr);
+    Settle();
+    return picture;
+}
+
 QImage PrintDialogPicture(QWidget *parent, QStringList &texts)
 {
     PrintDialog dialog(parent);
@@ -243,7 +267,8 @@ void CollectShortcuts(const QMenu *menu, QList<QPair<QString, QString>> &shortcu
         if (action->menu())
             CollectShortcuts(action->menu(), shortcuts);
         else if (!action->shortcut().isEmpty())
-            shortcuts.append({action->text(), action->shortcut().toString(QKeySequence::NativeText)});
+            shortcuts.append(
+                {action->text(), QKeySequence::listToString(action->shortcuts(), QKeySequence::NativeText)});
     }
 }
 
@@ -278,6 +303,8 @@ Illustrations Illustrate(bool chinese, const QString &workFolder)
     window.show();
     Settle();
     Controller &controller = *window.controller;
+    // Taken before any edit, while Undo and Redo carry their plain names.
+    result.shortcuts = MenuShortcuts(window);
 
     AddSamplePlayers(controller, chinese, workFolder);
     window.view->centerOn(0, 0);
@@ -305,6 +332,9 @@ Illustrations Illustrate(bool chinese, const QString &workFolder)
     Settle();
     pictures.insert(QStringLiteral("window.png"), window.grab().toImage());
     CollectTexts(&window, result.texts);
+
+    // The last edit was a winner, so Undo names it.
+    pictures.insert(QStringLiteral("edit_menu.png"), MenuBarPicture(window.menuBar(), window.editMenu));
 
     for (MatchNode *match : controller.matches) {
         if (match->result.level == 2 && match->result.info) {
@@ -334,8 +364,6 @@ Illustrations Illustrate(bool chinese, const QString &workFolder)
     pictures.insert(QStringLiteral("print.png"), PrintDialogPicture(&window, texts));
     pictures.insert(QStringLiteral("options.png"), GrabModal([&] { window.DoOptions(); }, texts));
     pictures.insert(QStringLiteral("about.png"), GrabModal([&] { window.DoAbout(); }, texts));
-
-    result.shortcuts = MenuShortcuts(window);
 
     // Leave without the question about unsaved changes.
     window.fileOpenUtility->modified = false;
