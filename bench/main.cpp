@@ -362,13 +362,16 @@ void RedoSetWinner(Bench &bench, int n, int repetitions)
     History(bench, repetitions, false);
 }
 
-// 1,000 single edits in the history, each timed: winners set in turn over
-// the first round; the memory they add is the case's "added" figure.
+// 1,000 single edits in the history: winners set in turn over the first
+// round. The memory they add is the case's "added" figure; the time is what
+// recording one step costs, since the drawing is refreshed only once at the
+// end (each refresh of a big bracket would otherwise take most of the time).
 void ThousandEdits(Bench &bench, int n, int repetitions)
 {
     bench.Bracket(n, false);
     Controller &controller = bench.controller();
     const int firstRound = int(controller.matches.size()) / 2;
+    const Controller::Batch batch(controller);
     for (int i = 0; i < repetitions; ++i)
         bench.Measure([&] { controller.SetWinner(controller.matches.at(i % firstRound), (i / firstRound) % 2); });
     if (bench.window->undoStack->count() != repetitions + 2)

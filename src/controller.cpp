@@ -4,6 +4,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QSet>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cstdlib>
