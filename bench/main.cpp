@@ -41,6 +41,7 @@
 #include "node.h"
 #include "playerimport.h"
 #include "prompt.h"
+#include "view.h"
 
 namespace {
 
@@ -378,6 +379,21 @@ void ThousandEdits(Bench &bench, int n, int repetitions)
         qFatal("the edits were not recorded one step each");
 }
 
+// Zoom In and Zoom Out in turn, repaint included.
+void ZoomStep(Bench &bench, int n, int repetitions)
+{
+    bench.Bracket(n, true);
+    for (int i = 0; i < repetitions; ++i) {
+        bench.Measure([&] {
+            if (i % 2 == 0)
+                bench.window->DoZoomIn();
+            else
+                bench.window->DoZoomOut();
+            bench.window->view->viewport()->repaint();
+        });
+    }
+}
+
 void Refresh(Bench &bench, int n, int repetitions)
 {
     bench.Bracket(n, true);
@@ -460,6 +476,7 @@ const Case Cases[] = {
     {"set-winner", 4096, 7, SetWinner},
     {"drag-match", 4096, 7, DragMatch},
     {"refresh", 4096, 7, Refresh},
+    {"zoom-step", 4096, 8, ZoomStep},
     {"export-bracket-text", 1024, 3, ExportBracketText},
     {"export-order-text", 1024, 3, ExportOrderText},
     {"export-order-text", 4096, 3, ExportOrderText},

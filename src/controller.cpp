@@ -473,22 +473,38 @@ QRectF Controller::BracketRect() const
     return {-15, -15 - Layout::H / 2, width, height};
 }
 
-void Controller::Relayout()
+QRectF Controller::DrawingRect() const
 {
-    if (!scene)
-        return;
-    const QSize viewport = view ? view->maximumViewportSize() : QSize();
-    QRectF rect = BracketRect();
+    return DrawingRect(BracketRect());
+}
+
+QRectF Controller::DrawingRect(const QRectF &bracket) const
+{
+    QRectF rect = bracket;
     // The button goes by the bracket's height, not its bottom edge.
     if (addPlayerProxy) {
         const double buttonTop = rect.height() + 5;
         const double buttonHeight = addPlayerProxy->size().height();
-        addPlayerProxy->setPos(0, buttonTop);
         rect.setHeight(rect.height() + buttonHeight + 5 + 50);
         // The rectangle starts half a row above the origin, so rows taller
         // than the margin below the button would push the button out of it.
         rect.setBottom(std::max(rect.bottom(), buttonTop + buttonHeight + ButtonMargin));
     }
+    return rect;
+}
+
+void Controller::Relayout()
+{
+    if (!scene)
+        return;
+    const QRectF bracket = BracketRect();
+    if (addPlayerProxy)
+        addPlayerProxy->setPos(0, bracket.height() + 5);
+    QRectF rect = DrawingRect(bracket);
+    // The viewport's size in scene units: zoomed out, the scene must still
+    // fill it.
+    const double zoom = view ? view->Zoom() : 1;
+    const QSizeF viewport = view ? QSizeF(view->maximumViewportSize()) / zoom : QSizeF();
     if (viewport.width() > rect.width())
         rect.setWidth(viewport.width());
     if (viewport.height() > rect.height())

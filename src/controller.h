@@ -113,6 +113,9 @@ public:
     void UpdateResults();
     void RecomputeExtents();
     QRectF BracketRect() const;
+    // The bracket with the "Add Player..." button below it: what the scene
+    // shows, before it is widened to fill the view.
+    QRectF DrawingRect() const;
     void Relayout();
 
     bool SaveDocument(const QString &fileName);
@@ -175,6 +178,7 @@ private:
     void BeginEdit();
     void EndEdit(const char *text);
     QHash<PositionKey, PlayerNode *> PositionsByKey() const;
+    QRectF DrawingRect(const QRectF &bracket) const;
     // Puts a new item into the scene; inside a batch only at its end, once
     // the item has its final place (the scene re-indexes every item moved
     // after it arrived, at a cost that grows with the items not yet indexed).

@@ -21,6 +21,7 @@
 #include "controller.h"
 #include "editplayerdialog.h"
 #include "exportfiledialog.h"
+#include "findbar.h"
 #include "item.h"
 #include "options.h"
 #include "ordertable.h"
@@ -203,6 +204,8 @@ void MainWindow::ResetDocument()
     scene = new QGraphicsScene(this);
     view = new MyGraphicsView(scene, nullptr);
     view->resize(viewSize);
+    // A new document starts without a search; the old bar goes with its view.
+    findBar = new FindBar(controller, view);
     addPlayerProxy = scene->addWidget(addPlayerButton);
 
     tabWidget = NewTabWidget();
@@ -243,10 +246,16 @@ void MainWindow::Retranslate()
     chineseAction->setText(tr("Chinese"));
     helpAction->setText(tr("Help"));
     aboutAction->setText(tr("About Lumora"));
+    zoomInAction->setText(tr("Zoom In"));
+    zoomOutAction->setText(tr("Zoom Out"));
+    actualSizeAction->setText(tr("Actual Size"));
+    fitToWindowAction->setText(tr("Fit to Window"));
+    findPlayerAction->setText(tr("Find Player..."));
     UpdateHistoryTexts();
 
     fileMenu->setTitle(tr("File"));
     editMenu->setTitle(tr("Edit"));
+    viewMenu->setTitle(tr("View"));
     settingMenu->setTitle(tr("Setting"));
     languageMenu->setTitle(tr("Language"));
     helpMenu->setTitle(tr("Help"));
@@ -367,6 +376,32 @@ void MainWindow::DoDocumentModified(bool)
     controller->Refresh();
 }
 
+void MainWindow::DoZoomIn()
+{
+    view->ZoomIn();
+}
+
+void MainWindow::DoZoomOut()
+{
+    view->ZoomOut();
+}
+
+void MainWindow::DoActualSize()
+{
+    view->ActualSize();
+}
+
+void MainWindow::DoFitToWindow()
+{
+    view->FitToWindow();
+}
+
+void MainWindow::DoFindPlayer()
+{
+    tabWidget->setCurrentWidget(view);
+    findBar->Open();
+}
+
 void MainWindow::DoHistoryCleanChanged(bool clean)
 {
     // The document differs from the saved one exactly when the history has
@@ -406,6 +441,17 @@ QAction *MainWindow::NewAction(const QString &text, const QString &icon, void (M
 
 void MainWindow::CreateActions()
 {
+    // Zooming changes how the drawing is shown, not the document.
+    zoomInAction = NewAction(tr("Zoom In"), QString(), &MainWindow::DoZoomIn);
+    zoomInAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+    zoomOutAction = NewAction(tr("Zoom Out"), QString(), &MainWindow::DoZoomOut);
+    zoomOutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+-")));
+    actualSizeAction = NewAction(tr("Actual Size"), QString(), &MainWindow::DoActualSize);
+    actualSizeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
+    fitToWindowAction = NewAction(tr("Fit to Window"), QString(), &MainWindow::DoFitToWindow);
+    findPlayerAction = NewAction(tr("Find Player..."), QString(), &MainWindow::DoFindPlayer);
+    findPlayerAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+
     newAction = NewAction(tr("New"), QStringLiteral("filenew.png"), &MainWindow::DoNewFile);
     newAction->setShortcuts(QKeySequence::New);
     openAction = NewAction(tr("Open..."), QStringLiteral("fileopen.png"), &MainWindow::DoOpenFile);
@@ -500,6 +546,11 @@ void MainWindow::CreateMenus()
     editMenu->addSeparator();
     editMenu->addActions({addPlayerAction, batchAddPlayersAction, importPlayersAction, autoArrangeAction,
                           randomArrangeAction, clearBracketsAction, showRoundNumberAction});
+
+    viewMenu = menuBar()->addMenu(tr("View"));
+    viewMenu->addActions({zoomInAction, zoomOutAction, actualSizeAction, fitToWindowAction});
+    viewMenu->addSeparator();
+    viewMenu->addAction(findPlayerAction);
 
     settingMenu = menuBar()->addMenu(tr("Setting"));
     settingMenu->addAction(optionsAction);

@@ -10,6 +10,7 @@
 #include "fileopenutility.h"
 
 class Controller;
+class FindBar;
 class MyGraphicsView;
 class Options;
 class OrderTable;
@@ -78,9 +79,15 @@ public:
     QAction *chineseAction = nullptr;
     QAction *helpAction = nullptr;
     QAction *aboutAction = nullptr;
+    QAction *zoomInAction = nullptr;
+    QAction *zoomOutAction = nullptr;
+    QAction *actualSizeAction = nullptr;
+    QAction *fitToWindowAction = nullptr;
+    QAction *findPlayerAction = nullptr;
 
     QMenu *fileMenu = nullptr;
     QMenu *editMenu = nullptr;
+    QMenu *viewMenu = nullptr;
     QMenu *settingMenu = nullptr;
     QMenu *languageMenu = nullptr;
     QMenu *helpMenu = nullptr;
@@ -89,6 +96,8 @@ public:
     QToolBar *editToolBar = nullptr;
 
     Controller *controller = nullptr;
+    // Over the drawing; made anew with each document's view.
+    FindBar *findBar = nullptr;
     // The document's edits, for Undo and Redo; its clean state is the saved one.
     QUndoStack *undoStack = nullptr;
 
@@ -112,6 +121,11 @@ public slots:
     void DoAbout();
     void DoDocumentModified(bool pModified);
     void DoHistoryCleanChanged(bool clean);
+    void DoZoomIn();
+    void DoZoomOut();
+    void DoActualSize();
+    void DoFitToWindow();
+    void DoFindPlayer();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

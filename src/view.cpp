@@ -4,6 +4,10 @@
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 #include "controller.h"
 #include "item.h"
@@ -13,6 +17,9 @@ namespace {
 
 // Width of the band along each edge in which a drag scrolls the view.
 constexpr int EdgeZone = 30;
+
+// One step of Zoom In or Out, and of one notch of the mouse wheel.
+constexpr double ZoomStep = 1.25;
 
 PlayerNode *PositionOf(const Item *item)
 {
@@ -32,6 +39,63 @@ MyGraphicsView::MyGraphicsView(QGraphicsScene *scene, QWidget *parent)
     scrollTimer.setParent(this);
     scrollTimer.setInterval(100);
     connect(&scrollTimer, &QTimer::timeout, this, &MyGraphicsView::scrollView);
+}
+
+double MyGraphicsView::Zoom() const
+{
+    return transform().m11();
+}
+
+void MyGraphicsView::SetZoom(double zoom, const QPoint &anchor)
+{
+    zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    const QPointF held = mapToScene(anchor);
+    setTransform(QTransform::fromScale(zoom, zoom));
+    // The scene fills at least the viewport at the new scale.
+    if (theController && theController->view == this)
+        theController->Relayout();
+    const QPointF drift = mapFromScene(held) - QPointF(anchor);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + qRound(drift.x()));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + qRound(drift.y()));
+}
+
+void MyGraphicsView::ZoomIn()
+{
+    SetZoom(Zoom() * ZoomStep, viewport()->rect().center());
+}
+
+void MyGraphicsView::ZoomOut()
+{
+    SetZoom(Zoom() / ZoomStep, viewport()->rect().center());
+}
+
+void MyGraphicsView::ActualSize()
+{
+    SetZoom(1, viewport()->rect().center());
+}
+
+void MyGraphicsView::FitToWindow()
+{
+    if (!scene())
+        return;
+    const QRectF drawing =
+        theController && theController->view == this ? theController->DrawingRect() : scene()->itemsBoundingRect();
+    if (drawing.isEmpty())
+        return;
+    const QSize room = maximumViewportSize();
+    SetZoom(std::min(room.width() / drawing.width(), room.height() / drawing.height()), viewport()->rect().center());
+    centerOn(drawing.center());
+}
+
+void MyGraphicsView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    // A notch is 120; finer wheels and touchpads send parts of one.
+    SetZoom(Zoom() * std::pow(ZoomStep, event->angleDelta().y() / 120.0), event->position().toPoint());
+    event->accept();
 }
 
 void MyGraphicsView::mouseMoveEvent(QMouseEvent *event)

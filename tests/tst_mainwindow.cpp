@@ -128,6 +128,14 @@ private slots:
         QTest::newRow("redo") << "redoAction" << "Redo"
                               << QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")} << false
                               << true;
+        QTest::newRow("zoom in") << "zoomInAction" << "Zoom In"
+                                 << QList<QKeySequence>{QKeySequence("Ctrl++"), QKeySequence("Ctrl+=")} << false
+                                 << false;
+        QTest::newRow("zoom out") << "zoomOutAction" << "Zoom Out" << fixed("Ctrl+-") << false << false;
+        QTest::newRow("actual size") << "actualSizeAction" << "Actual Size" << fixed("Ctrl+0") << false << false;
+        QTest::newRow("fit to window") << "fitToWindowAction" << "Fit to Window" << QList<QKeySequence>() << false
+                                       << false;
+        QTest::newRow("find player") << "findPlayerAction" << "Find Player..." << fixed("Ctrl+F") << false << false;
         QTest::newRow("add player") << "addPlayerAction" << "Add Player..." << fixed("Ctrl+Shift+P") << false
                                     << true;
         QTest::newRow("batch add") << "batchAddPlayersAction" << "Batch Add Players..." << fixed("Ctrl+B")
@@ -190,10 +198,12 @@ private slots:
     void menus()
     {
         MainWindow &w = *window;
-        QCOMPARE(w.menuBar()->actions(), QList<QAction *>({w.fileMenu->menuAction(), w.editMenu->menuAction(),
-                                                           w.settingMenu->menuAction(), w.helpMenu->menuAction()}));
+        QCOMPARE(w.menuBar()->actions(),
+                 QList<QAction *>({w.fileMenu->menuAction(), w.editMenu->menuAction(), w.viewMenu->menuAction(),
+                                   w.settingMenu->menuAction(), w.helpMenu->menuAction()}));
         QCOMPARE(w.fileMenu->title(), QStringLiteral("File"));
         QCOMPARE(w.editMenu->title(), QStringLiteral("Edit"));
+        QCOMPARE(w.viewMenu->title(), QStringLiteral("View"));
         QCOMPARE(w.settingMenu->title(), QStringLiteral("Setting"));
         QCOMPARE(w.languageMenu->title(), QStringLiteral("Language"));
         QCOMPARE(w.helpMenu->title(), QStringLiteral("Help"));
@@ -204,6 +214,8 @@ private slots:
                  QList<QAction *>({w.undoAction, w.redoAction, nullptr, w.addPlayerAction, w.batchAddPlayersAction, w.importPlayersAction,
                                    w.autoArrangeAction, w.randomArrangeAction, w.clearBracketsAction,
                                    w.showRoundNumberAction}));
+        QCOMPARE(Entries(w.viewMenu), QList<QAction *>({w.zoomInAction, w.zoomOutAction, w.actualSizeAction,
+                                                        w.fitToWindowAction, nullptr, w.findPlayerAction}));
         QCOMPARE(Entries(w.settingMenu), QList<QAction *>({w.optionsAction, w.languageMenu->menuAction()}));
         QCOMPARE(Entries(w.languageMenu), QList<QAction *>({w.englishAction, w.chineseAction}));
         QCOMPARE(Entries(w.helpMenu), QList<QAction *>({w.helpAction, nullptr, w.aboutAction}));
@@ -682,6 +694,11 @@ private:
                 {"exitAction", w.exitAction},
                 {"undoAction", w.undoAction},
                 {"redoAction", w.redoAction},
+                {"zoomInAction", w.zoomInAction},
+                {"zoomOutAction", w.zoomOutAction},
+                {"actualSizeAction", w.actualSizeAction},
+                {"fitToWindowAction", w.fitToWindowAction},
+                {"findPlayerAction", w.findPlayerAction},
                 {"addPlayerAction", w.addPlayerAction},
                 {"batchAddPlayersAction", w.batchAddPlayersAction},
                 {"importPlayersAction", w.importPlayersAction},

@@ -2,11 +2,14 @@
 
 #include <QGraphicsPathItem>
 #include <QGraphicsProxyWidget>
+#include <QLineEdit>
 #include <QScrollBar>
 
 #include "bracketfixture.h"
 #include "controller.h"
 #include "item.h"
+#include "fileopenutility.h"
+#include "findbar.h"
 #include "mainwindow.h"
 #include "options.h"
 #include "testsupport.h"
@@ -79,13 +82,19 @@ private slots:
         QTest::addColumn<int>("target");
         QTest::addColumn<int>("feedback");
         QTest::addColumn<QStringList>("namesAfter");
+        QTest::addColumn<double>("zoom");
 
         const QStringList unchanged = {"A", "B", "C", "D", "E"};
-        QTest::newRow("row 4 onto row 2") << 4 << int(Leaf) << int(Valid) << QStringList({"A", "B", "E", "C", "D"});
-        QTest::newRow("onto a match") << 4 << int(OtherMatch) << int(Valid) << QStringList({"E", "A", "B", "C", "D"});
-        QTest::newRow("into its own match") << 0 << int(OwnMatch) << int(Invalid) << unchanged;
-        QTest::newRow("onto itself") << 4 << int(Itself) << int(Dashed) << unchanged;
-        QTest::newRow("empty space") << 4 << int(NoTarget) << int(Dashed) << unchanged;
+        const QStringList moved = {"A", "B", "E", "C", "D"};
+        QTest::newRow("row 4 onto row 2") << 4 << int(Leaf) << int(Valid) << moved << 1.0;
+        QTest::newRow("onto a match") << 4 << int(OtherMatch) << int(Valid) << QStringList({"E", "A", "B", "C", "D"})
+                                      << 1.0;
+        QTest::newRow("into its own match") << 0 << int(OwnMatch) << int(Invalid) << unchanged << 1.0;
+        QTest::newRow("onto itself") << 4 << int(Itself) << int(Dashed) << unchanged << 1.0;
+        QTest::newRow("empty space") << 4 << int(NoTarget) << int(Dashed) << unchanged << 1.0;
+        QTest::newRow("zoomed out to 40 %") << 4 << int(Leaf) << int(Valid) << moved << 0.4;
+        QTest::newRow("zoomed in to 250 %") << 4 << int(Leaf) << int(Valid) << moved << 2.5;
+        QTest::newRow("zoomed out, into its own match") << 0 << int(OwnMatch) << int(Invalid) << unchanged << 0.4;
     }
 
     void drop()
@@ -94,12 +103,14 @@ private slots:
         QFETCH(int, target);
         QFETCH(int, feedback);
         QFETCH(QStringList, namesAfter);
+        QFETCH(double, zoom);
 
         Controller &c = *window->controller;
         MyGraphicsView &view = *window->view;
         QList<PlayerNode *> leaves;
         for (const char *name : {"A", "B", "C", "D", "E"})
             leaves << AddPlayer(c, name);
+        view.SetZoom(zoom, view.viewport()->rect().center());
         MatchNode *first = c.MakeMatch(leaves[1], leaves[0]);
         QVERIFY(first);
         const int itemsBefore = c.items.size();
@@ -153,6 +164,110 @@ private slots:
             QCOMPARE(made->player2, targetNode);
             QCOMPARE(made->result.level, targetNode->level + 1);
         }
+    }
+
+    void zoomStaysWithinItsRange_data()
+    {
+        QTest::addColumn<QString>("steps");  // i: in, o: out, a: actual size
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("one step in") << "i" << 1.25;
+        QTest::newRow("in and out") << "iio" << 1.25;
+        QTest::newRow("as far in as it goes") << QString(20, QLatin1Char('i')) << MyGraphicsView::MaxZoom;
+        QTest::newRow("as far out as it goes") << QString(30, QLatin1Char('o')) << MyGraphicsView::MinZoom;
+        QTest::newRow("back to actual size") << "oooooa" << 1.0;
+    }
+    void zoomStaysWithinItsRange()
+    {
+        QFETCH(QString, steps);
+        QFETCH(double, zoom);
+        MyGraphicsView &view = *window->view;
+        QCOMPARE(view.Zoom(), 1.0);
+        for (QChar step : steps) {
+            if (step == QLatin1Char('i'))
+                window->zoomInAction->trigger();
+            else if (step == QLatin1Char('o'))
+                window->zoomOutAction->trigger();
+            else
+                window->actualSizeAction->trigger();
+        }
+        QVERIFY(qFuzzyCompare(view.Zoom(), zoom));
+        // Zoomed out, the scene still fills the view.
+        const QRect scene = view.mapFromScene(view.sceneRect()).boundingRect();
+        QVERIFY(scene.adjusted(-1, -1, 1, 1).contains(view.viewport()->rect()));
+    }
+
+    // Ctrl and the wheel zoom about the pointer; the wheel alone scrolls.
+    void ctrlWheelZoomsAboutThePointer()
+    {
+        Controller &c = *window->controller;
+        MyGraphicsView &view = *window->view;
+        for (int i = 0; i < 30; ++i)
+            AddPlayer(c, QStringLiteral("P%1").arg(i));
+        c.ArrangeBrackets(false);
+        view.SetZoom(2, view.viewport()->rect().center());
+        view.centerOn(c.BracketRect().center());
+        const QPoint pointer(view.viewport()->width() / 3, view.viewport()->height() / 2);
+        const QPointF under = view.mapToScene(pointer);
+
+        auto wheel = [&](Qt::KeyboardModifiers modifiers, int delta) {
+            QWheelEvent event(pointer, view.viewport()->mapToGlobal(pointer), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              modifiers, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(view.viewport(), &event);
+        };
+        wheel(Qt::ControlModifier, -120);
+        QVERIFY(qFuzzyCompare(view.Zoom(), 2 / 1.25));
+        QVERIFY(QLineF(view.mapFromScene(under), pointer).length() < 1.5);
+        wheel(Qt::ControlModifier, 240);
+        QVERIFY(qFuzzyCompare(view.Zoom(), 2 * 1.25));
+        QVERIFY(QLineF(view.mapFromScene(under), pointer).length() < 1.5);
+
+        const int scrolled = view.verticalScrollBar()->value();
+        wheel(Qt::NoModifier, -120);
+        QVERIFY(qFuzzyCompare(view.Zoom(), 2 * 1.25));
+        QVERIFY(view.verticalScrollBar()->value() > scrolled);
+    }
+
+    // Fit to Window shows the whole drawing; New starts at actual size.
+    void fitToWindowAndNewDocument()
+    {
+        Controller &c = *window->controller;
+        MyGraphicsView &view = *window->view;
+        for (int i = 0; i < 40; ++i)
+            AddPlayer(c, QStringLiteral("P%1").arg(i));
+        window->fitToWindowAction->trigger();
+        QVERIFY(view.Zoom() < 1);
+        const QRect drawing = view.mapFromScene(c.DrawingRect()).boundingRect();
+        QVERIFY(view.viewport()->rect().adjusted(-2, -2, 2, 2).contains(drawing));
+        QVERIFY(!view.verticalScrollBar()->isVisible());
+
+        window->fileOpenUtility->modified = false;
+        QVERIFY(window->fileOpenUtility->NewFile());
+        QCOMPARE(window->view->Zoom(), 1.0);
+    }
+
+    // Find Player opens the bar across the top of the drawing, ready to type.
+    void findPlayerOpensTheBarOverTheDrawing()
+    {
+        Controller &c = *window->controller;
+        for (int i = 0; i < 30; ++i)
+            AddPlayer(c, QStringLiteral("P%1").arg(i));
+        window->tabWidget->setCurrentWidget(window->orderArea);
+        window->findPlayerAction->trigger();
+        FindBar *bar = window->findBar;
+        QCOMPARE(window->tabWidget->currentWidget(), window->view);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->parentWidget(), window->view);
+        QCOMPARE(bar->geometry().topLeft(), window->view->viewport()->geometry().topLeft());
+        QCOMPARE(bar->width(), window->view->viewport()->width());
+        auto *edit = bar->findChild<QLineEdit *>(QStringLiteral("findEdit"));
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, QStringLiteral("p29"));
+        QCOMPARE(c.scene->selectedItems(), QList<QGraphicsItem *>({PlayerItem(c, c.playerNodes.last())}));
+
+        window->fileOpenUtility->modified = false;
+        QVERIFY(window->fileOpenUtility->NewFile());
+        QVERIFY(window->findBar != bar);
+        QVERIFY(!window->findBar->isVisible());
     }
 
     void pressOnEmptySpaceStartsAtFirstItem()

@@ -1,0 +1,261 @@
+#include "findbar.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QGraphicsScene>
+#include <QHash>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTextDocumentFragment>
+#include <QToolButton>
+
+#include "controller.h"
+#include "item.h"
+#include "node.h"
+#include "view.h"
+
+namespace {
+
+// What the drawing shows of a name, case-folded for comparing.
+QString FoldedPlainText(const QString &name)
+{
+    // Most names carry no markup; they lay out as themselves, but for runs
+    // of white space, without the cost of a rich-text parse.
+    if (!name.contains(QLatin1Char('<')) && !name.contains(QLatin1Char('&')))
+        return name.simplified().toCaseFolded();
+    return QTextDocumentFragment::fromHtml(name).toPlainText().simplified().toCaseFolded();
+}
+
+QToolButton *Button(const QString &text, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(text);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+FindBar::FindBar(Controller *controller, QWidget *parent)
+    : QWidget(parent), controller(controller), edit(new QLineEdit(this)), status(new QLabel(this))
+{
+    edit->setObjectName(QStringLiteral("findEdit"));
+    edit->setClearButtonEnabled(true);
+    // It lies over the drawing, which must not show through.
+    setAutoFillBackground(true);
+    edit->installEventFilter(this);
+    if (parent)
+        parent->installEventFilter(this);
+    status->setObjectName(QStringLiteral("findStatus"));
+
+    auto *label = new QLabel(tr("Find:"), this);
+    label->setBuddy(edit);
+    QToolButton *previous = Button(tr("Previous"), this);
+    QToolButton *next = Button(tr("Next"), this);
+    QToolButton *close = Button(tr("Close"), this);
+    close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    close->setToolTip(tr("Close"));
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(label);
+    layout->addWidget(edit, 1);
+    layout->addWidget(previous);
+    layout->addWidget(next);
+    layout->addWidget(status);
+    layout->addStretch();
+    layout->addWidget(close);
+
+    connect(edit, &QLineEdit::textChanged, this, &FindBar::Find);
+    connect(previous, &QToolButton::clicked, this, &FindBar::FindPrevious);
+    connect(next, &QToolButton::clicked, this, &FindBar::FindNext);
+    connect(close, &QToolButton::clicked, this, &FindBar::Close);
+    connect(controller, &Controller::valueChanged, this, [this] { candidatesStale = true; });
+    hide();
+}
+
+void FindBar::Open()
+{
+    UpdateCandidates();
+    Place();
+    show();
+    raise();
+    edit->setFocus(Qt::ShortcutFocusReason);
+    edit->selectAll();
+}
+
+void FindBar::FindNext()
+{
+    Step(1);
+}
+
+void FindBar::FindPrevious()
+{
+    Step(-1);
+}
+
+void FindBar::Place()
+{
+    // Across the top of the drawing, which stays usable below it; a
+    // scrolling view keeps its scroll bars clear.
+    QWidget *over = parentWidget();
+    if (!over)
+        return;
+    const auto *area = qobject_cast<QAbstractScrollArea *>(over);
+    const QRect room = area ? area->viewport()->geometry() : over->rect();
+    setGeometry(room.x(), room.y(), room.width(), sizeHint().height());
+}
+
+bool FindBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        Place();
+    if (watched == edit && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool back = key->modifiers() & Qt::ShiftModifier;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F3:
+            Step(back ? -1 : 1);
+            return true;
+        case Qt::Key_Escape:
+            Close();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FindBar::Close()
+{
+    hide();
+    if (controller->view)
+        controller->view->setFocus(Qt::OtherFocusReason);
+}
+
+void FindBar::Find(const QString &text)
+{
+    UpdateCandidates();
+    hits.clear();
+    current = -1;
+    const QString folded = text.simplified().toCaseFolded();
+    if (!folded.isEmpty()) {
+        for (int i = 0; i < candidates.size(); ++i) {
+            if (candidates[i].folded.contains(folded))
+                hits << i;
+        }
+        if (!hits.isEmpty())
+            current = 0;
+    }
+    ShowCurrent();
+}
+
+void FindBar::UpdateCandidates()
+{
+    if (!candidatesStale)
+        return;
+    candidatesStale = false;
+
+    // A record may have taken the place of one destroyed: the name decides.
+    const auto keep = [](Candidate &candidate, const PlayerInfo *info) {
+        if (!candidate.name.isSharedWith(info->name) && candidate.name != info->name)
+            candidate.folded = FoldedPlainText(info->name);
+        candidate.name = info->name;
+        candidate.info = info;
+    };
+    const QVector<PlayerInfo *> &players = controller->players;
+    // Most changes leave most rows where they were: those stay in place.
+    int row = 0;
+    for (; row < players.size() && row < candidates.size() && candidates[row].info == players[row]; ++row)
+        keep(candidates[row], players[row]);
+    if (row == players.size() && row == candidates.size())
+        return;
+
+    QHash<const PlayerInfo *, int> oldRow;
+    oldRow.reserve(candidates.size() - row);
+    for (int i = row; i < candidates.size(); ++i)
+        oldRow.insert(candidates[i].info, i);
+    QVector<Candidate> rest;
+    rest.reserve(players.size() - row);
+    for (int i = row; i < players.size(); ++i) {
+        const PlayerInfo *info = players[i];
+        const auto old = oldRow.constFind(info);
+        if (old == oldRow.constEnd()) {
+            rest.append({info, info->name, FoldedPlainText(info->name)});
+        } else {
+            rest.append(std::move(candidates[*old]));
+            keep(rest.last(), info);
+        }
+    }
+    candidates.resize(row);
+    for (Candidate &candidate : rest)
+        candidates.append(std::move(candidate));
+}
+
+void FindBar::Step(int step)
+{
+    if (candidatesStale && !edit->text().isEmpty()) {
+        // The document changed since the last search: search it again, from
+        // the player shown last if it is still a match.
+        const PlayerInfo *shown = current >= 0 ? candidates[hits[current]].info : nullptr;
+        Find(edit->text());
+        for (int i = 0; i < hits.size(); ++i) {
+            if (candidates[hits[i]].info == shown)
+                current = i;
+        }
+    }
+    if (hits.isEmpty())
+        return;
+    current = (current + step + hits.size()) % hits.size();
+    ShowCurrent();
+}
+
+void FindBar::ShowCurrent()
+{
+    QPalette palette;
+    if (edit->text().isEmpty())
+        status->clear();
+    else if (hits.isEmpty())
+        status->setText(tr("No match"));
+    else
+        status->setText(tr("%1 of %2").arg(current + 1).arg(hits.size()));
+    if (!edit->text().isEmpty() && hits.isEmpty())
+        palette.setColor(QPalette::Base, QColor(255, 208, 208));
+    edit->setPalette(palette);
+
+    if (!controller->scene || edit->text().isEmpty())
+        return;
+    controller->scene->clearSelection();
+    if (current < 0)
+        return;
+    if (Player *item = ItemOf(candidates[hits[current]].info)) {
+        item->setSelected(true);
+        controller->view->ensureVisible(item, 50, 50);
+    }
+}
+
+Player *FindBar::ItemOf(const PlayerInfo *info) const
+{
+    const int entry = controller->entryOrder.indexOf(info);
+    if (entry < 0 || entry >= controller->playerNodes.size())
+        return nullptr;
+    const PlayerNode *leaf = controller->playerNodes[entry];
+    // The leaf's item stands at the leaf's drawing point: the scene's index
+    // finds it there without a walk over every item.
+    const QRectF spot(leaf->Position() - QPointF(0.5, 0.5), QSizeF(1, 1));
+    for (QGraphicsItem *item : controller->scene->items(spot, Qt::IntersectsItemBoundingRect)) {
+        if (item->type() == Player::Type && static_cast<Player *>(item)->node == leaf)
+            return static_cast<Player *>(item);
+    }
+    for (Item *item : std::as_const(controller->items)) {
+        if (!item->IsMatch() && item->GetNode() == leaf)
+            return static_cast<Player *>(item);
+    }
+    return nullptr;
+}

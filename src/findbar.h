@@ -1,0 +1,68 @@
+#ifndef FINDBAR_H
+#define FINDBAR_H
+
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+class Controller;
+class Player;
+class QLabel;
+class QLineEdit;
+struct PlayerInfo;
+
+// Finds players by name over the bracket drawing without blocking it: each
+// keystroke selects the first player, top row first, whose name as drawn
+// (rich text taken as its plain text) contains the text in any case, and
+// scrolls the view to it. Enter and F3 go to the next match, with Shift to
+// the previous one, both wrapping; Escape closes the bar.
+class FindBar : public QWidget
+{
+    Q_OBJECT
+public:
+    FindBar(Controller *controller, QWidget *parent);
+
+    // Shows the bar with its text selected, ready for typing.
+    void Open();
+    void FindNext();
+    void FindPrevious();
+
+protected:
+    // Also keeps the bar across the top of the widget it lies over.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Place();
+    // A player as the search sees it: the name's plain text, case-folded,
+    // as of the name it was worked out from.
+    struct Candidate
+    {
+        const PlayerInfo *info;
+        QString name;
+        QString folded;
+    };
+
+    void Close();
+    void Find(const QString &text);
+    // The candidates of the document as it is now, after any change. A
+    // name's plain text takes a rich-text parse, too slow to repeat for every
+    // player after every change: a player whose name is still the one its
+    // candidate was made from keeps its text.
+    void UpdateCandidates();
+    // Moves `step` matches on from the current one, round the ends.
+    void Step(int step);
+    void ShowCurrent();
+    Player *ItemOf(const PlayerInfo *info) const;
+
+    Controller *controller;
+    QLineEdit *edit;
+    QLabel *status;
+    // In display order.
+    QVector<Candidate> candidates;
+    bool candidatesStale = true;
+    // Indexes into `candidates` of the players that match, and the one shown.
+    QVector<int> hits;
+    int current = -1;
+};
+
+#endif // FINDBAR_H

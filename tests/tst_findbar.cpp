@@ -1,0 +1,204 @@
+#include <QtTest>
+
+#include <QGraphicsScene>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "bracketfixture.h"
+#include "controller.h"
+#include "findbar.h"
+#include "item.h"
+#include "modelcheck.h"
+#include "node.h"
+#include "testsupport.h"
+#include "view.h"
+
+namespace {
+
+using Keys = QList<QKeyCombination>;
+
+const QKeyCombination Enter = Qt::Key_Return;
+const QKeyCombination ShiftEnter = Qt::ShiftModifier | Qt::Key_Return;
+const QKeyCombination F3 = Qt::Key_F3;
+const QKeyCombination ShiftF3 = Qt::ShiftModifier | Qt::Key_F3;
+
+QString Utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A window with the find bar above the fixture's real view; the players are
+// spread over more rows than the view shows, so that finding one scrolls.
+struct Window
+{
+    explicit Window(const QStringList &names)
+    {
+        // Filler rows between the named players put each out of sight of the others.
+        for (const QString &name : names) {
+            fixture.Add(name);
+            for (int i = 0; i < 12; ++i)
+                fixture.Add(QStringLiteral("P%1").arg(fixture.controller->players.size()));
+        }
+        auto *layout = new QVBoxLayout(&host);
+        bar = new FindBar(fixture.controller, &host);
+        layout->addWidget(bar);
+        layout->addWidget(fixture.view);
+        host.resize(640, 480);
+        edit = bar->findChild<QLineEdit *>("findEdit");
+        status = bar->findChild<QLabel *>("findStatus");
+    }
+
+    bool Show()
+    {
+        host.show();
+        host.activateWindow();
+        return QTest::qWaitForWindowActive(&host);
+    }
+
+    // The name of the one selected player, which the view shows.
+    QString Shown() const
+    {
+        const QList<QGraphicsItem *> selected = fixture.scene->selectedItems();
+        if (selected.size() != 1 || selected[0]->type() != Player::Type)
+            return QStringLiteral("%1 items selected").arg(selected.size());
+        const auto *player = static_cast<const Player *>(selected[0]);
+        const QRectF visible = fixture.view->mapToScene(fixture.view->viewport()->rect()).boundingRect();
+        if (!visible.contains(player->sceneBoundingRect().center()))
+            return QStringLiteral("out of sight: ") + player->node->info->name;
+        return player->node->info->name;
+    }
+
+    // Types the text key by key; QTest::keyClicks knows only Latin-1 keys.
+    void Type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
+    void Press(Keys keys)
+    {
+        for (QKeyCombination key : keys)
+            QTest::keyClick(edit, key.key(), key.keyboardModifiers());
+    }
+
+    // Declared first, so the fixture takes its view out of the window before
+    // the window goes.
+    QWidget host;
+    ModelCheck::Fixture fixture;
+    FindBar *bar;
+    QLineEdit *edit;
+    QLabel *status;
+};
+
+} // namespace
+
+class TestFindBar : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::IsolateProgram(); }
+
+    void typingFindsTheFirstPlayerWhoseNameContainsTheText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("any case") << "ALI" << "Alice Smith" << "1 of 2";
+        QTest::newRow("later row") << "ison" << "Bob Alison" << "1 of 1";
+        QTest::newRow("rich text as plain text") << Utf8("zoË a") << "<b>Zoë</b> Ann" << "1 of 1";
+        QTest::newRow("Chinese") << Utf8("伟") << Utf8("张伟") << "1 of 1";
+        QTest::newRow("markup is not text") << "<b>" << "0 items selected" << "No match";
+        QTest::newRow("nobody") << "xyz" << "0 items selected" << "No match";
+    }
+    void typingFindsTheFirstPlayerWhoseNameContainsTheText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, found);
+        QFETCH(QString, status);
+        Window window({"Alice Smith", "<b>Zoë</b> Ann", Utf8("张伟"), "Bob Alison"});
+        QVERIFY(window.Show());
+        const QColor normal = window.edit->palette().color(QPalette::Base);
+        window.bar->Open();
+        QVERIFY(window.bar->isVisible());
+        QVERIFY(window.edit->hasFocus());
+
+        window.Type(text);
+
+        QCOMPARE(window.Shown(), found);
+        QCOMPARE(window.status->text(), status);
+        QCOMPARE(window.edit->palette().color(QPalette::Base) != normal, status == "No match");
+        MODELCHECK(*window.fixture.controller);
+    }
+
+    void nextAndPreviousGoRoundTheMatches_data()
+    {
+        QTest::addColumn<Keys>("keys");
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("enter") << Keys{Enter} << "ann 2" << "2 of 3";
+        QTest::newRow("enter past the last") << Keys{Enter, Enter, Enter} << "Ann 1" << "1 of 3";
+        QTest::newRow("shift+enter before the first") << Keys{ShiftEnter} << "ANNA 3" << "3 of 3";
+        QTest::newRow("F3") << Keys{F3, F3} << "ANNA 3" << "3 of 3";
+        QTest::newRow("shift+F3") << Keys{F3, ShiftF3, ShiftF3} << "ANNA 3" << "3 of 3";
+    }
+    void nextAndPreviousGoRoundTheMatches()
+    {
+        QFETCH(Keys, keys);
+        QFETCH(QString, found);
+        QFETCH(QString, status);
+        Window window({"Ann 1", "Bob", "ann 2", "ANNA 3"});
+        QVERIFY(window.Show());
+        window.bar->Open();
+        QTest::keyClicks(window.edit, "ann");
+        QCOMPARE(window.Shown(), QStringLiteral("Ann 1"));
+
+        window.Press(keys);
+
+        QCOMPARE(window.Shown(), found);
+        QCOMPARE(window.status->text(), status);
+    }
+
+    // Players added and removed after typing are found, or no longer, by the
+    // next step, which goes on from the player shown.
+    void stepsFollowTheDocument()
+    {
+        Window window({"Ann", "Bob"});
+        QVERIFY(window.Show());
+        window.bar->Open();
+        QTest::keyClicks(window.edit, "ann");
+        QCOMPARE(window.status->text(), QStringLiteral("1 of 1"));
+
+        window.fixture.Add("Joanna");
+        window.Press({Enter});
+        QCOMPARE(window.Shown(), QStringLiteral("Joanna"));
+        QCOMPARE(window.status->text(), QStringLiteral("2 of 2"));
+
+        window.fixture.controller->DeleteNode(window.fixture.controller->playerNodes.first());
+        window.Press({ShiftEnter});
+        QCOMPARE(window.Shown(), QStringLiteral("Joanna"));
+        QCOMPARE(window.status->text(), QStringLiteral("1 of 1"));
+    }
+
+    void escapeClosesTheBarAndReturnsToTheView()
+    {
+        Window window({"Ann"});
+        QVERIFY(window.Show());
+        QVERIFY(window.bar->isHidden());
+        window.bar->Open();
+        QTest::keyClicks(window.edit, "an");
+
+        window.Press({Qt::Key_Escape});
+
+        QVERIFY(window.bar->isHidden());
+        QCOMPARE(window.host.focusWidget(), window.fixture.view);
+        QCOMPARE(window.Shown(), QStringLiteral("Ann"));
+
+        window.bar->Open();
+        QVERIFY(window.bar->isVisible());
+        QCOMPARE(window.edit->selectedText(), QStringLiteral("an"));
+    }
+};
+
+QTEST_MAIN(TestFindBar)
+#include "tst_findbar.moc"
