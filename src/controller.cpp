@@ -728,10 +728,9 @@ QHash<PositionKey, PlayerNode *> Controller::PositionsByKey() const
     QHash<PositionKey, PlayerNode *> positions;
     positions.reserve(playerNodes.size() + matches.size());
     for (PlayerNode *leaf : playerNodes)
-        positions.insert(KeyOf(leaf->info->serial, leaf->info->serial), leaf);
+        positions.insert(KeyOf(leaf), leaf);
     for (MatchNode *match : matches)
-        positions.insert(KeyOf(match->result.FirstLeaf()->info->serial, match->result.LastLeaf()->info->serial),
-                         &match->result);
+        positions.insert(KeyOf(&match->result), &match->result);
     return positions;
 }
 
@@ -799,8 +798,7 @@ void Controller::Restore(const DocumentDelta &delta)
         at = PositionsByKey();
         for (const auto &[first, second] : delta.addedMatches) {
             MatchNode *match = MakeMatch(at.value(second), at.value(first));
-            at.insert(KeyOf(match->result.FirstLeaf()->info->serial, match->result.LastLeaf()->info->serial),
-                      &match->result);
+            at.insert(KeyOf(&match->result), &match->result);
             shown = itemOf.value(match);
         }
         for (const DocumentDelta::Winner &winner : delta.winners) {
@@ -816,7 +814,7 @@ void Controller::Restore(const DocumentDelta &delta)
         else if (shown)
             ScrollTo(shown);
         else if (!edited.isEmpty())
-            ScrollTo(itemOf.value(playerNodes.at(entryOrder.indexOf(edited.last()))));
+            ScrollTo(ItemOf(playerNodes.at(entryOrder.indexOf(edited.last()))));
         NotifyChanged();
     }
     MeasureWinnerLabels();

@@ -50,6 +50,8 @@ public:
     void Refresh();
     void UpdateItemPositions();
     Item *ItemAt(const QPointF &scenePos) const;
+    // The item that draws the node; null when it has none.
+    Item *ItemOf(const Node *node) const { return itemOf.value(node); }
     void SetShowRoundNumber(bool show);
     void CentreView();
 

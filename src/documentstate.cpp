@@ -21,12 +21,12 @@ int ShapeCatalogue::MatchShape(int first, int second)
     return shape;
 }
 
-namespace {
-
-PositionKey KeyOfPosition(const PlayerNode *position)
+PositionKey KeyOf(const PlayerNode *position)
 {
     return KeyOf(position->FirstLeaf()->info->serial, position->LastLeaf()->info->serial);
 }
+
+namespace {
 
 // The elements of the list by their key (`serial` or `shape`).
 template <typename T, typename Key>
@@ -72,8 +72,8 @@ DocumentState DocumentState::Of(const Controller &controller, ShapeCatalogue &ca
         shapeOf.insert(match, shape);
         const PlayerInfo *winner = match->result.info;
         const int choice = !winner ? -1 : winner == match->player1->info ? 0 : winner == match->player2->info ? 1 : -1;
-        state.matches.append({shape, KeyOfPosition(&match->result), KeyOfPosition(match->player1),
-                              KeyOfPosition(match->player2), match->result.level, choice});
+        state.matches.append({shape, KeyOf(&match->result), KeyOf(match->player1), KeyOf(match->player2),
+                              match->result.level, choice});
     }
     return state;
 }

@@ -7,12 +7,14 @@
 #include <QString>
 
 class Controller;
+class PlayerNode;
 
 // Where a position of the bracket is, by the serial numbers of the players
 // on its first and last row: in one state of a document no two positions
 // share both (a leaf has its player on both ends).
 using PositionKey = quint64;
 PositionKey KeyOf(int firstSerial, int lastSerial);
+PositionKey KeyOf(const PlayerNode *position);
 
 // Numbers every distinct tree shape: a leaf by its player's serial, a match
 // by the numbers of its two entries. Two states numbered by the same

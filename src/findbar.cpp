@@ -15,6 +15,7 @@
 #include "controller.h"
 #include "item.h"
 #include "node.h"
+#include "saferichtext.h"
 #include "view.h"
 
 namespace {
@@ -26,7 +27,9 @@ QString FoldedPlainText(const QString &name)
     // of white space, without the cost of a rich-text parse.
     if (!name.contains(QLatin1Char('<')) && !name.contains(QLatin1Char('&')))
         return name.simplified().toCaseFolded();
-    return QTextDocumentFragment::fromHtml(name).toPlainText().simplified().toCaseFolded();
+    // Made shallow first, as for drawing: Qt's importer takes time that grows
+    // faster than the depth of the markup.
+    return QTextDocumentFragment::fromHtml(SafeRichText::Sanitised(name)).toPlainText().simplified().toCaseFolded();
 }
 
 QToolButton *Button(const QString &text, QWidget *parent)
@@ -245,17 +248,5 @@ Player *FindBar::ItemOf(const PlayerInfo *info) const
     const int entry = controller->entryOrder.indexOf(info);
     if (entry < 0 || entry >= controller->playerNodes.size())
         return nullptr;
-    const PlayerNode *leaf = controller->playerNodes[entry];
-    // The leaf's item stands at the leaf's drawing point: the scene's index
-    // finds it there without a walk over every item.
-    const QRectF spot(leaf->Position() - QPointF(0.5, 0.5), QSizeF(1, 1));
-    for (QGraphicsItem *item : controller->scene->items(spot, Qt::IntersectsItemBoundingRect)) {
-        if (item->type() == Player::Type && static_cast<Player *>(item)->node == leaf)
-            return static_cast<Player *>(item);
-    }
-    for (Item *item : std::as_const(controller->items)) {
-        if (!item->IsMatch() && item->GetNode() == leaf)
-            return static_cast<Player *>(item);
-    }
-    return nullptr;
+    return qgraphicsitem_cast<Player *>(controller->ItemOf(controller->playerNodes[entry]));
 }

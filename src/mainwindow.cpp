@@ -587,8 +587,8 @@ void MainWindow::CreateToolBars()
 
 void MainWindow::UpdateHistoryTexts()
 {
-    // The steps are named in the controller's words; one taken before a
-    // change of language is named again in the new one where it can be.
+    // The steps keep their names untranslated, in the controller's words:
+    // they are worded here in the language of the moment.
     const auto stepText = [](const QString &plain, const QString &withStep, const QString &step) {
         if (step.isEmpty())
             return plain;

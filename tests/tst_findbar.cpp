@@ -28,7 +28,7 @@ QString Utf8(const char *text)
     return QString::fromUtf8(text);
 }
 
-// A window with the find bar above the fixture's real view; the players are
+// A window with the fixture's real view and the find bar over it; the players are
 // spread over more rows than the view shows, so that finding one scrolls.
 struct Window
 {
@@ -41,9 +41,9 @@ struct Window
                 fixture.Add(QStringLiteral("P%1").arg(fixture.controller->players.size()));
         }
         auto *layout = new QVBoxLayout(&host);
-        bar = new FindBar(fixture.controller, &host);
-        layout->addWidget(bar);
         layout->addWidget(fixture.view);
+        // Over the drawing, as in the main window.
+        bar = new FindBar(fixture.controller, fixture.view);
         host.resize(640, 480);
         edit = bar->findChild<QLineEdit *>("findEdit");
         status = bar->findChild<QLabel *>("findStatus");

@@ -177,6 +177,8 @@ private slots:
         Controller &c = *f.controller;
         const QList<PlayerNode *> p = f.AddNumbered(4);
         c.ArrangeBrackets(false);
+        // Outside the bracket, so that arranging changes it.
+        PlayerNode *late = f.Add(QStringLiteral("Late"));
         QUndoStack history;
         c.history = &history;
 
@@ -184,12 +186,12 @@ private slots:
             {"add", [&] { f.Add(QStringLiteral("New")); }},
             {"edit", [&] { EditPlayerTo(c, p[0]->info, QStringLiteral("Renamed"), QString()); }},
             {"edit unchanged", [&] { EditPlayerTo(c, p[0]->info, p[0]->info->name, p[0]->info->memo); }},
-            {"drag", [&] { c.MakeMatch(&c.matches.last()->result, f.Add(QStringLiteral("Late"))); }},
+            {"drag", [&] { c.MakeMatch(&c.matches.last()->result, late); }},
             {"swap", [&] { c.MakeMatch(c.matches.first()->player1, c.matches.first()->player2); }},
             {"winner", [&] { c.SetWinner(c.matches.first(), 0); }},
             {"delete", [&] { c.DeleteNode(p[3]); }},
             {"clear", [&] { c.ClearBrackets(); }},
-            {"auto", [&] { c.ClearBrackets(); history.clear(); c.ArrangeBrackets(false); }},
+            {"auto", [&] { c.ArrangeBrackets(false); }},
             {"random", [&] { c.ArrangeBrackets(true); }},
             {"batch", [&] { BatchAdd(c, QStringLiteral("B"), 3); }},
             {"import",
@@ -200,13 +202,8 @@ private slots:
              }},
             {"round numbers", [&] { c.SetShowRoundNumber(!c.showRoundNumber); }},
         };
-        if (action == QLatin1String("drag"))
-            history.clear();
         actions.value(action)();
-        if (action == QLatin1String("drag"))
-            QCOMPARE(history.count(), 2);  // the player added, then the drag
-        else
-            QCOMPARE(history.count(), step.isEmpty() ? 0 : 1);
+        QCOMPARE(history.count(), step.isEmpty() ? 0 : 1);
         QCOMPARE(history.undoText(), step);
     }
 

@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 
 #include "controller.h"
+#include "findbar.h"
 #include "fifoprobe.h"
 #include "modelcheck.h"
 #include "node.h"
@@ -132,6 +133,9 @@ void TestHostileText::CheckShown(const QString &name)
     QCOMPARE(controller.players.size(), 1);
     QCOMPARE(controller.players.at(0)->name, name);
     QVERIFY(DrawnLabels(*controller.scene) >= 1);
+    // Finding players reads every name as the drawing shows it.
+    FindBar find(&controller, nullptr);
+    find.Open();
     QVERIFY(!probe->WasOpened());
 }
 
