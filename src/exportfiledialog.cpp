@@ -11,6 +11,8 @@
 #include "checkedsavefile.h"
 #include "controller.h"
 #include "mainwindow.h"
+#include "pdfexport.h"
+#include "svgexport.h"
 #include "ordertable.h"
 #include "prompt.h"
 #include "resulttable.h"
@@ -82,32 +84,73 @@ bool SaveWidgetImage(QWidget *widget, const QString &fileName)
     return SavePng(pixmap, fileName);
 }
 
-void ExportImages(MainWindow *window, const ExportFileDialog &dialog, const QString &basePath)
+QWidget *TableOf(MainWindow *window, DocumentView view)
 {
-    if (dialog.chk1->isChecked()
-        && !SaveBracketImage(window, basePath + QStringLiteral("_b.png")))
-        ShowError(window, QT_TRANSLATE_NOOP("MainWindow", "Error when export brackets image."));
-    if (dialog.chk2->isChecked()
-        && !SaveWidgetImage(window->orderTable, basePath + QStringLiteral("_o.png")))
-        ShowError(window, QT_TRANSLATE_NOOP("MainWindow", "Error when export order table image."));
-    if (dialog.chk3->isChecked()
-        && !SaveWidgetImage(window->resultTable, basePath + QStringLiteral("_r.png")))
-        ShowError(window, QT_TRANSLATE_NOOP("MainWindow", "Error when export result table image."));
+    if (view == DocumentView::Order)
+        return window->orderTable;
+    return window->resultTable;
 }
 
-void ExportTexts(MainWindow *window, const ExportFileDialog &dialog, const QString &basePath)
+bool SaveImage(MainWindow *window, DocumentView view, const QString &fileName)
+{
+    if (view == DocumentView::Brackets)
+        return SaveBracketImage(window, fileName);
+    return SaveWidgetImage(TableOf(window, view), fileName);
+}
+
+bool SaveText(MainWindow *window, DocumentView view, const QString &fileName)
 {
     Controller *controller = window->controller;
-    if (dialog.chk1->isChecked()
-        && !controller->ExportBracketsText(basePath + QStringLiteral("_b.txt")))
-        ShowError(window, QT_TRANSLATE_NOOP("MainWindow", "Error when export brackets text."));
-    if (dialog.chk2->isChecked()
-        && !controller->ExportOrderText(basePath + QStringLiteral("_o.txt")))
-        ShowError(window, QT_TRANSLATE_NOOP("MainWindow", "Error when export order table text."));
-    if (dialog.chk3->isChecked()
-        && !controller->ExportResultText(basePath + QStringLiteral("_r.txt")))
-        ShowError(window, QT_TRANSLATE_NOOP("MainWindow", "Error when export result table text."));
+    switch (view) {
+    case DocumentView::Brackets:
+        return controller->ExportBracketsText(fileName);
+    case DocumentView::Order:
+        return controller->ExportOrderText(fileName);
+    case DocumentView::Result:
+        return controller->ExportResultText(fileName);
+    }
+    return false;
 }
+
+// The formats in the order of their buttons, with the names the settings
+// store keeps for them.
+enum class Format { Image, Text, Pdf, Svg };
+
+struct FormatInfo
+{
+    Format format;
+    const char *storedName;
+    const char *extension;
+    bool (*save)(MainWindow *window, DocumentView view, const QString &fileName);
+};
+
+const FormatInfo Formats[] = {
+    {Format::Image, "image", ".png", SaveImage},
+    {Format::Text, "text", ".txt", SaveText},
+    {Format::Pdf, "pdf", ".pdf", PdfExport::Save},
+    {Format::Svg, "svg", ".svg", SvgExport::Save},
+};
+
+// A picture in any format fails with the image messages; only text has its own.
+struct ViewInfo
+{
+    DocumentView view;
+    const char *suffix;
+    const char *pictureError;
+    const char *textError;
+};
+
+const ViewInfo Views[] = {
+    {DocumentView::Brackets, "_b",
+     QT_TRANSLATE_NOOP("MainWindow", "Error when export brackets image."),
+     QT_TRANSLATE_NOOP("MainWindow", "Error when export brackets text.")},
+    {DocumentView::Order, "_o",
+     QT_TRANSLATE_NOOP("MainWindow", "Error when export order table image."),
+     QT_TRANSLATE_NOOP("MainWindow", "Error when export order table text.")},
+    {DocumentView::Result, "_r",
+     QT_TRANSLATE_NOOP("MainWindow", "Error when export result table image."),
+     QT_TRANSLATE_NOOP("MainWindow", "Error when export result table text.")},
+};
 
 } // namespace
 
@@ -118,10 +161,12 @@ ExportFileDialog::ExportFileDialog(QWidget *parent) : QDialog(parent)
     edt1->setText(DocumentsFolder());
 
     const QSettings settings = SettingsStore();
-    if (settings.value(QLatin1String(FormatKey), QStringLiteral("image")).toString() == QLatin1String("text"))
-        rdo2->setChecked(true);
-    else
-        rdo1->setChecked(true);
+    const QString stored = settings.value(QLatin1String(FormatKey)).toString();
+    FormatButtons().at(0)->setChecked(true);
+    for (const FormatInfo &info : Formats) {
+        if (stored == QLatin1String(info.storedName))
+            FormatButtons().at(int(info.format))->setChecked(true);
+    }
     chk1->setChecked(StoredTrue(settings, BracketsKey));
     chk2->setChecked(StoredTrue(settings, OrderKey));
     chk3->setChecked(StoredTrue(settings, ResultKey));
@@ -133,10 +178,30 @@ ExportFileDialog::~ExportFileDialog()
 {
     QSettings settings = SettingsStore();
     settings.setValue(QLatin1String(FormatKey),
-                      rdo1->isChecked() ? QStringLiteral("image") : QStringLiteral("text"));
+                      QLatin1String(Formats[ChosenFormat()].storedName));
     settings.setValue(QLatin1String(BracketsKey), chk1->isChecked());
     settings.setValue(QLatin1String(OrderKey), chk2->isChecked());
     settings.setValue(QLatin1String(ResultKey), chk3->isChecked());
+}
+
+QList<QRadioButton *> ExportFileDialog::FormatButtons() const
+{
+    return {rdo1, rdo2, rdo3, rdo4};
+}
+
+int ExportFileDialog::ChosenFormat() const
+{
+    const QList<QRadioButton *> buttons = FormatButtons();
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (buttons.at(i)->isChecked())
+            return i;
+    }
+    return 0;
+}
+
+QList<QCheckBox *> ExportFileDialog::ViewBoxes() const
+{
+    return {chk1, chk2, chk3};
 }
 
 QString ExportFileDialog::GetExportPath() const
@@ -166,8 +231,12 @@ void ExportFileDialog::RunExport(MainWindow *window)
     const QString baseName = QFileInfo(window->fileOpenUtility->FileName()).baseName();
     const QString basePath = folder.path() + QLatin1Char('/') + baseName;
 
-    if (!dialog.rdo2->isChecked())
-        ExportImages(window, dialog, basePath);
-    else
-        ExportTexts(window, dialog, basePath);
+    const FormatInfo &format = Formats[dialog.ChosenFormat()];
+    for (const ViewInfo &info : Views) {
+        if (!dialog.ViewBoxes().at(int(info.view))->isChecked())
+            continue;
+        const QString fileName = basePath + QLatin1String(info.suffix) + QLatin1String(format.extension);
+        if (!format.save(window, info.view, fileName))
+            ShowError(window, format.format == Format::Text ? info.textError : info.pictureError);
+    }
 }

@@ -17,6 +17,12 @@ public:
     ~ExportFileDialog() override;
 
     QString GetExportPath() const;
+    // The format buttons in their order (image, text, PDF, SVG) and the index
+    // of the checked one.
+    QList<QRadioButton *> FormatButtons() const;
+    int ChosenFormat() const;
+    // The view boxes in the order of DocumentView.
+    QList<QCheckBox *> ViewBoxes() const;
 
     // The Export command: asks, then writes one file per chosen view into the
     // chosen folder, named after the current document.

@@ -1,0 +1,10 @@
+#include "pdfexport.h"
+
+namespace PdfExport {
+
+bool Save(MainWindow *, DocumentView, const QString &)
+{
+    return false;
+}
+
+} // namespace PdfExport

@@ -1,0 +1,17 @@
+#ifndef PDFEXPORT_H
+#define PDFEXPORT_H
+
+#include <QString>
+
+#include "documentview.h"
+
+class MainWindow;
+
+namespace PdfExport {
+
+// Writes one view as a PDF document whose names stay text.
+bool Save(MainWindow *window, DocumentView view, const QString &fileName);
+
+} // namespace PdfExport
+
+#endif // PDFEXPORT_H

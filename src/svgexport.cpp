@@ -1,0 +1,10 @@
+#include "svgexport.h"
+
+namespace SvgExport {
+
+bool Save(MainWindow *, DocumentView, const QString &)
+{
+    return false;
+}
+
+} // namespace SvgExport
