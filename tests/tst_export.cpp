@@ -155,7 +155,7 @@ private slots:
     {
         {
             QSettings settings = SettingsStore();
-            settings.setValue("export_format", "pdf");
+            settings.setValue("export_format", "tiff");
             settings.setValue("export_brackets", "maybe");
             settings.setValue("export_orderlist", false);
             settings.setValue("export_resultlist", true);
