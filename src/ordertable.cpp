@@ -3,12 +3,12 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrinter>
 
 #include <algorithm>
 
 #include "controller.h"
 #include "node.h"
+#include "pagedrows.h"
 
 bool MatchLessThan(const MatchNode *a, const MatchNode *b)
 {
@@ -72,23 +72,12 @@ void OrderTable::paintEvent(QPaintEvent *event)
     }
 }
 
-void OrderTable::Print(QPainter *painter, QPrinter *printer)
+void OrderTable::Print(QPainter *painter, QPagedPaintDevice *device)
 {
-    const int limit = int(printer->pageRect(QPrinter::DevicePixel).height() - 30);
-    int y = top;
-    DrawHeader(*painter, y);
-    if (!matchList)
-        return;
-    for (const MatchNode *match : std::as_const(*matchList)) {
-        y += rowHeight;
-        if (y >= limit) {
-            printer->newPage();
-            y = top;
-            DrawHeader(*painter, y);
-            y += rowHeight;
-        }
-        DrawRow(*painter, y, match);
-    }
+    const int count = matchList ? int(matchList->size()) : 0;
+    PagedRows::Print(device, top, rowHeight, count,
+                     [&](int y) { DrawHeader(*painter, y); },
+                     [&](int y, int row) { DrawRow(*painter, y, matchList->at(row)); });
 }
 
 void OrderTable::DrawHeader(QPainter &painter, int y)

@@ -7,8 +7,8 @@
 
 class Controller;
 class MatchNode;
+class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 
 // Playing order: ascending level, then the row of the match's first leaf.
 bool MatchLessThan(const MatchNode *a, const MatchNode *b);
@@ -21,7 +21,7 @@ public:
     explicit OrderTable(QWidget *parent);
 
     void Recompute();
-    void Print(QPainter *painter, QPrinter *printer);
+    void Print(QPainter *painter, QPagedPaintDevice *device);
 
     int top;
     int left;

@@ -1,84 +1,28 @@
 #include "printdialog.h"
 
 #include <QCoreApplication>
-#include <QGraphicsScene>
-#include <QPainter>
 #include <QPrinter>
 
-#include "controller.h"
 #include "mainwindow.h"
-#include "ordertable.h"
 #include "prompt.h"
-#include "resulttable.h"
 
 namespace {
 
-enum class View { Brackets, Order, Result };
-
 // Copies are made by printing the whole set again, so that they come out
 // collated on any printer.
-QList<View> ViewsToPrint(bool printMatches, bool printOrders, bool printResults, int copies)
+QList<DocumentView> ViewsToPrint(bool printMatches, bool printOrders, bool printResults, int copies)
 {
-    QList<View> set;
+    QList<DocumentView> set;
     if (printMatches)
-        set.append(View::Brackets);
+        set.append(DocumentView::Brackets);
     if (printOrders)
-        set.append(View::Order);
+        set.append(DocumentView::Order);
     if (printResults)
-        set.append(View::Result);
-    QList<View> views;
+        set.append(DocumentView::Result);
+    QList<DocumentView> views;
     for (int copy = 0; copy < copies; ++copy)
         views.append(set);
     return views;
-}
-
-QPageLayout::Orientation OrientationOf(View view, const QRectF &bracket)
-{
-    if (view == View::Brackets && bracket.width() >= bracket.height())
-        return QPageLayout::Landscape;
-    return QPageLayout::Portrait;
-}
-
-// The bracket takes one page: at its natural size when it fits, otherwise
-// scaled down to the printable area with its proportions kept.
-void PrintBrackets(MainWindow *window, QPainter &painter, QPrinter &printer, const QRectF &source)
-{
-    QRectF target(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
-    if (source.width() < target.width() && source.height() < target.height())
-        target.setSize(source.size());
-    painter.setRenderHint(QPainter::Antialiasing);
-    window->scene->render(&painter, target, source, Qt::KeepAspectRatio);
-}
-
-void PrintViews(MainWindow *window, const QPrinterInfo &printerInfo, const QList<View> &views)
-{
-    const QRectF bracket = window->controller->BracketRect();
-    QPrinter printer(printerInfo, QPrinter::ScreenResolution);
-    // A page takes the orientation set before it starts, so each view's
-    // orientation is set ahead of its page (the first one ahead of the job).
-    printer.setPageOrientation(OrientationOf(views.first(), bracket));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    for (int i = 0; i < views.size(); ++i) {
-        const View view = views.at(i);
-        if (i > 0) {
-            printer.setPageOrientation(OrientationOf(view, bracket));
-            printer.newPage();
-        }
-        switch (view) {
-        case View::Brackets:
-            PrintBrackets(window, painter, printer, bracket);
-            break;
-        case View::Order:
-            window->orderTable->Print(&painter, &printer);
-            break;
-        case View::Result:
-            window->resultTable->Print(&painter, &printer);
-            break;
-        }
-    }
-    painter.end();
 }
 
 } // namespace
@@ -113,6 +57,12 @@ void PrintDialog::GetPrintOptions(QPrinterInfo &printer, bool &printMatches, boo
     copies = spinBoxCopies->value();
 }
 
+PagedViews::BracketLayout PrintDialog::GetBracketLayout() const
+{
+    return radioButtonAcrossPages->isChecked() ? PagedViews::BracketLayout::AcrossPages
+                                               : PagedViews::BracketLayout::FitToPage;
+}
+
 void PrintDialog::RunPrint(MainWindow *window)
 {
     PrintDialog dialog(window);
@@ -130,7 +80,9 @@ void PrintDialog::RunPrint(MainWindow *window)
     bool printResults = false;
     int copies = 1;
     dialog.GetPrintOptions(printer, printMatches, printOrders, printResults, copies);
-    const QList<View> views = ViewsToPrint(printMatches, printOrders, printResults, copies);
-    if (!views.isEmpty())
-        PrintViews(window, printer, views);
+    const QList<DocumentView> views = ViewsToPrint(printMatches, printOrders, printResults, copies);
+    if (views.isEmpty())
+        return;
+    QPrinter device(printer, QPrinter::ScreenResolution);
+    PagedViews(window, dialog.GetBracketLayout()).Paint(device, views);
 }

@@ -5,11 +5,13 @@
 #include <QList>
 #include <QPrinterInfo>
 
+#include "pagedviews.h"
 #include "ui_printdialog.h"
 
 class MainWindow;
 
-// Asks for the printer, the views to print and the number of copies.
+// Asks for the printer, the views to print, how the bracket takes the paper
+// and the number of copies.
 class PrintDialog : public QDialog, public Ui_PrintDialog
 {
     Q_OBJECT
@@ -21,6 +23,7 @@ public:
     bool FillPrinters();
     void GetPrintOptions(QPrinterInfo &printer, bool &printMatches, bool &printOrders,
                          bool &printResults, int &copies) const;
+    PagedViews::BracketLayout GetBracketLayout() const;
 
     // The Print command: asks, then prints the chosen views as one job.
     static void RunPrint(MainWindow *window);

@@ -2,11 +2,11 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPrinter>
 
 #include <algorithm>
 
 #include "node.h"
+#include "pagedrows.h"
 
 ResultTable::ResultTable(QWidget *parent)
     : QWidget(parent), top(30), left(10), playerX(0), right(0), rowHeight(0)
@@ -102,21 +102,11 @@ void ResultTable::paintEvent(QPaintEvent *)
     }
 }
 
-void ResultTable::Print(QPainter *painter, QPrinter *printer)
+void ResultTable::Print(QPainter *painter, QPagedPaintDevice *device)
 {
-    const int limit = int(printer->pageRect(QPrinter::DevicePixel).height() - 30);
-    int y = top;
-    DrawHeader(*painter, y);
-    for (const PlayerInfo *record : std::as_const(rows)) {
-        y += rowHeight;
-        if (y >= limit) {
-            printer->newPage();
-            y = top;
-            DrawHeader(*painter, y);
-            y += rowHeight;
-        }
-        DrawRow(*painter, y, record);
-    }
+    PagedRows::Print(device, top, rowHeight, int(rows.size()),
+                     [&](int y) { DrawHeader(*painter, y); },
+                     [&](int y, int row) { DrawRow(*painter, y, rows.at(row)); });
 }
 
 void ResultTable::DrawHeader(QPainter &painter, int y)

@@ -8,8 +8,8 @@
 
 class MatchNode;
 struct PlayerInfo;
+class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 
 // The "Results" tab: every player with its place.
 class ResultTable : public QWidget
@@ -20,7 +20,7 @@ public:
 
     void UpdateResults(const QList<MatchNode *> &matches, const QVector<PlayerInfo *> &players);
     void Recompute();
-    void Print(QPainter *painter, QPrinter *printer);
+    void Print(QPainter *painter, QPagedPaintDevice *device);
 
     int top;
     int left;

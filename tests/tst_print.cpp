@@ -9,8 +9,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 
+#include <cmath>
 #include <functional>
 
 #include "bracketfixture.h"
@@ -18,6 +20,7 @@
 #include "cupsfixture.h"
 #include "mainwindow.h"
 #include "ordertable.h"
+#include "pagetiler.h"
 #include "prompt.h"
 #include "resulttable.h"
 #include "testsupport.h"
@@ -95,6 +98,30 @@ bool HasLandscapeSheet(const QString &pdf, int page)
     return size.width() > size.height();
 }
 
+// Columns and rows of sheets a drawing takes at full size on the printable
+// area of a page, in screen pixels: one sheet when it fits, otherwise a grid
+// whose pages each lose the label's strip and repeat the overlap of their
+// neighbours.
+QSize SheetGrid(const QSizeF &drawing, const QSizeF &printable)
+{
+    if (drawing.width() <= printable.width() && drawing.height() <= printable.height())
+        return QSize(1, 1);
+    const double millimetre = 96 / 25.4;
+    const double overlap = PageTiler::OverlapMillimetres * millimetre;
+    const double label = PageTiler::LabelMillimetres * millimetre;
+    auto along = [overlap](double length, double area) {
+        return length <= area ? 1 : int(std::ceil((length - overlap) / (area - overlap)));
+    };
+    return QSize(along(drawing.width(), printable.width()), along(drawing.height(), printable.height() - label));
+}
+
+QSizeF PrintableArea(const QString &queue, QPageLayout::Orientation orientation)
+{
+    QPrinter printer(QPrinterInfo::printerInfo(queue), QPrinter::ScreenResolution);
+    printer.setPageOrientation(orientation);
+    return printer.pageRect(QPrinter::DevicePixel).size();
+}
+
 } // namespace
 
 class TestPrint : public QObject
@@ -109,11 +136,14 @@ private:
 
     // Prints through the Print command, choosing the given views in the
     // dialog; returns the printed PDF, or an empty string when no job came.
-    QString Print(MainWindow &window, bool matches, bool orders, bool results, int copies = 1)
+    QString Print(MainWindow &window, bool matches, bool orders, bool results, int copies = 1,
+                  bool acrossPages = false)
     {
         QFile::remove(cups.OutputFile(DefaultQueue));
         const int jobsBefore = cups.CompletedJobs().size();
         BracketFixture::ModalAnswer driver([=](QWidget *dialog) {
+            if (acrossPages)
+                BracketFixture::Child<QRadioButton>(dialog, "radioButtonAcrossPages")->setChecked(true);
             dialog->findChild<QCheckBox *>("checkBoxMatch")->setChecked(matches);
             dialog->findChild<QCheckBox *>("checkBoxOrder")->setChecked(orders);
             dialog->findChild<QCheckBox *>("checkBoxResult")->setChecked(results);
@@ -223,11 +253,23 @@ private slots:
         const int jobsBefore = cups.CompletedJobs().size();
         QStringList offered;
         QString selected;
+        QStringList layouts;
         BracketFixture::ModalAnswer driver([&](QWidget *dialog) {
             auto *printers = dialog->findChild<QComboBox *>("comboBoxPrinter");
             for (int i = 0; i < printers->count(); ++i)
                 offered << printers->itemText(i);
             selected = printers->currentText();
+            auto *fit = BracketFixture::Child<QRadioButton>(dialog, "radioButtonFitToPage");
+            auto *across = BracketFixture::Child<QRadioButton>(dialog, "radioButtonAcrossPages");
+            auto *bracket = dialog->findChild<QCheckBox *>("checkBoxMatch");
+            layouts << QStringLiteral("fit %1, across %2").arg(fit->isChecked()).arg(across->isChecked());
+            for (bool ticked : {false, true}) {
+                bracket->setChecked(ticked);
+                layouts << QStringLiteral("bracket %1: %2 %3")
+                               .arg(ticked)
+                               .arg(fit->isEnabled())
+                               .arg(across->isEnabled());
+            }
             BracketFixture::Press(dialog, QDialogButtonBox::Cancel);
         });
         window.DoPrint();
@@ -236,6 +278,9 @@ private slots:
         offered.sort();
         QCOMPARE(offered, QStringList({DefaultQueue, OtherQueue}));
         QCOMPARE(selected, DefaultQueue);
+        // The bracket fits one page unless asked otherwise; the choice is
+        // offered only while the bracket is to be printed.
+        QCOMPARE(layouts, QStringList({"fit 1, across 0", "bracket 0: 0 0", "bracket 1: 1 1"}));
         QVERIFY(cups.WaitForJobs());
         QCOMPARE(cups.CompletedJobs().size(), jobsBefore);
         QVERIFY(Prompt::Log().isEmpty());
@@ -377,6 +422,53 @@ private slots:
         QVERIFY2(qAbs(printed.top() - expected.top()) <= tolerance, qPrintable(rects));
         QVERIFY2(qAbs(printed.right() - expected.right()) <= tolerance, qPrintable(rects));
         QVERIFY2(qAbs(printed.bottom() - expected.bottom()) <= tolerance, qPrintable(rects));
+    }
+
+    // Across pages, a big bracket comes out at full size on as many sheets
+    // as it needs, each labelled with its place in reading order, in the
+    // orientation that needs fewer sheets; fit to page keeps it on one.
+    void bigBracketAcrossPages_data()
+    {
+        QTest::addColumn<bool>("acrossPages");
+        QTest::newRow("fit to page") << false;
+        QTest::newRow("across pages") << true;
+    }
+
+    void bigBracketAcrossPages()
+    {
+        QFETCH(bool, acrossPages);
+        MainWindow window;
+        AddPlayers(*window.controller, 200);
+        window.controller->ArrangeBrackets(false);
+        DecideAll(*window.controller);
+
+        const QString pdf = Print(window, true, false, false, 1, acrossPages);
+        QVERIFY2(QFileInfo::exists(pdf), qPrintable(pdf + cups.Error()));
+        const int sheets = PrintedPdf::PageCount(pdf);
+        if (!acrossPages) {
+            QCOMPARE(sheets, 1);
+            return;
+        }
+
+        const QSizeF bracket = window.controller->BracketRect().size();
+        QVERIFY(bracket.height() > bracket.width());
+        const QSize portrait = SheetGrid(bracket, PrintableArea(DefaultQueue, QPageLayout::Portrait));
+        const QSize landscape = SheetGrid(bracket, PrintableArea(DefaultQueue, QPageLayout::Landscape));
+        // A bracket taller than wide stays upright when both need as many.
+        const bool turned = landscape.width() * landscape.height() < portrait.width() * portrait.height();
+        const QSize grid = turned ? landscape : portrait;
+        QCOMPARE(sheets, grid.width() * grid.height());
+        QVERIFY(sheets > 1);
+        for (int page = 1; page <= sheets; ++page) {
+            const QString label = QStringLiteral("row %1, column %2 of %3 \u00d7 %4")
+                                      .arg((page - 1) / grid.width() + 1)
+                                      .arg((page - 1) % grid.width() + 1)
+                                      .arg(grid.height())
+                                      .arg(grid.width());
+            QVERIFY2(PrintedPdf::PageText(pdf, page).contains(label), qPrintable(label));
+        }
+        QCOMPARE(PrintedPdf::ReadsLandscape(pdf, 1), turned);
+        QVERIFY(Prompt::Log().isEmpty());
     }
 
     // Without a print server there is no printer: the message comes, the
