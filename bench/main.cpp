@@ -60,6 +60,15 @@ long MemoryKiB(const char *field)
     return -1;
 }
 
+// Sets the peak resident memory back to the resident memory of now, so that
+// VmHWM from then on is the peak of what follows. Linux only.
+void ResetPeakMemory()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
+        qWarning("the peak memory cannot be reset: it is the whole case's");
+}
+
 // Lets the event loop finish what the operation left queued.
 void Settle()
 {
@@ -402,10 +411,13 @@ void Refresh(Bench &bench, int n, int repetitions)
 }
 
 // Writes one export `repetitions` times from a bracket with first-round
-// winners; a failure reported to the user stops the benchmark.
-void Export(Bench &bench, int n, int repetitions, const std::function<void()> &write)
+// winners; a failure reported to the user stops the benchmark. With
+// `ownPeak`, the peak memory is the exports' alone.
+void Export(Bench &bench, int n, int repetitions, const std::function<void()> &write, bool ownPeak = false)
 {
     bench.Bracket(n, true);
+    if (ownPeak)
+        ResetPeakMemory();
     for (int i = 0; i < repetitions; ++i)
         bench.Measure(write);
     if (Prompt::Log().join(QString()).contains(QLatin1String("critical")))
@@ -427,21 +439,32 @@ void ExportResultText(Bench &bench, int n, int repetitions)
     Export(bench, n, repetitions, [&] { bench.controller().ExportResultText(bench.Path(QStringLiteral("r.txt"))); });
 }
 
-// Through the Export dialog, the bracket view alone as an image.
-void ExportBracketPng(Bench &bench, int n, int repetitions)
+// Through the Export dialog, the bracket view alone in the format of that
+// button. Its peak memory is the export's, not that of building the bracket.
+void ExportBracketAs(Bench &bench, int n, int repetitions, const QString &formatButton)
 {
     Export(bench, n, repetitions, [&] {
         const QString folder = bench.folder.path();
-        OnModal(QStringLiteral("ExportFileDialog"), [folder](QWidget *dialog) {
+        OnModal(QStringLiteral("ExportFileDialog"), [folder, formatButton](QWidget *dialog) {
             dialog->findChild<QLineEdit *>(QStringLiteral("edt1"))->setText(folder);
-            dialog->findChild<QRadioButton *>(QStringLiteral("rdo1"))->setChecked(true);
+            dialog->findChild<QRadioButton *>(formatButton)->setChecked(true);
             dialog->findChild<QCheckBox *>(QStringLiteral("chk1"))->setChecked(true);
             dialog->findChild<QCheckBox *>(QStringLiteral("chk2"))->setChecked(false);
             dialog->findChild<QCheckBox *>(QStringLiteral("chk3"))->setChecked(false);
             PressOk(dialog);
         });
         bench.window->DoExportFile();
-    });
+    }, true);
+}
+
+void ExportBracketPng(Bench &bench, int n, int repetitions)
+{
+    ExportBracketAs(bench, n, repetitions, QStringLiteral("rdo1"));
+}
+
+void ExportBracketSvg(Bench &bench, int n, int repetitions)
+{
+    ExportBracketAs(bench, n, repetitions, QStringLiteral("rdo4"));
 }
 
 struct Case
@@ -483,6 +506,8 @@ const Case Cases[] = {
     {"export-order-text", 16384, 3, ExportOrderText},
     {"export-result-text", 1024, 3, ExportResultText},
     {"export-bracket-png", 1024, 3, ExportBracketPng},
+    {"export-bracket-png", 4096, 3, ExportBracketPng},
+    {"export-bracket-svg", 1024, 3, ExportBracketSvg},
     {"undo-auto-arrange", 4096, 5, UndoAutoArrange},
     {"redo-auto-arrange", 4096, 5, RedoAutoArrange},
     {"undo-set-winner", 4096, 7, UndoSetWinner},
@@ -527,6 +552,8 @@ int RunChild(const QStringList &arguments)
     std::printf("RESULT %.3f %.3f %.3f %ld %ld\n", median, times.front(), times.back(), MemoryKiB("VmHWM"),
                 bench->residentAfter - bench->residentBefore);
     std::fflush(stdout);
+    // The quick exit skips every destructor, the temporary folder's too.
+    bench->folder.remove();
     std::_Exit(0);
 }
 

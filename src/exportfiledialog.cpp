@@ -3,11 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGraphicsScene>
 #include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
 
+#include "bracketimage.h"
+#include "bulkprogress.h"
 #include "checkedsavefile.h"
 #include "controller.h"
 #include "mainwindow.h"
@@ -54,19 +55,18 @@ bool SavePng(const QPixmap &pixmap, const QString &fileName)
 }
 
 // The bracket is rendered from the scene, not grabbed from the view, so the
-// image is the same whatever the view shows: one pixel per scene unit.
+// image is the same whatever the view shows: one pixel per scene unit. It
+// can be far taller than any image that fits in memory, so it is drawn and
+// encoded a strip at a time.
 bool SaveBracketImage(MainWindow *window, const QString &fileName)
 {
-    const QRectF source = window->controller->BracketRect();
-    QPixmap pixmap(int(source.width()), int(source.height()));
-    if (pixmap.isNull())
+    const BracketImage image(window->scene, window->controller->BracketRect());
+    CheckedSaveFile file(fileName);
+    if (!file.Open())
         return false;
-    pixmap.fill(Qt::white);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    window->scene->render(&painter, QRectF(pixmap.rect()), source, Qt::KeepAspectRatio);
-    painter.end();
-    return SavePng(pixmap, fileName);
+    BulkProgress progress(*window->controller, image.Size().height());
+    const bool written = image.Write(&file, [&progress](int rows) { progress.Step(rows); });
+    return file.Commit(written);
 }
 
 // The tables size themselves to hold every row, so the whole widget is the

@@ -1,10 +1,57 @@
 #include "svgexport.h"
 
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include "checkedsavefile.h"
+#include "controller.h"
+#include "mainwindow.h"
+#include "ordertable.h"
+#include "resulttable.h"
+
 namespace SvgExport {
 
-bool Save(MainWindow *, DocumentView, const QString &)
+namespace {
+
+QWidget *TableOf(MainWindow *window, DocumentView view)
 {
-    return false;
+    if (view == DocumentView::Order)
+        return window->orderTable;
+    return window->resultTable;
+}
+
+} // namespace
+
+// One unit of the picture is one scene unit or one pixel of a table, as in
+// the PNG pictures. Its resolution is the screen's, at which the names were
+// laid out, so that the text written in points takes the room it was given.
+bool Save(MainWindow *window, DocumentView view, const QString &fileName)
+{
+    const QRectF bracket = window->controller->BracketRect();
+    QWidget *table = view == DocumentView::Brackets ? nullptr : TableOf(window, view);
+    const QSizeF size = table ? QSizeF(table->size()) : bracket.size();
+
+    CheckedSaveFile file(fileName);
+    if (!file.Open())
+        return false;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&file);
+    generator.setResolution(window->logicalDpiY());
+    generator.setSize(size.toSize());
+    generator.setViewBox(QRectF(QPointF(0, 0), size));
+    generator.setTitle(QFileInfo(fileName).completeBaseName());
+
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return file.Commit(false);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (table)
+        table->render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    else
+        window->scene->render(&painter, QRectF(QPointF(0, 0), size), bracket, Qt::IgnoreAspectRatio);
+    return file.Commit(painter.end());
 }
 
 } // namespace SvgExport

@@ -1,18 +1,25 @@
 #include <QtTest>
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QGraphicsScene>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QToolButton>
+#include <QXmlStreamReader>
 
 #include <functional>
 
 #include "bracketfixture.h"
+#include "bracketimage.h"
 #include "controller.h"
 #include "filesizelimit.h"
 #include "fileopenutility.h"
@@ -36,12 +43,15 @@ struct Choice
     bool brackets = true;
     bool order = true;
     bool result = true;
+    // A format button other than Image and Text, when set.
+    const char *format = nullptr;
 };
 
 void Fill(QWidget *dialog, const Choice &choice)
 {
     Child<QLineEdit>(dialog, "edt1")->setText(choice.folder);
-    Child<QRadioButton>(dialog, choice.text ? "rdo2" : "rdo1")->setChecked(true);
+    const char *format = choice.format ? choice.format : choice.text ? "rdo2" : "rdo1";
+    Child<QRadioButton>(dialog, format)->setChecked(true);
     Child<QCheckBox>(dialog, "chk1")->setChecked(choice.brackets);
     Child<QCheckBox>(dialog, "chk2")->setChecked(choice.order);
     Child<QCheckBox>(dialog, "chk3")->setChecked(choice.result);
@@ -80,6 +90,57 @@ void BuildDecidedBracket(Controller &controller, int players)
     const QList<MatchNode *> matches = controller.matches;
     for (MatchNode *match : matches)
         controller.SetWinner(match, 1);
+}
+
+const QString ChineseName = QString::fromUtf8("张伟");
+const QString RichName = QStringLiteral("<b>Rich</b> <i>Name</i>");
+
+// Numbered players, one of them with a Chinese name and one with a rich
+// text name, arranged and decided; the names come back as stored.
+QStringList BuildNamedBracket(Controller &controller, int players)
+{
+    QStringList names;
+    for (int i = 1; i <= players; ++i)
+        names << QStringLiteral("Player %1").arg(i);
+    names[0] = ChineseName;
+    names[players / 2] = RichName;
+    for (const QString &name : std::as_const(names))
+        BracketFixture::AddPlayer(controller, name);
+    controller.ArrangeBrackets(false);
+    const QList<MatchNode *> matches = controller.matches;
+    for (MatchNode *match : matches)
+        controller.SetWinner(match, 0);
+    return names;
+}
+
+// The text of every <text> element of an SVG file, in document order; false
+// when the file is not well-formed XML.
+bool SvgTexts(const QString &fileName, QStringList *texts)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("text"))
+            *texts << reader.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    return !reader.hasError();
+}
+
+// The bracket drawn in one piece at one pixel per scene unit, its fractions
+// of a unit left out.
+QImage WholeBracket(MainWindow &window)
+{
+    const QRectF bracket = window.controller->BracketRect();
+    QPixmap pixmap(int(bracket.width()), int(bracket.height()));
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    window.scene->render(&painter, QRectF(pixmap.rect()), QRectF(bracket.topLeft(), QSizeF(pixmap.size())));
+    painter.end();
+    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QStringList Files(const QString &folder)
@@ -350,16 +411,23 @@ private slots:
         QTest::addColumn<bool>("big");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("format");
 
         const QString bracket = "Error when export brackets image.";
         const QString order = "Error when export order table image.";
         const QString result = "Error when export result table image.";
-        QTest::newRow("small bracket") << 1 << 2 << false << "Untitled_b.png" << bracket;
-        QTest::newRow("small order") << 2 << 2 << false << "Untitled_o.png" << order;
-        QTest::newRow("small result") << 3 << 2 << false << "Untitled_r.png" << result;
-        QTest::newRow("big bracket") << 1 << 16 << true << "Untitled_b.png" << bracket;
-        QTest::newRow("big order") << 2 << 64 << true << "Untitled_o.png" << order;
-        QTest::newRow("big result") << 3 << 64 << true << "Untitled_r.png" << result;
+        QTest::newRow("small bracket") << 1 << 2 << false << "Untitled_b.png" << bracket << "rdo1";
+        QTest::newRow("small order") << 2 << 2 << false << "Untitled_o.png" << order << "rdo1";
+        QTest::newRow("small result") << 3 << 2 << false << "Untitled_r.png" << result << "rdo1";
+        QTest::newRow("big bracket") << 1 << 16 << true << "Untitled_b.png" << bracket << "rdo1";
+        QTest::newRow("big order") << 2 << 64 << true << "Untitled_o.png" << order << "rdo1";
+        QTest::newRow("big result") << 3 << 64 << true << "Untitled_r.png" << result << "rdo1";
+        // Bigger than the few strips drawn ahead of the encoder.
+        QTest::newRow("tall bracket") << 1 << 128 << true << "Untitled_b.png" << bracket << "rdo1";
+        QTest::newRow("small bracket svg") << 1 << 2 << false << "Untitled_b.svg" << bracket << "rdo4";
+        QTest::newRow("big bracket svg") << 1 << 16 << true << "Untitled_b.svg" << bracket << "rdo4";
+        QTest::newRow("big order svg") << 2 << 64 << true << "Untitled_o.svg" << order << "rdo4";
+        QTest::newRow("big result svg") << 3 << 64 << true << "Untitled_r.svg" << result << "rdo4";
     }
 
     void imageThatBreaksOffKeepsEarlierFile()
@@ -369,11 +437,13 @@ private slots:
         QFETCH(bool, big);
         QFETCH(QString, file);
         QFETCH(QString, message);
+        QFETCH(QString, format);
 
         QTemporaryDir dir;
         MainWindow window;
         BuildDecidedBracket(*window.controller, players);
-        const Choice choice{dir.path(), false, view == 1, view == 2, view == 3};
+        const QByteArray button = format.toLatin1();
+        const Choice choice{dir.path(), false, view == 1, view == 2, view == 3, button.constData()};
         Export(window, choice);
         const QString fileName = dir.filePath(file);
         const qint64 size = QFileInfo(fileName).size();
@@ -395,6 +465,86 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), earlier);
         QCOMPARE(Files(dir.path()), QStringList(file));
+    }
+
+    // The picture is drawn and encoded a strip of rows at a time; whatever
+    // the strips' height, it is the bracket drawn in one piece.
+    void stripsJoinWithoutSeams_data()
+    {
+        QTest::addColumn<int>("stripRows");
+        QTest::newRow("one row") << 1;
+        QTest::newRow("uneven") << 37;
+        QTest::newRow("one strip") << BracketImage::DefaultStripRows * 8;
+    }
+
+    void stripsJoinWithoutSeams()
+    {
+        QFETCH(int, stripRows);
+        QTemporaryDir dir;
+        MainWindow window;
+        window.showRoundNumberAction->trigger();
+        Controller &controller = *window.controller;
+        BracketFixture::AddPlayer(controller, QStringLiteral("<font color=\"#c03020\">Red</font> Ann"), "memo",
+                                  BracketFixture::WriteImage(dir, "logo.png", QSize(40, 30)));
+        BuildNamedBracket(controller, 6);
+        const BracketImage image(window.scene, window.controller->BracketRect(), stripRows);
+        if (stripRows == 37)
+            QVERIFY(image.Size().height() % stripRows != 0);
+
+        QBuffer png;
+        QVERIFY(png.open(QIODevice::WriteOnly));
+        QList<int> reported;
+        QVERIFY(image.Write(&png, [&reported](int rows) { reported << rows; }));
+        const QImage written = QImage::fromData(png.data(), "PNG");
+        const QImage whole = WholeBracket(window);
+        QCOMPARE(written.size(), image.Size());
+        QCOMPARE(written.convertToFormat(QImage::Format_RGB32), whole);
+        QCOMPARE(reported.size(), (image.Size().height() + stripRows - 1) / stripRows);
+        QCOMPARE(reported.last(), image.Size().height());
+    }
+
+    // Each view is one SVG picture of the view's size in which every name
+    // stays text, Chinese and rich text included. The bracket shows a rich
+    // text name as its plain text, one piece per format; the tables show
+    // names as they are stored, markup included.
+    void svgKeepsTheNamesAsText_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("bracket") << 1 << "Untitled_b.svg";
+        QTest::newRow("order") << 2 << "Untitled_o.svg";
+        QTest::newRow("result") << 3 << "Untitled_r.svg";
+    }
+
+    void svgKeepsTheNamesAsText()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        MainWindow window;
+        QStringList names = BuildNamedBracket(*window.controller, 8);
+        if (view == 1)
+            names.replaceInStrings(RichName, QStringLiteral("Rich Name"));
+        Export(window, {dir.path(), false, view == 1, view == 2, view == 3, "rdo4"});
+
+        QCOMPARE(Files(dir.path()), QStringList(file));
+        const QString fileName = dir.filePath(file);
+        const QSvgRenderer renderer(fileName);
+        QVERIFY(renderer.isValid());
+        const QSizeF size = view == 1 ? window.controller->BracketRect().size()
+                                      : QSizeF(view == 2 ? window.orderTable->size() : window.resultTable->size());
+        QCOMPARE(renderer.viewBoxF().topLeft(), QPointF(0, 0));
+        // The file keeps a few decimals.
+        QVERIFY(qAbs(renderer.viewBoxF().width() - size.width()) < 0.01);
+        QVERIFY(qAbs(renderer.viewBoxF().height() - size.height()) < 0.01);
+
+        QStringList texts;
+        QVERIFY(SvgTexts(fileName, &texts));
+        const QString text = texts.join(QString()).remove(QLatin1Char(' '));
+        for (const QString &name : names)
+            QVERIFY2(text.contains(QString(name).remove(QLatin1Char(' '))), qPrintable(name));
+        QCOMPARE(text.contains(QLatin1String("<b>")), view != 1);
+        QVERIFY(Prompt::Log().isEmpty());
     }
 
     void emptyBracketStillGivesAnImage()
