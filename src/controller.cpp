@@ -100,11 +100,14 @@ void Controller::EditPlayer(PlayerInfo *info)
     // rebuild; the re-measure then lets every column follow a longer or
     // shorter name.
     info->redraw = true;
-    Refresh();
+    for (Item *item : std::as_const(items)) {
+        if (!item->IsMatch() && static_cast<const PlayerNode *>(item->GetNode())->info == info)
+            item->UpdateContent();
+    }
+    info->redraw = false;
     RecomputeExtents();
     Refresh();
-    emit valueChanged(true);
-    info->redraw = false;
+    NotifyChanged();
 }
 
 bool Controller::CanMakeMatch(PlayerNode *target, PlayerNode *source) const
@@ -225,15 +228,19 @@ void Controller::SetWinner(MatchNode *match, int choice)
 
 void Controller::MeasureWinnerLabels()
 {
-    if (!showRoundNumber)
+    // The labels are measured as drawn, so inside a batch only after its
+    // refresh.
+    if (!showRoundNumber || Deferred(Step::MeasureLabels))
         return;
     // A winner's name next to the match number may widen the columns.
+    const QSizeF extents(Layout::W, Layout::H);
     for (Item *item : std::as_const(items)) {
         const QRectF extent = item->ExtentRect(showRoundNumber);
         if (extent.width() != 0 || extent.height() != 0)
             UpdateExtents(extent.width(), extent.height());
     }
-    Refresh();
+    if (QSizeF(Layout::W, Layout::H) != extents)
+        Refresh();
 }
 
 void Controller::DeleteNode(PlayerNode *node)
@@ -653,8 +660,20 @@ void Controller::BeginBatch()
 
 void Controller::EndBatch()
 {
-    if (!batching || --batchDepth > 0)
+    if (!batching)
         return;
+    if (batchDepth > 1) {
+        --batchDepth;
+        return;
+    }
+    // Listeners hear of the change while the batch is still open, so that
+    // what they ask for (the window refreshes on every change) joins the
+    // steps below instead of running a second time.
+    if (pending.testFlag(Step::Notify)) {
+        pending.setFlag(Step::Notify, false);
+        emit valueChanged(true);
+    }
+    batchDepth = 0;
     const Steps steps = std::exchange(pending, {});
     QGraphicsItem *target = std::exchange(scrollTarget, nullptr);
     if (steps & Step::Sort)
@@ -672,13 +691,13 @@ void Controller::EndBatch()
     }
     if (steps & Step::Refresh)
         Refresh();
+    if (steps & Step::MeasureLabels)
+        MeasureWinnerLabels();
     if (steps & Step::Centre)
         CentreView();
     if (steps & Step::ScrollToItem)
         ScrollTo(target);
     QApplication::restoreOverrideCursor();
-    if (steps & Step::Notify)
-        NotifyChanged();
 }
 
 bool Controller::SaveDocument(const QString &fileName)

@@ -84,14 +84,22 @@ public:
     // one ends, what it changed goes to `history` as one undoable step
     // named `text` (a source text of this class's translation context),
     // unless nothing changed.
+    //
+    // An edit is also a batch: the sorting, ranking and refreshing that its
+    // parts ask for run once, at its end, before the step is recorded.
     class Edit
     {
     public:
         Edit(Controller &controller, const char *text) : controller(controller), text(text)
         {
             controller.BeginEdit();
+            controller.BeginBatch();
         }
-        ~Edit() { controller.EndEdit(text); }
+        ~Edit()
+        {
+            controller.EndBatch();
+            controller.EndEdit(text);
+        }
         Edit(const Edit &) = delete;
         Edit &operator=(const Edit &) = delete;
 
@@ -153,12 +161,13 @@ private:
     // Steps of the change cycle that every editing operation ends with, in
     // the order a batch's end runs them.
     enum class Step {
-        Sort = 0x1,
-        Results = 0x2,
-        Refresh = 0x4,
-        Centre = 0x8,
-        ScrollToItem = 0x10,
-        Notify = 0x20,
+        Notify = 0x1,
+        Sort = 0x2,
+        Results = 0x4,
+        Refresh = 0x8,
+        MeasureLabels = 0x10,
+        Centre = 0x20,
+        ScrollToItem = 0x40,
     };
     Q_DECLARE_FLAGS(Steps, Step)
     // Inside a batch notes the step for the batch's end and returns true;

@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(m->player2, p[4]);
         QCOMPARE(p[1]->parent, nullptr);
         QCOMPARE(p[3]->parent, nullptr);
-        QCOMPARE(changed.size(), 2);  // one deletion, one join
+        QCOMPARE(changed.size(), 1);  // the deletion is part of the join
         MODELCHECK(*f.controller);
     }
 
