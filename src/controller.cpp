@@ -75,6 +75,8 @@ PlayerNode *Controller::InsertPlayer(PlayerInfo *record, int entryPosition)
 {
     record->index = int(players.size());
     record->redraw = false;
+    ++playersVersion;
+    ++rowsVersion;
     players.append(record);
     entryOrder.insert(entryPosition, record);
 
@@ -99,6 +101,7 @@ void Controller::EditPlayer(PlayerInfo *info)
     // The items still show the same record, so only the flag makes them
     // rebuild; the re-measure then lets every column follow a longer or
     // shorter name.
+    ++playersVersion;
     info->redraw = true;
     for (Item *item : std::as_const(items)) {
         if (!item->IsMatch() && static_cast<const PlayerNode *>(item->GetNode())->info == info)
@@ -265,6 +268,7 @@ void Controller::DeleteNode(PlayerNode *node)
         record = node->info;
         players.removeAt(record->index);
         entryOrder.removeOne(record);
+        ++playersVersion;
         RenumberPlayers();
     }
 
@@ -348,6 +352,8 @@ void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraph
     itemOf.clear();
     qDeleteAll(players);
     players.clear();
+    ++playersVersion;
+    ++rowsVersion;
     entryOrder.clear();
     qDeleteAll(playerNodes);
     playerNodes.clear();
@@ -521,6 +527,7 @@ void Controller::Relayout()
 
 void Controller::RenumberPlayers(int from, int to)
 {
+    ++rowsVersion;
     if (to < 0)
         to = players.size();
     bool moved = false;
@@ -721,7 +728,7 @@ void Controller::BeginEdit()
     if (editDepth++ > 0 || !history || restoring)
         return;
     shapes = std::make_unique<ShapeCatalogue>();
-    editStart = DocumentState::Of(*this, *shapes);
+    editStart = DocumentState::Of(*this, *shapes, &stateCache);
     editCentres = false;
 }
 
@@ -730,7 +737,7 @@ void Controller::EndEdit(const char *text)
     if (--editDepth > 0 || !editStart)
         return;
     const DocumentState start = *std::exchange(editStart, std::nullopt);
-    const DocumentState end = DocumentState::Of(*this, *shapes);
+    const DocumentState end = DocumentState::Of(*this, *shapes, &stateCache);
     shapes.reset();
     DocumentDelta redo = DocumentDelta::Between(start, end);
     if (redo.IsEmpty())
@@ -800,6 +807,7 @@ void Controller::Restore(const DocumentDelta &delta)
             record->logoFile = player.logoFile;
             record->redraw = true;
             edited.append(record);
+            ++playersVersion;
         }
         if (delta.rowsChanged) {
             QList<PlayerInfo *> rows;

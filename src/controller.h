@@ -153,6 +153,11 @@ public:
     QList<MatchNode *> matches;
     QList<Item *> items;
     bool showRoundNumber;
+    // Raised by every change of the records (added, removed or edited) and
+    // of the rows, so that a picture of the document can reuse what has
+    // not changed since the last one.
+    quint64 playersVersion = 0;
+    quint64 rowsVersion = 0;
 
 signals:
     void valueChanged(bool nstatus);
@@ -221,6 +226,7 @@ private:
     bool restoring = false;
     std::unique_ptr<ShapeCatalogue> shapes;
     std::optional<DocumentState> editStart;
+    DocumentState::Cache stateCache;
     bool editCentres = false;
 };
 

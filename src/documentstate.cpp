@@ -46,15 +46,26 @@ bool SamePlayer(const DocumentState::Player &a, const DocumentState::Player &b)
 
 } // namespace
 
-DocumentState DocumentState::Of(const Controller &controller, ShapeCatalogue &catalogue)
+DocumentState DocumentState::Of(const Controller &controller, ShapeCatalogue &catalogue, Cache *cache)
 {
     DocumentState state;
-    state.entries.reserve(controller.playerNodes.size());
-    for (const PlayerNode *leaf : controller.playerNodes)
-        state.entries.append({leaf->info->serial, leaf->info->name, leaf->info->memo, leaf->info->logoFile});
-    state.rows.reserve(controller.players.size());
-    for (const PlayerInfo *record : controller.players)
-        state.rows.append(record->serial);
+    if (cache && cache->playersVersion == controller.playersVersion) {
+        state.entries = cache->entries;
+    } else {
+        state.entries.reserve(controller.playerNodes.size());
+        for (const PlayerNode *leaf : controller.playerNodes)
+            state.entries.append({leaf->info->serial, leaf->info->name, leaf->info->memo, leaf->info->logoFile});
+    }
+    if (cache && cache->rowsVersion == controller.rowsVersion) {
+        state.rows = cache->rows;
+    } else {
+        state.rows.reserve(controller.players.size());
+        for (const PlayerInfo *record : controller.players)
+            state.rows.append(record->serial);
+    }
+    if (cache) {
+        *cache = {controller.playersVersion, controller.rowsVersion, state.entries, state.rows};
+    }
 
     // Entries before the matches they play in: a match's level is above both.
     QList<const MatchNode *> byLevel(controller.matches.cbegin(), controller.matches.cend());
@@ -82,19 +93,22 @@ DocumentDelta DocumentDelta::Between(const DocumentState &from, const DocumentSt
 {
     DocumentDelta delta;
 
-    const auto before = IndexBy(from.entries, &DocumentState::Player::serial);
-    const auto after = IndexBy(to.entries, &DocumentState::Player::serial);
-    for (const DocumentState::Player &player : from.entries) {
-        if (!after.contains(player.serial))
-            delta.removedPlayers.append(player.serial);
-    }
-    for (qsizetype i = 0; i < to.entries.size(); ++i) {
-        const DocumentState::Player &player = to.entries.at(i);
-        const DocumentState::Player *earlier = before.value(player.serial);
-        if (!earlier)
-            delta.addedPlayers.append({int(i), player});
-        else if (!SamePlayer(*earlier, player))
-            delta.editedPlayers.append(player);
+    // States taken while no record changed share their entries.
+    if (!from.entries.isSharedWith(to.entries)) {
+        const auto before = IndexBy(from.entries, &DocumentState::Player::serial);
+        const auto after = IndexBy(to.entries, &DocumentState::Player::serial);
+        for (const DocumentState::Player &player : from.entries) {
+            if (!after.contains(player.serial))
+                delta.removedPlayers.append(player.serial);
+        }
+        for (qsizetype i = 0; i < to.entries.size(); ++i) {
+            const DocumentState::Player &player = to.entries.at(i);
+            const DocumentState::Player *earlier = before.value(player.serial);
+            if (!earlier)
+                delta.addedPlayers.append({int(i), player});
+            else if (!SamePlayer(*earlier, player))
+                delta.editedPlayers.append(player);
+        }
     }
 
     delta.rowsChanged = from.rows != to.rows;

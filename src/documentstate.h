@@ -49,7 +49,19 @@ struct DocumentState
         int winner;  // 0: the first entry's player, 1: the second's, -1: none
     };
 
-    static DocumentState Of(const Controller &controller, ShapeCatalogue &catalogue);
+    // The parts of the last state taken, with the versions of the
+    // controller's records and rows they were read at: a later state whose
+    // records or rows have not changed shares them instead of reading every
+    // record again.
+    struct Cache
+    {
+        quint64 playersVersion = ~quint64(0);
+        quint64 rowsVersion = ~quint64(0);
+        QList<Player> entries;
+        QList<int> rows;
+    };
+
+    static DocumentState Of(const Controller &controller, ShapeCatalogue &catalogue, Cache *cache = nullptr);
 
     QList<Player> entries;
     QList<int> rows;       // serials, top to bottom

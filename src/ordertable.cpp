@@ -43,7 +43,7 @@ void OrderTable::Recompute()
         for (const MatchNode *match : std::as_const(*matchList)) {
             for (const PlayerInfo *record : {match->player1->info, match->player2->info, match->result.info}) {
                 if (record)
-                    nameW = std::max(nameW, metrics.horizontalAdvance(record->name));
+                    nameW = std::max(nameW, nameWidths.Of(font(), record->name));
             }
         }
     }
@@ -55,21 +55,10 @@ void OrderTable::Recompute()
 void OrderTable::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    int y = top;
-    DrawHeader(painter, y);
-    if (!matchList)
-        return;
-    // Only the rows that reach into the exposed band are drawn; a row's text
-    // and rule lie within a row height of its baseline.
-    const int firstY = event->rect().top() - rowHeight;
-    const int lastY = event->rect().bottom() + rowHeight;
-    const qsizetype first = std::max(0, (firstY - top) / rowHeight - 1);
-    const qsizetype last = std::min(matchList->size(), qsizetype((lastY - top) / rowHeight));
-    for (qsizetype i = first; i < last; ++i) {
-        y = top + int(i + 1) * rowHeight;
-        if (y >= firstY && y <= lastY)
-            DrawRow(painter, y, matchList->at(i));
-    }
+    const int count = matchList ? int(matchList->size()) : 0;
+    PagedRows::PaintExposed(event->rect(), top, rowHeight, count,
+                            [&](int y) { DrawHeader(painter, y); },
+                            [&](int y, int row) { DrawRow(painter, y, matchList->at(row)); });
 }
 
 void OrderTable::Print(QPainter *painter, QPagedPaintDevice *device)

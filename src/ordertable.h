@@ -5,6 +5,8 @@
 #include <QPen>
 #include <QWidget>
 
+#include "namewidths.h"
+
 class Controller;
 class MatchNode;
 class QPagedPaintDevice;
@@ -42,6 +44,8 @@ protected:
 private:
     void DrawHeader(QPainter &painter, int y);
     void DrawRow(QPainter &painter, int y, const MatchNode *match);
+
+    NameWidths nameWidths;
 };
 
 #endif // ORDERTABLE_H

@@ -1,6 +1,9 @@
 #include "pagedrows.h"
 
 #include <QPagedPaintDevice>
+#include <QRect>
+
+#include <algorithm>
 
 namespace PagedRows {
 
@@ -19,6 +22,23 @@ void Print(QPagedPaintDevice *device, int top, int rowHeight, int rowCount,
             y += rowHeight;
         }
         drawRow(y, row);
+    }
+}
+
+void PaintExposed(const QRect &exposed, int top, int rowHeight, int rowCount,
+                  const std::function<void(int y)> &drawHeader,
+                  const std::function<void(int y, int row)> &drawRow)
+{
+    drawHeader(top);
+    // A row's text and rule lie within a row height of its baseline.
+    const int firstY = exposed.top() - rowHeight;
+    const int lastY = exposed.bottom() + rowHeight;
+    const int first = std::max(0, (firstY - top) / rowHeight - 1);
+    const int last = std::min(rowCount, (lastY - top) / rowHeight);
+    for (int row = first; row < last; ++row) {
+        const int y = top + (row + 1) * rowHeight;
+        if (y >= firstY && y <= lastY)
+            drawRow(y, row);
     }
 }
 

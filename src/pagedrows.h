@@ -4,6 +4,7 @@
 #include <functional>
 
 class QPagedPaintDevice;
+class QRect;
 
 namespace PagedRows {
 
@@ -13,6 +14,13 @@ namespace PagedRows {
 // The callbacks draw at the baseline y; `drawRow` gets the row's index.
 void Print(QPagedPaintDevice *device, int top, int rowHeight, int rowCount,
            const std::function<void(int y)> &drawHeader, const std::function<void(int y, int row)> &drawRow);
+
+// Paints a table on screen: the header at `top`, then only the rows that
+// reach into the exposed rectangle, so a repaint costs what shows, not what
+// the table holds.
+void PaintExposed(const QRect &exposed, int top, int rowHeight, int rowCount,
+                  const std::function<void(int y)> &drawHeader,
+                  const std::function<void(int y, int row)> &drawRow);
 
 } // namespace PagedRows
 

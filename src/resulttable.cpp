@@ -1,6 +1,7 @@
 #include "resulttable.h"
 
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -86,20 +87,17 @@ void ResultTable::Recompute()
     playerX = metrics.horizontalAdvance(tr("Rank")) + left + 150;
     int nameW = metrics.horizontalAdvance(tr("Player"));
     for (const PlayerInfo *record : std::as_const(rows))
-        nameW = std::max(nameW, metrics.horizontalAdvance(record->name));
+        nameW = std::max(nameW, nameWidths.Of(font(), record->name));
     right = playerX + nameW;
     resize(right + 10, (rows.size() + 1) * rowHeight + top + 30);
 }
 
-void ResultTable::paintEvent(QPaintEvent *)
+void ResultTable::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    int y = top;
-    DrawHeader(painter, y);
-    for (const PlayerInfo *record : std::as_const(rows)) {
-        y += rowHeight;
-        DrawRow(painter, y, record);
-    }
+    PagedRows::PaintExposed(event->rect(), top, rowHeight, int(rows.size()),
+                            [&](int y) { DrawHeader(painter, y); },
+                            [&](int y, int row) { DrawRow(painter, y, rows.at(row)); });
 }
 
 void ResultTable::Print(QPainter *painter, QPagedPaintDevice *device)

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "namewidths.h"
+
 class MatchNode;
 struct PlayerInfo;
 class QPagedPaintDevice;
@@ -37,6 +39,8 @@ protected:
 private:
     void DrawHeader(QPainter &painter, int y);
     void DrawRow(QPainter &painter, int y, const PlayerInfo *record);
+
+    NameWidths nameWidths;
 };
 
 #endif // RESULTTABLE_H
