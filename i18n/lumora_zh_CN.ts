@@ -203,6 +203,14 @@
         <source>Result Table</source>
         <translation>成绩表</translation>
     </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>SVG</source>
+        <translation>SVG</translation>
+    </message>
 </context>
 <context>
     <name>FileOpenUtility</name>
@@ -572,6 +580,18 @@ Do you want to replace it?</source>
     <message>
         <source>Copies: </source>
         <translation>份数：</translation>
+    </message>
+    <message>
+        <source>Fit to page</source>
+        <translation>适合页面</translation>
+    </message>
+    <message>
+        <source>Across pages</source>
+        <translation>跨页平铺</translation>
+    </message>
+    <message>
+        <source>row %1, column %2 of %3 × %4</source>
+        <translation>第 %1 行第 %2 列，共 %3 行 × %4 列</translation>
     </message>
 </context>
 <context>

@@ -274,7 +274,7 @@ private slots:
             // Names that stay as they are in every language.
             text.remove(QRegularExpression("<a href=[^>]*>[^<]*</a>"));
             text.remove(QRegularExpression("<[^>]*>"));
-            text.remove("Lumora").remove("Vantrel").remove("LINUX").remove("PDF");
+            text.remove("Lumora").remove("Vantrel").remove("LINUX").remove("PDF").remove("SVG");
             QVERIFY2(!HasLatinWord(text), qPrintable(text));
         }
     }

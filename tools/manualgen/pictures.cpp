@@ -5,23 +5,30 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGraphicsPathItem>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
+#include <iterator>
 
 #include "controller.h"
+#include "findbar.h"
 #include "item.h"
 #include "logos.h"
 #include "mainwindow.h"
+#include "pdfexport.h"
 #include "printdialog.h"
 #include "prompt.h"
 #include "settingsstore.h"
@@ -47,6 +54,20 @@ const SamplePlayer ChinesePlayers[] = {
     {"张伟", "北京队", 0xc0392b}, {"王芳", "上海队", 0x2471a3}, {"李娜", "北京队", 0xc0392b},
     {"刘洋", "广州队", 0x1e8449}, {"陈静", "上海队", 0x2471a3}, {"杨磊", "深圳队", 0xb9770e},
     {"赵敏", "广州队", 0x1e8449}, {"黄强", "深圳队", 0xb9770e},
+};
+
+// The players who join the sample for a bracket too big for the window, each
+// in the club of the sample player in the same place of eight.
+const char *const MoreEnglishNames[] = {
+    "Ivy Jones",   "Jack King",   "Kate Lewis",  "Liam Moore",  "Mia Nolan",   "Noah Owen",
+    "Olivia Price", "Paul Quinn", "Rose Reed",   "Sam Stone",   "Tina Todd",   "Victor Vance",
+    "Wendy Walsh", "Adam Young",  "Bella Ames",  "Carl Brooks", "Diana Cole",  "Eric Drake",
+    "Fiona Ellis", "George Ford", "Hannah Gray", "Isaac Hart",  "Julia Hayes", "Kevin Lane",
+};
+
+const char *const MoreChineseNames[] = {
+    "周杰", "吴婷", "徐明", "孙丽", "马超", "朱琳", "胡军", "郭静", "何平", "高翔", "林芳", "罗刚",
+    "郑爽", "梁宇", "谢楠", "宋佳", "唐亮", "韩雪", "冯涛", "邓雨", "曹阳", "彭博", "曾敏", "肖峰",
 };
 
 void Settle()
@@ -104,17 +125,32 @@ QImage GrabModal(const std::function<void()> &open, QStringList &texts)
     return picture;
 }
 
+void AddPlayer(Controller &controller, const SamplePlayer &sample, const QString &workFolder)
+{
+    PlayerInfo info;
+    info.name = QString::fromUtf8(sample.name);
+    info.memo = QString::fromUtf8(sample.memo);
+    const QString logo =
+        QDir(workFolder).filePath(QStringLiteral("logo%1.png").arg(controller.entryOrder.size() + 1));
+    if (WriteLogo(logo, info.name.left(1), QColor(sample.color)))
+        info.logoFile = logo;
+    controller.AddPlayer(info);
+}
+
 void AddSamplePlayers(Controller &controller, bool chinese, const QString &workFolder)
 {
-    int number = 0;
-    for (const SamplePlayer &sample : chinese ? ChinesePlayers : EnglishPlayers) {
-        PlayerInfo info;
-        info.name = QString::fromUtf8(sample.name);
-        info.memo = QString::fromUtf8(sample.memo);
-        const QString logo = QDir(workFolder).filePath(QStringLiteral("logo%1.png").arg(++number));
-        if (WriteLogo(logo, info.name.left(1), QColor(sample.color)))
-            info.logoFile = logo;
-        controller.AddPlayer(info);
+    for (const SamplePlayer &sample : chinese ? ChinesePlayers : EnglishPlayers)
+        AddPlayer(controller, sample, workFolder);
+}
+
+void AddMorePlayers(Controller &controller, bool chinese, const QString &workFolder)
+{
+    static_assert(std::size(EnglishPlayers) == std::size(ChinesePlayers));
+    const SamplePlayer *clubs = chinese ? ChinesePlayers : EnglishPlayers;
+    std::size_t number = 0;
+    for (const char *name : chinese ? MoreChineseNames : MoreEnglishNames) {
+        const SamplePlayer &club = clubs[number++ % std::size(EnglishPlayers)];
+        AddPlayer(controller, {name, club.memo, club.color}, workFolder);
     }
 }
 
@@ -245,6 +281,72 @@ QImage MenuBarPicture(QMenuBar *bar, QMenu *menu)
     return picture;
 }
 
+// The top of the drawing with the find bar open on `text`: the bar, and the
+// first player found, selected, below it.
+QImage FindPicture(MainWindow &window, const QString &text, QStringList &texts)
+{
+    window.DoFindPlayer();
+    auto *edit = window.findBar->findChild<QLineEdit *>(QStringLiteral("findEdit"));
+    edit->setText(text);
+    Settle();
+    // The bar lies on the view; the items are placed on its viewport.
+    const QWidget *viewport = window.view->viewport();
+    QRect area = window.findBar->geometry();
+    for (QGraphicsItem *item : window.scene->selectedItems())
+        area |= window.view->mapFromScene(item->sceneBoundingRect()).boundingRect().translated(viewport->pos());
+    area.setLeft(viewport->x());
+    area.setRight(viewport->geometry().right());
+    area.adjust(0, 0, 0, 24);
+    const QImage picture = window.view->grab(area.intersected(viewport->geometry())).toImage();
+    CollectTexts(window.findBar, texts);
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &escape);
+    Settle();
+    return picture;
+}
+
+// Pages `first` to `last` of a PDF file side by side, each with the edge of
+// its sheet, as poppler's pdftoppm renders them at `dpi`; shown at half
+// their size on paper. A null picture when the pages cannot be rendered.
+QImage SheetsPicture(const QString &pdf, int first, int last, int dpi)
+{
+    const QString prefix = pdf + QStringLiteral("-page");
+    QProcess renderer;
+    renderer.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-f"), QString::number(first), QStringLiteral("-l"), QString::number(last),
+                    QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, prefix});
+    if (!renderer.waitForFinished(60000) || renderer.exitStatus() != QProcess::NormalExit
+        || renderer.exitCode() != 0) {
+        std::fprintf(stderr, "lumora_manualgen: pdftoppm (poppler-utils) could not render %s\n", qPrintable(pdf));
+        return QImage();
+    }
+    const QFileInfo prefixInfo(prefix);
+    QList<QImage> sheets;
+    for (const QFileInfo &file : QDir(prefixInfo.path())
+                                     .entryInfoList({prefixInfo.fileName() + QStringLiteral("-*.png")},
+                                                    QDir::Files, QDir::Name))
+        sheets << QImage(file.filePath());
+    if (sheets.isEmpty() || sheets.first().isNull())
+        return QImage();
+
+    const int gap = dpi / 6;
+    const QSize sheet = sheets.first().size();
+    QImage picture(QSize(sheets.size() * (sheet.width() + gap) - gap + 2, sheet.height() + 2),
+                   QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::gray, 1));
+    for (int i = 0; i < sheets.size(); ++i) {
+        const QPoint corner(1 + i * (sheet.width() + gap), 1);
+        painter.drawImage(corner, sheets.at(i));
+        painter.drawRect(QRect(corner - QPoint(1, 1), sheet + QSize(1, 1)));
+    }
+    painter.end();
+    picture.setDevicePixelRatio(2.0 * dpi / 96);
+    return picture;
+}
+
 QImage PrintDialogPicture(QWidget *parent, QStringList &texts)
 {
     PrintDialog dialog(parent);
@@ -364,6 +466,28 @@ Illustrations Illustrate(bool chinese, const QString &workFolder)
     pictures.insert(QStringLiteral("print.png"), PrintDialogPicture(&window, texts));
     pictures.insert(QStringLiteral("options.png"), GrabModal([&] { window.DoOptions(); }, texts));
     pictures.insert(QStringLiteral("about.png"), GrabModal([&] { window.DoAbout(); }, texts));
+
+    pictures.insert(QStringLiteral("view_menu.png"), MenuBarPicture(window.menuBar(), window.viewMenu));
+    pictures.insert(QStringLiteral("find.png"),
+                    FindPicture(window, chinese ? QString::fromUtf8("李") : QStringLiteral("gr"), texts));
+    // What the find bar selected is no part of the pictures below.
+    window.scene->clearSelection();
+
+    // A bracket of 32 players, too tall for the window, shown whole and
+    // tiled at full size over the pages of a PDF file. The window is as
+    // narrow as the whole bracket needs.
+    AddMorePlayers(controller, chinese, workFolder);
+    window.DoAutoArrangeBrackets();
+    SetWinners(controller, 1, {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0});
+    SetWinners(controller, 2, {0, 0, 1, 0, 0, 1, 0, 0});
+    window.resize(760, 760);
+    Settle();
+    window.DoFitToWindow();
+    Settle();
+    pictures.insert(QStringLiteral("zoom.png"), window.grab().toImage());
+    const QString pdf = QDir(workFolder).filePath(QStringLiteral("cup_b.pdf"));
+    if (PdfExport::Save(&window, DocumentView::Brackets, pdf))
+        pictures.insert(QStringLiteral("sheets.png"), SheetsPicture(pdf, 1, 2, 144));
 
     // Leave without the question about unsaved changes.
     window.fileOpenUtility->modified = false;
