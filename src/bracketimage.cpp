@@ -110,23 +110,6 @@ private:
     std::thread thread;
 };
 
-// Qt fixes the depth of a scene's index when it first indexes the scene,
-// mostly while the scene is still nearly empty. A big bracket is then found
-// a large share at a time, and every strip would cost a share of the whole
-// bracket. Letting Qt choose again fits the depth to the items there are
-// now, so that a strip costs what it holds.
-void FitIndex(QGraphicsScene *scene)
-{
-    if (scene->itemIndexMethod() != QGraphicsScene::BspTreeIndex)
-        return;
-    const qsizetype count = scene->items().size();
-    int fitting = 5;
-    while (fitting < 30 && (qsizetype(1) << fitting) < count)
-        ++fitting;
-    if (scene->bspTreeDepth() < fitting)
-        scene->setBspTreeDepth(0);
-}
-
 } // namespace
 
 BracketImage::BracketImage(QGraphicsScene *scene, const QRectF &source, int stripRows)
@@ -145,7 +128,6 @@ bool BracketImage::Write(QIODevice *device, const std::function<void(int rows)> 
     PngRowWriter writer(device);
     if (!writer.Begin(size))
         return false;
-    FitIndex(scene);
     {
         StripEncoder encoder(writer, QSize(size.width(), std::min(stripRows, size.height())));
         // Each strip is drawn at the same scale and a whole number of rows

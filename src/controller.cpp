@@ -361,6 +361,9 @@ void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraph
     UpdateResults();
 
     scene = newScene;
+    indexedItems = 0;
+    shapes.reset();
+    stateCache = {};
     view = newView;
     addPlayerProxy = newProxy;
     UpdateExtents(-1, -1);
@@ -385,9 +388,11 @@ void Controller::Refresh()
     // Painted by the event loop, after the view has scrolled to the change:
     // a frame painted here, before the scroll, would be shifted by it while
     // the scene still counts the changed items as drawn, leaving old labels
-    // and half lines on screen.
-    if (mainWindow)
-        mainWindow->update();
+    // and half lines on screen. Only the drawing is painted again; the
+    // tables ask for their own repaint, and the rest of the window shows
+    // nothing of the document.
+    if (view)
+        view->viewport()->update();
     rebuildAll = false;
 }
 
@@ -577,6 +582,19 @@ void Controller::ScrollTo(QGraphicsItem *item)
     }
 }
 
+// A scene chooses the depth of its index once, when it first indexes, which
+// for a bracket is while it is nearly empty: a 4,096-player bracket would
+// then be cut into a few bands, and every repaint or strip of an export would
+// search thousands of items. Each time the bracket has doubled, the scene
+// chooses again.
+void Controller::FitSceneIndex()
+{
+    if (!scene || items.size() < 2 * indexedItems)
+        return;
+    indexedItems = std::max<qsizetype>(items.size(), 64);
+    scene->setBspTreeDepth(0);
+}
+
 bool Controller::Deferred(Step step)
 {
     if (batchDepth == 0)
@@ -696,6 +714,7 @@ void Controller::EndBatch()
             scene->addItem(item);
         }
     }
+    FitSceneIndex();
     if (steps & Step::Refresh)
         Refresh();
     if (steps & Step::MeasureLabels)
@@ -727,7 +746,13 @@ void Controller::BeginEdit()
 {
     if (editDepth++ > 0 || !history || restoring)
         return;
-    shapes = std::make_unique<ShapeCatalogue>();
+    // The pictures share one catalogue, so that the last one's matches can
+    // stand for the next; it starts again once it mostly holds shapes long
+    // gone.
+    if (!shapes || shapes->Size() > 4 * (matches.size() + 1024)) {
+        shapes = std::make_unique<ShapeCatalogue>();
+        stateCache = {};
+    }
     editStart = DocumentState::Of(*this, *shapes, &stateCache);
     editCentres = false;
 }
@@ -738,7 +763,6 @@ void Controller::EndEdit(const char *text)
         return;
     const DocumentState start = *std::exchange(editStart, std::nullopt);
     const DocumentState end = DocumentState::Of(*this, *shapes, &stateCache);
-    shapes.reset();
     DocumentDelta redo = DocumentDelta::Between(start, end);
     if (redo.IsEmpty())
         return;

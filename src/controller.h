@@ -189,6 +189,7 @@ private:
     // places, and the drawing follows.
     void MatchesRemoved();
     void DestroyItem(Item *item);
+    void FitSceneIndex();
     // A new player at the place in entry order, on the last row.
     PlayerNode *InsertPlayer(PlayerInfo *record, int entryPosition);
     void BeginEdit();
@@ -217,6 +218,8 @@ private:
     // What ScrollToItem scrolls to.
     QGraphicsItem *scrollTarget = nullptr;
     QList<Item *> unplacedItems;
+    // The number of items when the scene last chose the depth of its index.
+    qsizetype indexedItems = 0;
 
     // Serial numbers name players in the history: a player taken away and
     // brought back by undo is the same player to the steps after it.

@@ -39,6 +39,14 @@ QHash<int, const T *> IndexBy(const QList<T> &list, Key key)
     return index;
 }
 
+int WinnerOf(const MatchNode *match)
+{
+    const PlayerInfo *winner = match->result.info;
+    if (!winner)
+        return -1;
+    return winner == match->player1->info ? 0 : winner == match->player2->info ? 1 : -1;
+}
+
 bool SamePlayer(const DocumentState::Player &a, const DocumentState::Player &b)
 {
     return a.name == b.name && a.memo == b.memo && a.logoFile == b.logoFile;
@@ -64,14 +72,31 @@ DocumentState DocumentState::Of(const Controller &controller, ShapeCatalogue &ca
             state.rows.append(record->serial);
     }
     if (cache) {
-        *cache = {controller.playersVersion, controller.rowsVersion, state.entries, state.rows};
+        cache->playersVersion = controller.playersVersion;
+        cache->rowsVersion = controller.rowsVersion;
+        cache->entries = state.entries;
+        cache->rows = state.rows;
+    }
+
+    if (cache && cache->structure == MatchNode::Structure()
+        && cache->byLevel.size() == controller.matches.size()) {
+        state.matches = cache->matches;
+        for (qsizetype i = 0; i < cache->byLevel.size(); ++i) {
+            const int winner = WinnerOf(cache->byLevel.at(i));
+            if (state.matches.at(i).winner != winner)
+                state.matches[i].winner = winner;
+        }
+        cache->matches = state.matches;
+        return state;
     }
 
     // Entries before the matches they play in: a match's level is above both.
     QList<const MatchNode *> byLevel(controller.matches.cbegin(), controller.matches.cend());
-    std::stable_sort(byLevel.begin(), byLevel.end(), [](const MatchNode *a, const MatchNode *b) {
+    const auto lowerLevel = [](const MatchNode *a, const MatchNode *b) {
         return a->result.level < b->result.level;
-    });
+    };
+    if (!std::is_sorted(byLevel.cbegin(), byLevel.cend(), lowerLevel))
+        std::stable_sort(byLevel.begin(), byLevel.end(), lowerLevel);
     QHash<const MatchNode *, int> shapeOf;
     shapeOf.reserve(byLevel.size());
     auto shapeOfEntry = [&shapeOf](const PlayerNode *entry) {
@@ -81,10 +106,13 @@ DocumentState DocumentState::Of(const Controller &controller, ShapeCatalogue &ca
     for (const MatchNode *match : std::as_const(byLevel)) {
         const int shape = catalogue.MatchShape(shapeOfEntry(match->player1), shapeOfEntry(match->player2));
         shapeOf.insert(match, shape);
-        const PlayerInfo *winner = match->result.info;
-        const int choice = !winner ? -1 : winner == match->player1->info ? 0 : winner == match->player2->info ? 1 : -1;
         state.matches.append({shape, KeyOf(&match->result), KeyOf(match->player1), KeyOf(match->player2),
-                              match->result.level, choice});
+                              match->result.level, WinnerOf(match)});
+    }
+    if (cache) {
+        cache->structure = MatchNode::Structure();
+        cache->byLevel = byLevel;
+        cache->matches = state.matches;
     }
     return state;
 }
@@ -126,6 +154,19 @@ DocumentDelta DocumentDelta::Between(const DocumentState &from, const DocumentSt
         delta.middleRows = to.rows.mid(top, to.rows.size() - top - bottom);
     }
 
+    // The same trees list their matches in the same order: then only the
+    // winners can differ, and no index is needed.
+    const bool sameShapes = from.matches.size() == to.matches.size()
+        && std::equal(from.matches.cbegin(), from.matches.cend(), to.matches.cbegin(),
+                      [](const DocumentState::Match &a, const DocumentState::Match &b) { return a.shape == b.shape; });
+    if (sameShapes) {
+        for (qsizetype i = 0; i < to.matches.size(); ++i) {
+            const DocumentState::Match &match = to.matches.at(i);
+            if (from.matches.at(i).winner != match.winner)
+                delta.winners.append({match.key, match.winner});
+        }
+        return delta;
+    }
     const auto beforeMatches = IndexBy(from.matches, &DocumentState::Match::shape);
     const auto afterMatches = IndexBy(to.matches, &DocumentState::Match::shape);
     for (auto it = from.matches.crbegin(); it != from.matches.crend(); ++it) {

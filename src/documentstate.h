@@ -7,6 +7,7 @@
 #include <QString>
 
 class Controller;
+class MatchNode;
 class PlayerNode;
 
 // Where a position of the bracket is, by the serial numbers of the players
@@ -23,6 +24,7 @@ class ShapeCatalogue
 {
 public:
     int MatchShape(int first, int second);
+    qsizetype Size() const { return shapes.size(); }
 
 private:
     QHash<QPair<int, int>, int> shapes;
@@ -59,6 +61,11 @@ struct DocumentState
         quint64 rowsVersion = ~quint64(0);
         QList<Player> entries;
         QList<int> rows;
+        // The matches as listed in `matches`, read at this structure of the
+        // trees; only their winners are read again while it stands.
+        quint64 structure = ~quint64(0);
+        QList<const MatchNode *> byLevel;
+        QList<Match> matches;
     };
 
     static DocumentState Of(const Controller &controller, ShapeCatalogue &catalogue, Cache *cache = nullptr);

@@ -65,6 +65,27 @@ double PlayerNode::CentreY() const
     if (pass != 0 && memoPass == pass)
         return memoY;
 
+    // A refresh asks the entries first, so mostly both are known already.
+    const auto known = [rowHeight, pass](const PlayerNode *node, double &y) {
+        if (!node->match)
+            y = rowHeight * node->info->index;
+        else if (pass != 0 && node->memoPass == pass)
+            y = node->memoY;
+        else
+            return false;
+        return true;
+    };
+    double first = 0;
+    double second = 0;
+    if (known(match->player1, first) && known(match->player2, second)) {
+        const double y = (first + second) / 2;
+        if (pass != 0) {
+            memoY = y;
+            memoPass = pass;
+        }
+        return y;
+    }
+
     // Depth first with a stack of its own: a position waits on `open` until
     // both its entries have left their heights on `heights`.
     struct Step
@@ -144,10 +165,13 @@ void PlayerNode::SetRankDown(int v)
     }
 }
 
+quint64 MatchNode::structure = 0;
+
 MatchNode::MatchNode(PlayerNode *first, PlayerNode *second)
     : player1(first), player2(second), height(1 + std::max(first->Height(), second->Height())),
       firstLeaf(first->FirstLeaf()), lastLeaf(second->LastLeaf())
 {
+    ++structure;
     result.match = this;
     player1->parent = this;
     player2->parent = this;
@@ -160,6 +184,7 @@ MatchNode::MatchNode(PlayerNode *first, PlayerNode *second)
 
 MatchNode::~MatchNode()
 {
+    ++structure;
     player1->SetLevels(player1->Height());
     player2->SetLevels(player2->Height());
     player1->parent = nullptr;
@@ -168,6 +193,7 @@ MatchNode::~MatchNode()
 
 void MatchNode::SwapEntries()
 {
+    ++structure;
     std::swap(player1, player2);
     // Every match whose first or last leaf came through this one follows; the
     // first match above that keeps both keeps them for everything above it.
