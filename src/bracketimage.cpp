@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "pngrowwriter.h"
+#include "selectionhidden.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ bool BracketImage::Write(QIODevice *device, const std::function<void(int rows)> 
     if (!writer.Begin(size))
         return false;
     {
+        const SelectionHidden plain(scene);
         StripEncoder encoder(writer, QSize(size.width(), std::min(stripRows, size.height())));
         // Each strip is drawn at the same scale and a whole number of rows
         // further down, so every pixel comes out as in one drawing of the

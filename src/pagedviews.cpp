@@ -9,6 +9,7 @@
 #include "ordertable.h"
 #include "pagetiler.h"
 #include "resulttable.h"
+#include "selectionhidden.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ void PagedViews::FitBracket(QPainter &painter, const QPagedPaintDevice &device, 
     if (bracket.width() < target.width() && bracket.height() < target.height())
         target.setSize(bracket.size());
     painter.setRenderHint(QPainter::Antialiasing);
+    const SelectionHidden plain(window->scene);
     window->scene->render(&painter, target, bracket, Qt::KeepAspectRatio);
 }
 
@@ -106,6 +108,7 @@ void PagedViews::TileBracket(QPainter &painter, QPagedPaintDevice &device, const
 {
     const PageTiler tiler = TilerFor(bracket, device, device.pageLayout().orientation());
     painter.setRenderHint(QPainter::Antialiasing);
+    const SelectionHidden plain(window->scene);
     for (int i = 0; i < tiler.Count(); ++i) {
         if (i > 0)
             device.newPage();

@@ -10,6 +10,7 @@
 #include "mainwindow.h"
 #include "ordertable.h"
 #include "resulttable.h"
+#include "selectionhidden.h"
 
 namespace SvgExport {
 
@@ -47,6 +48,7 @@ bool Save(MainWindow *window, DocumentView view, const QString &fileName)
     if (!painter.begin(&generator))
         return file.Commit(false);
     painter.setRenderHint(QPainter::Antialiasing);
+    const SelectionHidden plain(window->scene);
     if (table)
         table->render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     else

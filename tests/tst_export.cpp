@@ -23,6 +23,7 @@
 #include "controller.h"
 #include "filesizelimit.h"
 #include "fileopenutility.h"
+#include "item.h"
 #include "mainwindow.h"
 #include "ordertable.h"
 #include "prompt.h"
@@ -545,6 +546,32 @@ private slots:
             QVERIFY2(text.contains(QString(name).remove(QLatin1Char(' '))), qPrintable(name));
         QCOMPARE(text.contains(QLatin1String("<b>")), view != 1);
         QVERIFY(Prompt::Log().isEmpty());
+    }
+
+    void selectionIsNotExported_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("image") << "rdo1" << "Untitled_b.png";
+        QTest::newRow("svg") << "rdo4" << "Untitled_b.svg";
+    }
+    void selectionIsNotExported()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, file);
+        const QByteArray button = format.toLatin1();
+        QTemporaryDir dir;
+        MainWindow window;
+        BuildDecidedBracket(*window.controller, 8);
+        Export(window, {dir.filePath("plain"), false, true, false, false, button.constData()});
+
+        Item *found = window.controller->ItemOf(window.controller->playerNodes.at(2));
+        found->setSelected(true);
+        Export(window, {dir.filePath("selected"), false, true, false, false, button.constData()});
+
+        QCOMPARE(TestSupport::ReadAll(dir.filePath("selected/" + file)),
+                 TestSupport::ReadAll(dir.filePath("plain/" + file)));
+        QVERIFY(found->isSelected());
     }
 
     void emptyBracketStillGivesAnImage()
