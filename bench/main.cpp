@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -37,6 +38,7 @@
 #include "chaindocument.h"
 #include "controller.h"
 #include "fileopenutility.h"
+#include "findbar.h"
 #include "mainwindow.h"
 #include "node.h"
 #include "playerimport.h"
@@ -467,6 +469,126 @@ void ExportBracketSvg(Bench &bench, int n, int repetitions)
     ExportBracketAs(bench, n, repetitions, QStringLiteral("rdo4"));
 }
 
+// The find bar opened over n players, with `text` typed in it.
+QLineEdit *FindBarWith(Bench &bench, int n, const QString &text)
+{
+    bench.BatchAdd(n);
+    bench.window->DoFindPlayer();
+    auto *edit = bench.window->findBar->findChild<QLineEdit *>(QStringLiteral("findEdit"));
+    edit->setText(text);
+    Settle();
+    return edit;
+}
+
+// A key pressed and let go in the find bar's text field, as typing does.
+void Key(QLineEdit *edit, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(edit, &press);
+    QCoreApplication::sendEvent(edit, &release);
+}
+
+// One key of "p0999" per run, the first matching every player.
+void FindType(Bench &bench, int n, int repetitions)
+{
+    QLineEdit *edit = FindBarWith(bench, n, QString());
+    const QString keys = QStringLiteral("p0999");
+    for (int i = 0; i < repetitions; ++i) {
+        const QString key = keys.at(i % keys.size());
+        bench.Measure([&] { Key(edit, key.at(0).unicode(), Qt::NoModifier, key); });
+    }
+}
+
+// Backspace in "p0999", one key per run, down to the empty text.
+void FindBackspace(Bench &bench, int n, int repetitions)
+{
+    QLineEdit *edit = FindBarWith(bench, n, QStringLiteral("p0999"));
+    edit->end(false);
+    for (int i = 0; i < repetitions; ++i)
+        bench.Measure([&] { Key(edit, Qt::Key_Backspace); });
+}
+
+// Enter, or Shift+Enter, among the thousand matches of "p099".
+void FindStep(Bench &bench, int n, int repetitions, Qt::KeyboardModifiers modifiers)
+{
+    QLineEdit *edit = FindBarWith(bench, n, QStringLiteral("p099"));
+    for (int i = 0; i < repetitions; ++i)
+        bench.Measure([&] { Key(edit, Qt::Key_Return, modifiers); });
+}
+
+void FindNext(Bench &bench, int n, int repetitions)
+{
+    FindStep(bench, n, repetitions, Qt::NoModifier);
+}
+
+void FindPrevious(Bench &bench, int n, int repetitions)
+{
+    FindStep(bench, n, repetitions, Qt::ShiftModifier);
+}
+
+// The first keystroke in the find bar after each `change` of the document:
+// Backspace and "9" in turn, in "p09".
+void FindAfter(Bench &bench, int n, int repetitions, const std::function<void(int)> &change)
+{
+    QLineEdit *edit = FindBarWith(bench, n, QStringLiteral("p09"));
+    edit->end(false);
+    for (int i = 0; i < repetitions; ++i) {
+        change(i);
+        Settle();
+        bench.Measure([&] {
+            if (i % 2 == 0)
+                Key(edit, Qt::Key_Backspace);
+            else
+                Key(edit, Qt::Key_9, Qt::NoModifier, QStringLiteral("9"));
+        });
+    }
+}
+
+// The player of the tenth row, near the top of the list.
+PlayerNode *NearTop(Controller &controller)
+{
+    return controller.playerNodes.at(controller.entryOrder.indexOf(controller.players.at(10)));
+}
+
+void FindAfterDelete(Bench &bench, int n, int repetitions)
+{
+    FindAfter(bench, n, repetitions, [&](int) { bench.controller().DeleteNode(NearTop(bench.controller())); });
+}
+
+// The player deleted near the top comes back as a new record.
+void FindAfterUndo(Bench &bench, int n, int repetitions)
+{
+    FindAfter(bench, n, repetitions, [&](int) {
+        bench.controller().DeleteNode(NearTop(bench.controller()));
+        Settle();
+        bench.window->undoStack->undo();
+    });
+}
+
+// Edit Player on a name near the top.
+void FindAfterEdit(Bench &bench, int n, int repetitions)
+{
+    FindAfter(bench, n, repetitions, [&](int i) {
+        OnModal(QStringLiteral("EditPlayerDialog"), [i](QWidget *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("nameEdit"))->setText(QStringLiteral("Edited %1").arg(i));
+            PressOk(dialog);
+        });
+        bench.controller().EditPlayer(bench.controller().players.at(10));
+    });
+}
+
+// Auto Arrange and its undo in turn, each putting every row elsewhere.
+void FindAfterArrange(Bench &bench, int n, int repetitions)
+{
+    FindAfter(bench, n, repetitions, [&](int i) {
+        if (i % 2 == 0)
+            bench.window->DoAutoArrangeBrackets();
+        else
+            bench.window->undoStack->undo();
+    });
+}
+
 struct Case
 {
     const char *name;
@@ -513,6 +635,14 @@ const Case Cases[] = {
     {"undo-set-winner", 4096, 7, UndoSetWinner},
     {"redo-set-winner", 4096, 7, RedoSetWinner},
     {"history-of-1000-edits", 4096, 1000, ThousandEdits},
+    {"find-type", 100000, 5, FindType},
+    {"find-backspace", 100000, 5, FindBackspace},
+    {"find-next", 100000, 7, FindNext},
+    {"find-previous", 100000, 7, FindPrevious},
+    {"find-after-delete", 100000, 6, FindAfterDelete},
+    {"find-after-undo", 100000, 6, FindAfterUndo},
+    {"find-after-edit", 100000, 6, FindAfterEdit},
+    {"find-after-arrange", 100000, 4, FindAfterArrange},
 };
 
 // Runs one case; returns the times of its repetitions in milliseconds.

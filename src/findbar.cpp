@@ -3,7 +3,6 @@
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QGraphicsScene>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +10,8 @@
 #include <QStyle>
 #include <QTextDocumentFragment>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "controller.h"
 #include "item.h"
@@ -30,6 +31,16 @@ QString FoldedPlainText(const QString &name)
     // Made shallow first, as for drawing: Qt's importer takes time that grows
     // faster than the depth of the markup.
     return QTextDocumentFragment::fromHtml(SafeRichText::Sanitised(name)).toPlainText().simplified().toCaseFolded();
+}
+
+// Asks for memory about to be read, so that the wait for it overlaps other work.
+inline void Prefetch(const void *address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
 }
 
 QToolButton *Button(const QString &text, QWidget *parent)
@@ -76,7 +87,6 @@ FindBar::FindBar(Controller *controller, QWidget *parent)
     connect(previous, &QToolButton::clicked, this, &FindBar::FindPrevious);
     connect(next, &QToolButton::clicked, this, &FindBar::FindNext);
     connect(close, &QToolButton::clicked, this, &FindBar::Close);
-    connect(controller, &Controller::valueChanged, this, [this] { candidatesStale = true; });
     hide();
 }
 
@@ -159,51 +169,61 @@ void FindBar::Find(const QString &text)
     ShowCurrent();
 }
 
+bool FindBar::Stale() const
+{
+    return playersVersion != controller->playersVersion || rowsVersion != controller->rowsVersion;
+}
+
 void FindBar::UpdateCandidates()
 {
-    if (!candidatesStale)
+    if (!Stale())
         return;
-    candidatesStale = false;
+    playersVersion = controller->playersVersion;
+    rowsVersion = controller->rowsVersion;
 
-    // A record may have taken the place of one destroyed: the name decides.
-    const auto keep = [](Candidate &candidate, const PlayerInfo *info) {
-        if (!candidate.name.isSharedWith(info->name) && candidate.name != info->name)
-            candidate.folded = FoldedPlainText(info->name);
-        candidate.name = info->name;
-        candidate.info = info;
-    };
+    // A player keeps its serial number wherever its row goes, and in the new
+    // record an undo makes for it, so the old candidates are found by it in
+    // one pass whatever moved. The name decides whether one still holds.
+    int serials = 0;
+    for (const Candidate &candidate : std::as_const(candidates))
+        serials = std::max(serials, candidate.serial + 1);
+    QVector<int> oldRow(serials, -1);
+    for (int row = 0; row < candidates.size(); ++row)
+        oldRow[candidates[row].serial] = row;
+
+    const auto oldRowOf = [&](const PlayerInfo *info) { return info->serial < serials ? oldRow[info->serial] : -1; };
+
     const QVector<PlayerInfo *> &players = controller->players;
-    // Most changes leave most rows where they were: those stay in place.
-    int row = 0;
-    for (; row < players.size() && row < candidates.size() && candidates[row].info == players[row]; ++row)
-        keep(candidates[row], players[row]);
-    if (row == players.size() && row == candidates.size())
-        return;
-
-    QHash<const PlayerInfo *, int> oldRow;
-    oldRow.reserve(candidates.size() - row);
-    for (int i = row; i < candidates.size(); ++i)
-        oldRow.insert(candidates[i].info, i);
-    QVector<Candidate> rest;
-    rest.reserve(players.size() - row);
-    for (int i = row; i < players.size(); ++i) {
+    QVector<Candidate> updated;
+    updated.reserve(players.size());
+    // The records lie scattered over memory, and after the rows move so do
+    // the old candidates: reading each one only when its turn comes would
+    // wait for memory most of the time. Fetching the records a few rows on,
+    // and the candidates of those whose records came already, overlaps that.
+    constexpr qsizetype Ahead = 8;
+    for (qsizetype i = 0; i < players.size(); ++i) {
+        if (i + 2 * Ahead < players.size())
+            Prefetch(players[i + 2 * Ahead]);
+        if (i + Ahead < players.size()) {
+            const int ahead = oldRowOf(players[i + Ahead]);
+            if (ahead >= 0)
+                Prefetch(candidates.constData() + ahead);
+        }
         const PlayerInfo *info = players[i];
-        const auto old = oldRow.constFind(info);
-        if (old == oldRow.constEnd()) {
-            rest.append({info, info->name, FoldedPlainText(info->name)});
+        const int row = oldRowOf(info);
+        if (row >= 0 && (candidates[row].name.isSharedWith(info->name) || candidates[row].name == info->name)) {
+            updated.append(std::move(candidates[row]));
+            updated.last().info = info;
         } else {
-            rest.append(std::move(candidates[*old]));
-            keep(rest.last(), info);
+            updated.append({info, info->serial, info->name, FoldedPlainText(info->name)});
         }
     }
-    candidates.resize(row);
-    for (Candidate &candidate : rest)
-        candidates.append(std::move(candidate));
+    candidates = std::move(updated);
 }
 
 void FindBar::Step(int step)
 {
-    if (candidatesStale && !edit->text().isEmpty()) {
+    if (Stale() && !edit->text().isEmpty()) {
         // The document changed since the last search: search it again, from
         // the player shown last if it is still a match.
         const PlayerInfo *shown = current >= 0 ? candidates[hits[current]].info : nullptr;

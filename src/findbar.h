@@ -38,16 +38,19 @@ private:
     struct Candidate
     {
         const PlayerInfo *info;
+        int serial;
         QString name;
         QString folded;
     };
 
     void Close();
     void Find(const QString &text);
+    // Whether the players or their rows changed since the candidates were made.
+    bool Stale() const;
     // The candidates of the document as it is now, after any change. A
     // name's plain text takes a rich-text parse, too slow to repeat for every
     // player after every change: a player whose name is still the one its
-    // candidate was made from keeps its text.
+    // candidate was made from keeps its text, wherever its row went.
     void UpdateCandidates();
     // Moves `step` matches on from the current one, round the ends.
     void Step(int step);
@@ -57,9 +60,10 @@ private:
     Controller *controller;
     QLineEdit *edit;
     QLabel *status;
-    // In display order.
+    // In display order, as of these versions of the controller's players and rows.
     QVector<Candidate> candidates;
-    bool candidatesStale = true;
+    quint64 playersVersion = ~quint64(0);
+    quint64 rowsVersion = ~quint64(0);
     // Indexes into `candidates` of the players that match, and the one shown.
     QVector<int> hits;
     int current = -1;

@@ -3,7 +3,11 @@
 #include <QGraphicsScene>
 #include <QLabel>
 #include <QLineEdit>
+#include <QUndoStack>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 #include "bracketfixture.h"
 #include "controller.h"
@@ -178,6 +182,83 @@ private slots:
         window.Press({ShiftEnter});
         QCOMPARE(window.Shown(), QStringLiteral("Joanna"));
         QCOMPARE(window.status->text(), QStringLiteral("1 of 1"));
+    }
+
+    // Each search reuses what the last one worked out of the names it saw:
+    // rows taken away, put back by undo, renamed or moved must not mislead it.
+    void searchesFollowEveryChangeOfTheDocument_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("delete, undo") << "delete, undo";
+        QTest::newRow("rename") << "rename";
+        QTest::newRow("rename, undo") << "rename, undo";
+        QTest::newRow("rename into a match") << "rename into a match";
+        QTest::newRow("rename, delete, undo") << "rename, delete, undo";
+        QTest::newRow("add") << "add";
+        QTest::newRow("join, moving a match up") << "join";
+        QTest::newRow("arrange") << "arrange";
+        QTest::newRow("arrange, undo") << "arrange, undo";
+    }
+    void searchesFollowEveryChangeOfTheDocument()
+    {
+        QFETCH(QString, change);
+        Window window({"Ann", "Bob", "Joanna", "Hannah"});
+        Controller &controller = *window.fixture.controller;
+        QUndoStack history;
+        controller.history = &history;
+        QVERIFY(window.Show());
+        window.bar->Open();
+        QTest::keyClicks(window.edit, "an");
+        QCOMPARE(window.status->text(), QStringLiteral("1 of 3"));
+
+        const auto record = [&](const QString &name) {
+            return *std::find_if(controller.players.cbegin(), controller.players.cend(),
+                                 [&](const PlayerInfo *info) { return info->name == name; });
+        };
+        const auto leaf = [&](const QString &name) {
+            return controller.playerNodes.at(controller.entryOrder.indexOf(record(name)));
+        };
+        const auto remove = [&](const QString &name) { controller.DeleteNode(leaf(name)); };
+        const auto rename = [&](const QString &name, const QString &to) {
+            BracketFixture::OnNextModal([to](QWidget *dialog) {
+                BracketFixture::Child<QLineEdit>(dialog, "nameEdit")->setText(to);
+                BracketFixture::Press(dialog, QDialogButtonBox::Ok);
+            });
+            controller.EditPlayer(record(name));
+        };
+        const auto undo = [&] { history.undo(); };
+        const auto arrange = [&] { controller.ArrangeBrackets(false); };
+        const QHash<QString, QList<std::function<void()>>> steps{
+            {"delete", {[&] { remove("Ann"); }}},
+            {"delete, undo", {[&] { remove("Ann"); }, undo}},
+            {"rename", {[&] { rename("Ann", "Al"); }}},
+            {"rename, undo", {[&] { rename("Ann", "Al"); }, undo}},
+            {"rename into a match", {[&] { rename("Bob", "Bo Ann"); }}},
+            {"rename, delete, undo", {[&] { rename("Ann", "Al"); }, [&] { remove("Al"); }, undo}},
+            {"add", {[&] { window.fixture.Add("Annabel"); }}},
+            // The dragged player's row goes to just above the target's.
+            {"join", {[&] { QVERIFY(controller.MakeMatch(leaf("Ann"), leaf("Hannah"))); }}},
+            {"arrange", {arrange}},
+            {"arrange, undo", {arrange, undo}},
+        };
+        QVERIFY(steps.contains(change));
+        for (const std::function<void()> &step : steps.value(change)) {
+            step();
+            // A search on the document as it is after this step.
+            window.Press({Enter});
+        }
+
+        window.Type("n");
+
+        QStringList matches;
+        for (const PlayerInfo *info : std::as_const(controller.players)) {
+            if (info->name.contains(QLatin1String("ann"), Qt::CaseInsensitive))
+                matches << info->name;
+        }
+        QVERIFY(!matches.isEmpty());
+        QCOMPARE(window.Shown(), matches.first());
+        QCOMPARE(window.status->text(), QStringLiteral("1 of %1").arg(matches.size()));
     }
 
     void escapeClosesTheBarAndReturnsToTheView()
