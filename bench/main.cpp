@@ -299,6 +299,35 @@ void SetWinner(Bench &bench, int n, int repetitions)
 
 // A first-round match is taken apart, then its two players are joined again
 // by the drop of a drag, as the view does it.
+// Delete on a player near the top: its matches up to the final go, and
+// every row below moves up. Undone, untimed, before the next run.
+void DeletePlayer(Bench &bench, int n, int repetitions)
+{
+    bench.Bracket(n, false);
+    Controller &controller = bench.controller();
+    for (int i = 0; i < repetitions; ++i) {
+        PlayerNode *node = controller.playerNodes.at(3);
+        bench.Measure([&] { controller.DeleteNode(node); });
+        bench.window->undoStack->undo();
+        Settle();
+    }
+}
+
+// Edit Player on a player near the top, renamed each time.
+void EditPlayer(Bench &bench, int n, int repetitions)
+{
+    bench.Bracket(n, false);
+    Controller &controller = bench.controller();
+    PlayerInfo *info = controller.playerNodes.at(3)->info;
+    for (int i = 0; i < repetitions; ++i) {
+        OnModal(QStringLiteral("EditPlayerDialog"), [i](QWidget *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("nameEdit"))->setText(QStringLiteral("Renamed %1").arg(i));
+            PressOk(dialog);
+        });
+        bench.Measure([&] { controller.EditPlayer(info); });
+    }
+}
+
 void DragMatch(Bench &bench, int n, int repetitions)
 {
     bench.Bracket(n, false);
@@ -620,6 +649,8 @@ const Case Cases[] = {
     {"import", 10000, 3, Import},
     {"set-winner", 4096, 7, SetWinner},
     {"drag-match", 4096, 7, DragMatch},
+    {"delete-player", 4096, 7, DeletePlayer},
+    {"edit-player", 4096, 7, EditPlayer},
     {"refresh", 4096, 7, Refresh},
     {"zoom-step", 4096, 8, ZoomStep},
     {"export-bracket-text", 1024, 3, ExportBracketText},
