@@ -1,6 +1,5 @@
 #include "findbar.h"
 
-#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
@@ -94,6 +93,7 @@ void FindBar::Open()
 {
     UpdateCandidates();
     Place();
+    Reserve(height());
     show();
     raise();
     edit->setFocus(Qt::ShortcutFocusReason);
@@ -112,14 +112,21 @@ void FindBar::FindPrevious()
 
 void FindBar::Place()
 {
-    // Across the top of the drawing, which stays usable below it; a
-    // scrolling view keeps its scroll bars clear.
+    // Across the top of the view, in the band it keeps free above the
+    // drawing, which stays usable below it.
     QWidget *over = parentWidget();
     if (!over)
         return;
-    const auto *area = qobject_cast<QAbstractScrollArea *>(over);
-    const QRect room = area ? area->viewport()->geometry() : over->rect();
+    const QRect room = over->contentsRect();
     setGeometry(room.x(), room.y(), room.width(), sizeHint().height());
+}
+
+void FindBar::Reserve(int height)
+{
+    if (auto *view = qobject_cast<MyGraphicsView *>(parentWidget())) {
+        reserved = height;
+        view->ReserveTop(height);
+    }
 }
 
 bool FindBar::eventFilter(QObject *watched, QEvent *event)
@@ -148,6 +155,7 @@ bool FindBar::eventFilter(QObject *watched, QEvent *event)
 void FindBar::Close()
 {
     hide();
+    Reserve(0);
     if (controller->view)
         controller->view->setFocus(Qt::OtherFocusReason);
 }

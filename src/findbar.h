@@ -33,6 +33,7 @@ protected:
 
 private:
     void Place();
+    void Reserve(int height);
     // A player as the search sees it: the name's plain text, case-folded,
     // as of the name it was worked out from.
     struct Candidate
@@ -43,6 +44,8 @@ private:
         QString folded;
     };
 
+    // The band kept free above the drawing while the bar is open.
+    int reserved = 0;
     void Close();
     void Find(const QString &text);
     // Whether the players or their rows changed since the candidates were made.

@@ -30,6 +30,10 @@ public:
     void ActualSize();
     // The whole drawing in the viewport, as large as it fits.
     void FitToWindow();
+    // Keeps a band of the given height above the drawing free for a bar
+    // over it, so that the drawing's top rows can still be scrolled into
+    // sight below the bar.
+    void ReserveTop(int height) { setViewportMargins(0, height, 0, 0); }
 
     QGraphicsPathItem *feedbackPath = nullptr;
     Item *dragSource = nullptr;

@@ -70,6 +70,11 @@ struct Window
         const QRectF visible = fixture.view->mapToScene(fixture.view->viewport()->rect()).boundingRect();
         if (!visible.contains(player->sceneBoundingRect().center()))
             return QStringLiteral("out of sight: ") + player->node->info->name;
+        // The bar must not hide what it found, not even in the drawing's top row.
+        const QRect onView = fixture.view->mapFromScene(player->sceneBoundingRect()).boundingRect().translated(
+            fixture.view->viewport()->pos());
+        if (bar->isVisible() && bar->geometry().intersects(onView))
+            return QStringLiteral("under the bar: ") + player->node->info->name;
         return player->node->info->name;
     }
 

@@ -257,8 +257,9 @@ private slots:
         QCOMPARE(window->tabWidget->currentWidget(), window->view);
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->parentWidget(), window->view);
-        QCOMPARE(bar->geometry().topLeft(), window->view->viewport()->geometry().topLeft());
-        QCOMPARE(bar->width(), window->view->viewport()->width());
+        // In a band of its own across the view, above the drawing.
+        QCOMPARE(bar->geometry().bottomLeft() + QPoint(0, 1), window->view->viewport()->geometry().topLeft());
+        QCOMPARE(bar->width(), window->view->contentsRect().width());
         auto *edit = bar->findChild<QLineEdit *>(QStringLiteral("findEdit"));
         QTRY_VERIFY(edit->hasFocus());
         QTest::keyClicks(edit, QStringLiteral("p29"));
