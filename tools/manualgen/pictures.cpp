@@ -289,7 +289,7 @@ QImage FindPicture(MainWindow &window, const QString &text, QStringList &texts)
     auto *edit = window.findBar->findChild<QLineEdit *>(QStringLiteral("findEdit"));
     edit->setText(text);
     Settle();
-    // The bar lies on the view; the items are placed on its viewport.
+    // The bar lies on the view, above its viewport, where the items are placed.
     const QWidget *viewport = window.view->viewport();
     QRect area = window.findBar->geometry();
     for (QGraphicsItem *item : window.scene->selectedItems())
@@ -297,7 +297,7 @@ QImage FindPicture(MainWindow &window, const QString &text, QStringList &texts)
     area.setLeft(viewport->x());
     area.setRight(viewport->geometry().right());
     area.adjust(0, 0, 0, 24);
-    const QImage picture = window.view->grab(area.intersected(viewport->geometry())).toImage();
+    const QImage picture = window.view->grab(area.intersected(window.view->contentsRect())).toImage();
     CollectTexts(window.findBar, texts);
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
