@@ -14,9 +14,7 @@
 #include "mainwindow.h"
 #include "pdfexport.h"
 #include "svgexport.h"
-#include "ordertable.h"
 #include "prompt.h"
-#include "resulttable.h"
 #include "settingsstore.h"
 
 namespace {
@@ -84,18 +82,11 @@ bool SaveWidgetImage(QWidget *widget, const QString &fileName)
     return SavePng(pixmap, fileName);
 }
 
-QWidget *TableOf(MainWindow *window, DocumentView view)
-{
-    if (view == DocumentView::Order)
-        return window->orderTable;
-    return window->resultTable;
-}
-
 bool SaveImage(MainWindow *window, DocumentView view, const QString &fileName)
 {
     if (view == DocumentView::Brackets)
         return SaveBracketImage(window, fileName);
-    return SaveWidgetImage(TableOf(window, view), fileName);
+    return SaveWidgetImage(window->TableOf(view), fileName);
 }
 
 bool SaveText(MainWindow *window, DocumentView view, const QString &fileName)

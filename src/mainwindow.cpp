@@ -371,6 +371,13 @@ void MainWindow::DoAbout()
     dialog.exec();
 }
 
+QWidget *MainWindow::TableOf(DocumentView view) const
+{
+    if (view == DocumentView::Order)
+        return orderTable;
+    return resultTable;
+}
+
 void MainWindow::DoDocumentModified(bool)
 {
     controller->Refresh();

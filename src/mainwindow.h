@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "documentview.h"
 #include "fileopenutility.h"
 
 class Controller;
@@ -55,6 +56,8 @@ public:
     OrderTable *orderTable = nullptr;
     QScrollArea *orderArea = nullptr;
     ResultTable *resultTable = nullptr;
+    // The widget of the order or the result table.
+    QWidget *TableOf(DocumentView view) const;
     QScrollArea *resultArea = nullptr;
 
     QAction *newAction = nullptr;

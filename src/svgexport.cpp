@@ -8,22 +8,9 @@
 #include "checkedsavefile.h"
 #include "controller.h"
 #include "mainwindow.h"
-#include "ordertable.h"
-#include "resulttable.h"
 #include "selectionhidden.h"
 
 namespace SvgExport {
-
-namespace {
-
-QWidget *TableOf(MainWindow *window, DocumentView view)
-{
-    if (view == DocumentView::Order)
-        return window->orderTable;
-    return window->resultTable;
-}
-
-} // namespace
 
 // One unit of the picture is one scene unit or one pixel of a table, as in
 // the PNG pictures. Its resolution is the screen's, at which the names were
@@ -31,7 +18,7 @@ QWidget *TableOf(MainWindow *window, DocumentView view)
 bool Save(MainWindow *window, DocumentView view, const QString &fileName)
 {
     const QRectF bracket = window->controller->BracketRect();
-    QWidget *table = view == DocumentView::Brackets ? nullptr : TableOf(window, view);
+    QWidget *table = view == DocumentView::Brackets ? nullptr : window->TableOf(view);
     const QSizeF size = table ? QSizeF(table->size()) : bracket.size();
 
     CheckedSaveFile file(fileName);

@@ -93,27 +93,6 @@ void BuildDecidedBracket(Controller &controller, int players)
         controller.SetWinner(match, 1);
 }
 
-const QString ChineseName = QString::fromUtf8("张伟");
-const QString RichName = QStringLiteral("<b>Rich</b> <i>Name</i>");
-
-// Numbered players, one of them with a Chinese name and one with a rich
-// text name, arranged and decided; the names come back as stored.
-QStringList BuildNamedBracket(Controller &controller, int players)
-{
-    QStringList names;
-    for (int i = 1; i <= players; ++i)
-        names << QStringLiteral("Player %1").arg(i);
-    names[0] = ChineseName;
-    names[players / 2] = RichName;
-    for (const QString &name : std::as_const(names))
-        BracketFixture::AddPlayer(controller, name);
-    controller.ArrangeBrackets(false);
-    const QList<MatchNode *> matches = controller.matches;
-    for (MatchNode *match : matches)
-        controller.SetWinner(match, 0);
-    return names;
-}
-
 // The text of every <text> element of an SVG file, in document order; false
 // when the file is not well-formed XML.
 bool SvgTexts(const QString &fileName, QStringList *texts)
@@ -487,7 +466,7 @@ private slots:
         Controller &controller = *window.controller;
         BracketFixture::AddPlayer(controller, QStringLiteral("<font color=\"#c03020\">Red</font> Ann"), "memo",
                                   BracketFixture::WriteImage(dir, "logo.png", QSize(40, 30)));
-        BuildNamedBracket(controller, 6);
+        BracketFixture::NamedBracket(controller, 6);
         const BracketImage image(window.scene, window.controller->BracketRect(), stripRows);
         if (stripRows == 37)
             QVERIFY(image.Size().height() % stripRows != 0);
@@ -523,9 +502,9 @@ private slots:
         QFETCH(QString, file);
         QTemporaryDir dir;
         MainWindow window;
-        QStringList names = BuildNamedBracket(*window.controller, 8);
+        QStringList names = BracketFixture::NamedBracket(*window.controller, 8);
         if (view == 1)
-            names.replaceInStrings(RichName, QStringLiteral("Rich Name"));
+            names.replaceInStrings(BracketFixture::RichName, BracketFixture::RichNamePlain);
         Export(window, {dir.path(), false, view == 1, view == 2, view == 3, "rdo4"});
 
         QCOMPARE(Files(dir.path()), QStringList(file));

@@ -22,12 +22,11 @@
 #include "testsupport.h"
 
 using BracketFixture::Child;
+using BracketFixture::ChineseName;
+using BracketFixture::RichName;
+using BracketFixture::RichNamePlain;
 
 namespace {
-
-const QString ChineseName = QString::fromUtf8("张伟");
-const QString RichName = QStringLiteral("<b>Rich</b> <i>Name</i>");
-const QString RichNamePlain = QStringLiteral("Rich Name");
 
 // Exports the chosen views as PDF through the Export command.
 void ExportPdf(MainWindow &window, const QString &folder, bool brackets, bool order, bool result)
@@ -42,25 +41,6 @@ void ExportPdf(MainWindow &window, const QString &folder, bool brackets, bool or
     });
     window.DoExportFile();
 }
-
-// Numbered players, one of them with a Chinese name and one with a rich
-// text name, arranged and decided for the upper entry throughout.
-QStringList BuildBracket(Controller &controller, int players)
-{
-    QStringList names;
-    for (int i = 1; i <= players; ++i)
-        names << QStringLiteral("Player %1").arg(i);
-    names[0] = ChineseName;
-    names[players / 2] = RichName;
-    for (const QString &name : std::as_const(names))
-        BracketFixture::AddPlayer(controller, name);
-    controller.ArrangeBrackets(false);
-    const QList<MatchNode *> matches = controller.matches;
-    for (MatchNode *match : matches)
-        controller.SetWinner(match, 0);
-    return names;
-}
-
 
 // The printable area of the file's pages: A4 with 10 mm margins, in pixels
 // at 96 dots per inch.
@@ -129,7 +109,7 @@ private slots:
     {
         QTemporaryDir dir;
         MainWindow window;
-        const QStringList names = BuildBracket(*window.controller, 200);
+        const QStringList names = BracketFixture::NamedBracket(*window.controller, 200);
         ExportPdf(window, dir.path(), true, true, true);
         QVERIFY(Prompt::Log().isEmpty());
 
@@ -177,7 +157,7 @@ private slots:
     {
         QTemporaryDir dir;
         MainWindow window;
-        BuildBracket(*window.controller, 4);
+        BracketFixture::NamedBracket(*window.controller, 4);
         ExportPdf(window, dir.path(), true, false, false);
 
         const QString bracket = dir.filePath("Untitled_b.pdf");
@@ -214,7 +194,7 @@ private slots:
 
         QTemporaryDir dir;
         MainWindow window;
-        BuildBracket(*window.controller, 16);
+        BracketFixture::NamedBracket(*window.controller, 16);
         ExportPdf(window, dir.path(), view == 1, view == 2, view == 3);
         const QString fileName = dir.filePath(file);
         const qint64 size = QFileInfo(fileName).size();

@@ -161,4 +161,24 @@ void OpenContextMenu(MyGraphicsView &view, const Item *item)
     QApplication::sendEvent(view.viewport(), &event);
 }
 
+const QString ChineseName = QString::fromUtf8("张伟");
+const QString RichName = QStringLiteral("<b>Rich</b> <i>Name</i>");
+const QString RichNamePlain = QStringLiteral("Rich Name");
+
+QStringList NamedBracket(Controller &controller, int players)
+{
+    QStringList names;
+    for (int i = 1; i <= players; ++i)
+        names << QStringLiteral("Player %1").arg(i);
+    names[0] = ChineseName;
+    names[players / 2] = RichName;
+    for (const QString &name : std::as_const(names))
+        AddPlayer(controller, name);
+    controller.ArrangeBrackets(false);
+    const QList<MatchNode *> matches = controller.matches;
+    for (MatchNode *match : matches)
+        controller.SetWinner(match, 0);
+    return names;
+}
+
 } // namespace BracketFixture

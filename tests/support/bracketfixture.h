@@ -42,6 +42,17 @@ QStringList Names(const QVector<PlayerInfo *> &records);
 PlayerNode *AddPlayer(Controller &controller, const QString &name, const QString &memo = QString(),
                       const QString &logoFile = QString());
 
+// A name in Chinese and one in rich text, with the plain text of the latter:
+// the names that every written form of a bracket must keep.
+extern const QString ChineseName;
+extern const QString RichName;
+extern const QString RichNamePlain;
+
+// Numbered players ("Player 1", ...), the first named ChineseName and the
+// middle one RichName, arranged and decided for the upper entry throughout;
+// the names as stored, in entry order.
+QStringList NamedBracket(Controller &controller, int players);
+
 Player *PlayerItem(const Controller &controller, const PlayerNode *node);
 Match *MatchItem(const Controller &controller, const MatchNode *match);
 
