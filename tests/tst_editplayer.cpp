@@ -122,6 +122,30 @@ private slots:
         QCOMPARE(seen["layouts"].toInt(), 4);
     }
 
+    // A tab character is never wanted in a memo: Tab moves on, as in the
+    // other fields, and Shift+Tab comes back.
+    void tabLeavesTheMemo()
+    {
+        QString memo;
+        bool leftForward = false;
+        bool cameBack = false;
+        OnNextModal([&](QWidget *dialog) {
+            auto *memoEdit = dialog->findChild<QPlainTextEdit *>("memoEdit");
+            memoEdit->setFocus();
+            QTest::keyClicks(memoEdit, "a");
+            QTest::keyClick(memoEdit, Qt::Key_Tab);
+            leftForward = QApplication::focusWidget() != memoEdit;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            cameBack = QApplication::focusWidget() == memoEdit;
+            memo = memoEdit->toPlainText();
+            Press(dialog, QDialogButtonBox::Cancel);
+        });
+        window->DoAddPlayer();
+        QVERIFY(leftForward);
+        QVERIFY(cameBack);
+        QCOMPARE(memo, QStringLiteral("a"));
+    }
+
     void addPlayer_data()
     {
         QTest::addColumn<bool>("accept");
