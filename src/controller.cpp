@@ -520,9 +520,9 @@ void Controller::Relayout()
         addPlayerProxy->setPos(0, bracket.height() + 5);
     QRectF rect = DrawingRect(bracket);
     // The viewport's size in scene units: zoomed out, the scene must still
-    // fill it.
-    const double zoom = view ? view->Zoom() : 1;
-    const QSizeF viewport = view ? QSizeF(view->maximumViewportSize()) / zoom : QSizeF();
+    // fill it, but only up to the scroll bar that the drawing needs, or the
+    // other bar would be needed too.
+    const QSizeF viewport = view ? view->RoomFor(rect.size()) : QSizeF();
     if (viewport.width() > rect.width())
         rect.setWidth(viewport.width());
     if (viewport.height() > rect.height())

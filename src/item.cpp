@@ -306,6 +306,11 @@ void Player::ArrangeContent()
 
 void Player::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
+    ExecMenu(event->screenPos());
+}
+
+void Player::ExecMenu(const QPoint &screenPos)
+{
     MatchNode *match = node->match;
     PlayerNode *position = node;
     const int current = match ? match->CheckedWinner() : -1;
@@ -334,7 +339,7 @@ void Player::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 
     // The chosen command may rebuild or destroy this very item, so nothing
     // of it is touched once the menu has returned.
-    QAction *chosen = menu.exec(event->screenPos());
+    QAction *chosen = menu.exec(screenPos);
     if (!chosen)
         return;
     if (chosen == firstAction)

@@ -6,6 +6,7 @@
 #include <QLineF>
 #include <QList>
 #include <QPen>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -57,6 +58,9 @@ public:
     void UpdatePosition() override;
     Node *GetNode() const override;
     QRectF ExtentRect(bool showRoundNumber) const override;
+    // Opens the position's menu (the one a right-click opens) at the point
+    // of the screen, and carries out the chosen command.
+    void ExecMenu(const QPoint &screenPos);
 
     QGraphicsPixmapItem *logo = nullptr;
     RichTextItem *nameText = nullptr;

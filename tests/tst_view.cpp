@@ -166,6 +166,87 @@ private slots:
         }
     }
 
+    // The press selects the dragged position; the drop leaves nothing
+    // selected, placeholders included.
+    void dropLeavesNothingSelected_data()
+    {
+        QTest::addColumn<bool>("fromPlaceholder");
+        QTest::addColumn<bool>("ontoPlayer");
+        QTest::newRow("a player onto a player") << false << true;
+        QTest::newRow("a player into empty space") << false << false;
+        QTest::newRow("a placeholder onto a player") << true << true;
+        QTest::newRow("a placeholder into empty space") << true << false;
+    }
+    void dropLeavesNothingSelected()
+    {
+        QFETCH(bool, fromPlaceholder);
+        QFETCH(bool, ontoPlayer);
+        Controller &c = *window->controller;
+        MyGraphicsView &view = *window->view;
+        QList<PlayerNode *> leaves;
+        for (const char *name : {"A", "B", "C", "D"})
+            leaves << AddPlayer(c, name);
+        MatchNode *match = c.MakeMatch(leaves[1], leaves[0]);
+        PlayerNode *source = fromPlaceholder ? &match->result : leaves[3];
+
+        const QPoint from = ViewportPoint(view, PlayerItem(c, source));
+        const QPoint to = ontoPlayer ? ViewportPoint(view, PlayerItem(c, leaves[2]))
+                                     : view.mapFromScene(QPointF(-10, 1.5 * (theOptions->ySpace + Layout::H)));
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+        QCOMPARE(c.scene->selectedItems(), QList<QGraphicsItem *>({PlayerItem(c, source)}));
+        QTest::mouseMove(view.viewport(), from + QPoint(2, 0));
+        QTest::mouseMove(view.viewport(), to);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
+        QCOMPARE(c.matches.size(), ontoPlayer ? 2 : 1);
+        QVERIFY(c.scene->selectedItems().isEmpty());
+    }
+
+    // The scene fills the viewport only up to the scroll bars the drawing
+    // needs, so that a bracket too tall for the view gets no horizontal bar,
+    // and one too wide no vertical bar.
+    void onlyTheScrollBarsNeeded_data()
+    {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<bool>("chain");  // each player plays the last result: one column more each
+        QTest::addColumn<QSize>("windowSize");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("across");
+        QTest::addColumn<bool>("down");
+        QTest::newRow("fits") << 4 << false << QSize(900, 700) << 1.0 << false << false;
+        QTest::newRow("too tall") << 40 << false << QSize(900, 700) << 1.0 << false << true;
+        QTest::newRow("too tall, zoomed out") << 60 << false << QSize(900, 700) << 0.8 << false << true;
+        QTest::newRow("too wide") << 5 << true << QSize(500, 700) << 1.0 << true << false;
+        QTest::newRow("too wide, zoomed in") << 4 << true << QSize(500, 700) << 1.3 << true << false;
+        QTest::newRow("both") << 40 << true << QSize(900, 700) << 1.0 << true << true;
+    }
+    void onlyTheScrollBarsNeeded()
+    {
+        QFETCH(int, players);
+        QFETCH(bool, chain);
+        QFETCH(QSize, windowSize);
+        QFETCH(double, zoom);
+        QFETCH(bool, across);
+        QFETCH(bool, down);
+        Controller &c = *window->controller;
+        MyGraphicsView &view = *window->view;
+        window->resize(windowSize);
+        QList<PlayerNode *> leaves;
+        for (int i = 0; i < players; ++i)
+            leaves << AddPlayer(c, QStringLiteral("P%1").arg(i));
+        if (chain) {
+            PlayerNode *last = leaves[0];
+            for (int i = 1; i < players; ++i)
+                last = &c.MakeMatch(leaves[i], last)->result;
+        }
+        view.SetZoom(zoom, view.viewport()->rect().center());
+        QCoreApplication::processEvents();
+        QCOMPARE(view.horizontalScrollBar()->isVisible(), across);
+        QCOMPARE(view.verticalScrollBar()->isVisible(), down);
+        // The scene still fills what the bars leave of the viewport.
+        const QRect scene = view.mapFromScene(view.sceneRect()).boundingRect();
+        QVERIFY(scene.adjusted(-1, -1, 1, 1).contains(view.viewport()->rect()));
+    }
+
     void zoomStaysWithinItsRange_data()
     {
         QTest::addColumn<QString>("steps");  // i: in, o: out, a: actual size
