@@ -3,7 +3,7 @@ BUILD ?= build
 BUILD_TYPE ?= Debug
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test package bench clean
 
 deps:
 	@scripts/install-deps
@@ -19,6 +19,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A Debian package of the installed layout: $(BUILD)/lumora_<version>_<arch>.deb
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: deps
 	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release

@@ -13,7 +13,7 @@ set(LUMORA_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/lumora)
 set_target_properties(lumora PROPERTIES INSTALL_RPATH "")
 install(TARGETS lumora RUNTIME DESTINATION ${LUMORA_PROGRAM_DIR})
 install(FILES ${PROJECT_BINARY_DIR}/manual_eng.pdf ${PROJECT_BINARY_DIR}/manual_chs.pdf
-    DESTINATION ${LUMORA_PROGRAM_DIR} OPTIONAL)
+    DESTINATION ${LUMORA_PROGRAM_DIR})
 
 file(RELATIVE_PATH LUMORA_LINK_TARGET
     /${CMAKE_INSTALL_BINDIR} /${LUMORA_PROGRAM_DIR}/lumora)
@@ -37,7 +37,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/images/lumora.png
 # caches so the new type and entry take effect at once; packages leave that
 # to their install triggers.
 install(CODE "
-    if(NOT \"\$ENV{DESTDIR}\")
+    if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
         find_program(LUMORA_UPDATE_MIME update-mime-database)
         if(LUMORA_UPDATE_MIME)
             execute_process(COMMAND \${LUMORA_UPDATE_MIME} \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/mime\")
