@@ -109,6 +109,8 @@ public:
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+        // Recovery copies go to the temporary folder too, never to the user's.
+        qputenv("XDG_DATA_HOME", folder.path().toLocal8Bit());
         Prompt::SetScripted(true);
         window = std::make_unique<MainWindow>();
         window->resize(1280, 800);

@@ -234,6 +234,12 @@ Do you want to replace it?</source>
         <translation>%1 已存在。
 是否替换？</translation>
     </message>
+    <message>
+        <source>Lumora did not end normally last time.
+Recover the unsaved changes to %1?</source>
+        <translation>Lumora 上次没有正常结束。
+是否恢复 %1 中未保存的修改？</translation>
+    </message>
 </context>
 <context>
     <name>FindBar</name>
@@ -267,30 +273,6 @@ Do you want to replace it?</source>
     <message>
         <source>HelpFile</source>
         <translation>manual_chs.pdf</translation>
-    </message>
-    <message>
-        <source>View</source>
-        <translation>视图</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>放大</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>缩小</translation>
-    </message>
-    <message>
-        <source>Actual Size</source>
-        <translation>实际大小</translation>
-    </message>
-    <message>
-        <source>Fit to Window</source>
-        <translation>适合窗口</translation>
-    </message>
-    <message>
-        <source>Find Player...</source>
-        <translation>查找选手...</translation>
     </message>
     <message>
         <source>Error when export brackets image.</source>
@@ -353,96 +335,12 @@ Do you want to replace it?</source>
         <translation>Lumora 对阵编排 - %1</translation>
     </message>
     <message>
-        <source>New</source>
-        <translation>新建</translation>
-    </message>
-    <message>
-        <source>Open...</source>
-        <translation>打开...</translation>
-    </message>
-    <message>
-        <source>Save...</source>
-        <translation>保存...</translation>
-    </message>
-    <message>
-        <source>Save As...</source>
-        <translation>另存为...</translation>
-    </message>
-    <message>
-        <source>Export...</source>
-        <translation>导出...</translation>
-    </message>
-    <message>
-        <source>Print...</source>
-        <translation>打印...</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>退出</translation>
-    </message>
-    <message>
-        <source>Batch Add Players...</source>
-        <translation>批量添加选手...</translation>
-    </message>
-    <message>
-        <source>Import Players...</source>
-        <translation>导入选手...</translation>
-    </message>
-    <message>
-        <source>Auto Arrange</source>
-        <translation>自动编排</translation>
-    </message>
-    <message>
-        <source>Random Arrange</source>
-        <translation>随机编排</translation>
-    </message>
-    <message>
-        <source>Clear Brackets</source>
-        <translation>清除对阵</translation>
-    </message>
-    <message>
-        <source>Show Round Number</source>
-        <translation>显示场次编号</translation>
-    </message>
-    <message>
-        <source>Options...</source>
-        <translation>选项...</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation>English</translation>
-    </message>
-    <message>
-        <source>Chinese</source>
-        <translation>Chinese</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>帮助</translation>
-    </message>
-    <message>
-        <source>About Lumora</source>
-        <translation>关于 Lumora</translation>
-    </message>
-    <message>
         <source>File</source>
         <translation>文件</translation>
     </message>
     <message>
         <source>Edit</source>
         <translation>编辑</translation>
-    </message>
-    <message>
-        <source>Setting</source>
-        <translation>设置</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>语言</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
     </message>
     <message>
         <source>Players List (*.txt)</source>
@@ -461,12 +359,148 @@ Do you want to replace it?</source>
         <translation>重做</translation>
     </message>
     <message>
-        <source>Undo %1</source>
-        <translation>撤销 %1</translation>
+        <source>&amp;New</source>
+        <translation>新建(&amp;N)</translation>
     </message>
     <message>
-        <source>Redo %1</source>
-        <translation>重做 %1</translation>
+        <source>&amp;Open...</source>
+        <translation>打开(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>保存(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>另存为(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation>导出(&amp;E)...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>打印(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>退出(&amp;X)</translation>
+    </message>
+    <message>
+        <source>Add &amp;Player...</source>
+        <translation>添加选手(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>&amp;Batch Add Players...</source>
+        <translation>批量添加选手(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>&amp;Import Players...</source>
+        <translation>导入选手(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>&amp;Auto Arrange</source>
+        <translation>自动编排(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Ran&amp;dom Arrange</source>
+        <translation>随机编排(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Brackets</source>
+        <translation>清除对阵(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Show Round &amp;Number</source>
+        <translation>显示场次编号(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Options...</source>
+        <translation>选项(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>&amp;English</source>
+        <translation>&amp;English</translation>
+    </message>
+    <message>
+        <source>&amp;Chinese</source>
+        <translation>&amp;Chinese</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;About Lumora</source>
+        <translation>关于 Lumora(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>放大(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>缩小(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Actual &amp;Size</source>
+        <translation>实际大小(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Fit to Window</source>
+        <translation>适合窗口(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Find &amp;Player...</source>
+        <translation>查找选手(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>编辑(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>视图(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Setting</source>
+        <translation>设置(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>语言(&amp;L)</translation>
+    </message>
+    <message>
+        <source>The manual %1 cannot be found.</source>
+        <translation>找不到使用手册 %1。</translation>
+    </message>
+    <message>
+        <source>No program to show PDF documents is installed. The manual is %1.</source>
+        <translation>没有安装显示 PDF 文档的程序。使用手册位于 %1。</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>撤销(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>重做(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>撤销 %1(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>重做 %1(&amp;R)</translation>
     </message>
 </context>
 <context>
@@ -623,6 +657,21 @@ Do you want to replace it?</source>
     <message>
         <source>(no name)</source>
         <translation>（无名称）</translation>
+    </message>
+</context>
+<context>
+    <name>RecentDocuments</name>
+    <message>
+        <source>&amp;Recent Documents</source>
+        <translation>最近的文档(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Clear List</source>
+        <translation>清除列表(&amp;C)</translation>
+    </message>
+    <message>
+        <source>The document %1 no longer exists. It is taken off the list of recent documents.</source>
+        <translation>文档 %1 已不存在，已将其从最近的文档列表中移除。</translation>
     </message>
 </context>
 <context>

@@ -63,6 +63,9 @@ public:
     // Scopes nest; the outermost one shows the wait cursor.
     void BeginBatch();
     void EndBatch();
+    // Inside a scope the model waits for its ordering: it is whole again
+    // only when the outermost scope ends.
+    bool InBatch() const { return batchDepth > 0; }
     class Batch
     {
     public:

@@ -33,17 +33,22 @@ bool FileOpenUtility::OpenFile()
 
 bool FileOpenUtility::OpenFile(const QString &path)
 {
-    if (!CloseFile())
+    if (!CloseFile() || !Read(path))
         return false;
-    if (!handler->OnOpenFile(path)) {
-        // Whatever a failed read left behind is no work of the user's, and
-        // the file it came from is unchanged: there is nothing to save.
-        modified = false;
-        NewFile();
-        return false;
-    }
     SetState(Naming::File, path);
+    emit fileUsed(path);
     return true;
+}
+
+bool FileOpenUtility::Read(const QString &path)
+{
+    if (handler->OnOpenFile(path))
+        return true;
+    // Whatever a failed read left behind is no work of the user's, and the
+    // file it came from is unchanged: there is nothing to save.
+    modified = false;
+    NewFile();
+    return false;
 }
 
 bool FileOpenUtility::SaveFile()
@@ -53,6 +58,7 @@ bool FileOpenUtility::SaveFile()
     if (!handler->OnSaveFile(fileName))
         return false;
     SetState(Naming::File, fileName);
+    emit fileUsed(fileName);
     return true;
 }
 
@@ -71,6 +77,7 @@ bool FileOpenUtility::SaveFileAs()
     if (!handler->OnSaveFile(path))
         return false;
     SetState(Naming::File, path);
+    emit fileUsed(path);
     return true;
 }
 
@@ -103,6 +110,20 @@ bool FileOpenUtility::CloseFile()
     if (!handler->OnCloseFile())
         return false;
     SetState(Naming::None);
+    return true;
+}
+
+bool FileOpenUtility::Recover(const QString &copy, const QString &path)
+{
+    const QString name = path.isEmpty() ? tr("Untitled") : QDir::toNativeSeparators(path);
+    const QMessageBox::StandardButton answer = Prompt::Question(
+        nullptr, tr("Lumora did not end normally last time.\nRecover the unsaved changes to %1?").arg(name),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes || !CloseFile() || !Read(copy))
+        return false;
+    SetState(path.isEmpty() ? Naming::Untitled : Naming::File, path);
+    modified = true;
+    handler->OnFileStateChanged(FileName(), modified);
     return true;
 }
 

@@ -33,6 +33,10 @@ public:
     bool SaveFile();
     bool SaveFileAs();
     bool CloseFile();
+    // Offers the copy of unsaved changes that a run which did not end left
+    // behind, made of the document `path` (empty: a new document). Yes opens
+    // the copy as that document, its changes still unsaved; true then.
+    bool Recover(const QString &copy, const QString &path);
     // The name to show: the file's path, or "Untitled" in the language of
     // the moment for a new document.
     QString FileName() const;
@@ -42,9 +46,16 @@ public:
     QString fileName;
     bool modified;
 
+signals:
+    // The document was read from or written to the file.
+    void fileUsed(const QString &path);
+
 private:
     enum class Naming { None, Untitled, File };
     void SetState(Naming naming, const QString &path = QString());
+    // Reads the file in place of the closed document; one that cannot be
+    // read leaves a new document.
+    bool Read(const QString &path);
     // The chosen name, with the documents' extension when it has none;
     // empty when the user keeps a file of that name.
     QString DocumentPath(const QString &chosen);

@@ -37,9 +37,12 @@ int main(int argc, char *argv[])
 
     MainWindow window;
     window.showMaximized();
+    splash.finish(&window);
+    // Recovered changes come first: a document named on the command line
+    // then replaces them only after the question whether to save them.
+    window.OfferRecovery();
     if (const std::optional<QString> document = DocumentArgument(QCoreApplication::arguments()))
         window.fileOpenUtility->OpenFile(*document);
-    splash.finish(&window);
 
     return app.exec();
 }

@@ -6,17 +6,22 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QStandardPaths>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
 
 #include "aboutdialog.h"
+#include "autosave.h"
 #include "batchaddplayerdialog.h"
 #include "controller.h"
 #include "editplayerdialog.h"
@@ -28,6 +33,7 @@
 #include "playerimport.h"
 #include "printdialog.h"
 #include "prompt.h"
+#include "recentdocuments.h"
 #include "resulttable.h"
 #include "settingsstore.h"
 #include "view.h"
@@ -93,6 +99,12 @@ MainWindow::MainWindow()
     undoStack = new QUndoStack(this);
     connect(undoStack, &QUndoStack::cleanChanged, this, &MainWindow::DoHistoryCleanChanged);
 
+    recentDocuments = new RecentDocuments(this);
+    connect(fileOpenUtility, &FileOpenUtility::fileUsed, recentDocuments, &RecentDocuments::Add);
+    connect(recentDocuments, &RecentDocuments::chosen, this, [this](const QString &path) {
+        fileOpenUtility->OpenFile(path);
+    });
+
     CreateActions();
     CreateMenus();
     CreateToolBars();
@@ -104,6 +116,9 @@ MainWindow::MainWindow()
     controller->SetShowRoundNumber(showRoundNumberAction->isChecked());
     controller->history = undoStack;
     connect(controller, &Controller::valueChanged, this, &MainWindow::DoDocumentModified);
+
+    autoSave = new AutoSave(*controller, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), this);
+    autoSave->SetInterval(options->autosaveSeconds);
 
     fileOpenUtility->NewFile();
 }
@@ -183,6 +198,7 @@ void MainWindow::OnFileStateChanged(const QString &name, bool modified)
 {
     setWindowTitle(tr("Match Lumora - %1").arg(QStringLiteral(LUMORA_VERSION)) + QStringLiteral(" - ") + name
                    + (modified ? QStringLiteral(" *") : QString()));
+    autoSave->SetDocument(fileOpenUtility->fileName, modified);
 }
 
 void MainWindow::ResetDocument()
@@ -219,6 +235,20 @@ void MainWindow::ResetDocument()
     delete oldScene;
 }
 
+void MainWindow::OfferRecovery()
+{
+    const std::optional<AutoSave::Copy> copy = autoSave->LeftBehind();
+    if (!copy)
+        return;
+    if (!fileOpenUtility->Recover(copy->file, copy->documentPath)) {
+        autoSave->Discard();
+        return;
+    }
+    // The changes are not in the document's file: no undo makes it clean.
+    undoStack->resetClean();
+    autoSave->Adopt();
+}
+
 void MainWindow::Retranslate()
 {
     addPlayerButton->setText(tr("Add Player..."));
@@ -227,41 +257,43 @@ void MainWindow::Retranslate()
     tabWidget->setTabText(1, tr("Orders"));
     tabWidget->setTabText(2, tr("Results"));
 
-    newAction->setText(tr("New"));
-    openAction->setText(tr("Open..."));
-    saveAction->setText(tr("Save..."));
-    saveAsAction->setText(tr("Save As..."));
-    exportAction->setText(tr("Export..."));
-    printAction->setText(tr("Print..."));
-    exitAction->setText(tr("Exit"));
-    addPlayerAction->setText(tr("Add Player..."));
-    batchAddPlayersAction->setText(tr("Batch Add Players..."));
-    importPlayersAction->setText(tr("Import Players..."));
-    autoArrangeAction->setText(tr("Auto Arrange"));
-    randomArrangeAction->setText(tr("Random Arrange"));
-    clearBracketsAction->setText(tr("Clear Brackets"));
-    showRoundNumberAction->setText(tr("Show Round Number"));
-    optionsAction->setText(tr("Options..."));
-    englishAction->setText(tr("English"));
-    chineseAction->setText(tr("Chinese"));
-    helpAction->setText(tr("Help"));
-    aboutAction->setText(tr("About Lumora"));
-    zoomInAction->setText(tr("Zoom In"));
-    zoomOutAction->setText(tr("Zoom Out"));
-    actualSizeAction->setText(tr("Actual Size"));
-    fitToWindowAction->setText(tr("Fit to Window"));
-    findPlayerAction->setText(tr("Find Player..."));
+    newAction->setText(tr("&New"));
+    openAction->setText(tr("&Open..."));
+    saveAction->setText(tr("&Save..."));
+    saveAsAction->setText(tr("Save &As..."));
+    exportAction->setText(tr("&Export..."));
+    printAction->setText(tr("&Print..."));
+    exitAction->setText(tr("E&xit"));
+    addPlayerAction->setText(tr("Add &Player..."));
+    batchAddPlayersAction->setText(tr("&Batch Add Players..."));
+    importPlayersAction->setText(tr("&Import Players..."));
+    autoArrangeAction->setText(tr("&Auto Arrange"));
+    randomArrangeAction->setText(tr("Ran&dom Arrange"));
+    clearBracketsAction->setText(tr("&Clear Brackets"));
+    showRoundNumberAction->setText(tr("Show Round &Number"));
+    optionsAction->setText(tr("&Options..."));
+    englishAction->setText(tr("&English"));
+    chineseAction->setText(tr("&Chinese"));
+    helpAction->setText(tr("&Help"));
+    aboutAction->setText(tr("&About Lumora"));
+    zoomInAction->setText(tr("Zoom &In"));
+    zoomOutAction->setText(tr("Zoom &Out"));
+    actualSizeAction->setText(tr("Actual &Size"));
+    fitToWindowAction->setText(tr("&Fit to Window"));
+    findPlayerAction->setText(tr("Find &Player..."));
     UpdateHistoryTexts();
 
-    fileMenu->setTitle(tr("File"));
-    editMenu->setTitle(tr("Edit"));
-    viewMenu->setTitle(tr("View"));
-    settingMenu->setTitle(tr("Setting"));
-    languageMenu->setTitle(tr("Language"));
-    helpMenu->setTitle(tr("Help"));
+    fileMenu->setTitle(tr("&File"));
+    editMenu->setTitle(tr("&Edit"));
+    viewMenu->setTitle(tr("&View"));
+    settingMenu->setTitle(tr("&Setting"));
+    languageMenu->setTitle(tr("&Language"));
+    helpMenu->setTitle(tr("&Help"));
 
     fileToolBar->setToolTip(tr("File"));
     editToolBar->setToolTip(tr("Edit"));
+    UpdateToolBarWords();
+    recentDocuments->Retranslate();
 
     OnFileStateChanged(fileOpenUtility->FileName(), fileOpenUtility->modified);
 
@@ -362,7 +394,11 @@ void MainWindow::DoSwitchLanguage(QAction *action)
 void MainWindow::DoHelp()
 {
     const QString manual = QDir(QCoreApplication::applicationDirPath()).filePath(tr("HelpFile"));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+    const QString shown = QDir::toNativeSeparators(manual);
+    if (!QFileInfo::exists(manual))
+        Prompt::Critical(this, tr("The manual %1 cannot be found.").arg(shown));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+        Prompt::Critical(this, tr("No program to show PDF documents is installed. The manual is %1.").arg(shown));
 }
 
 void MainWindow::DoAbout()
@@ -449,40 +485,45 @@ QAction *MainWindow::NewAction(const QString &text, const QString &icon, void (M
 void MainWindow::CreateActions()
 {
     // Zooming changes how the drawing is shown, not the document.
-    zoomInAction = NewAction(tr("Zoom In"), QString(), &MainWindow::DoZoomIn);
+    zoomInAction = NewAction(tr("Zoom &In"), QString(), &MainWindow::DoZoomIn);
     zoomInAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
-    zoomOutAction = NewAction(tr("Zoom Out"), QString(), &MainWindow::DoZoomOut);
+    zoomOutAction = NewAction(tr("Zoom &Out"), QString(), &MainWindow::DoZoomOut);
     zoomOutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+-")));
-    actualSizeAction = NewAction(tr("Actual Size"), QString(), &MainWindow::DoActualSize);
+    actualSizeAction = NewAction(tr("Actual &Size"), QString(), &MainWindow::DoActualSize);
     actualSizeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
-    fitToWindowAction = NewAction(tr("Fit to Window"), QString(), &MainWindow::DoFitToWindow);
-    findPlayerAction = NewAction(tr("Find Player..."), QString(), &MainWindow::DoFindPlayer);
+    fitToWindowAction = NewAction(tr("&Fit to Window"), QString(), &MainWindow::DoFitToWindow);
+    findPlayerAction = NewAction(tr("Find &Player..."), QString(), &MainWindow::DoFindPlayer);
     findPlayerAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
 
-    newAction = NewAction(tr("New"), QStringLiteral("filenew.png"), &MainWindow::DoNewFile);
+    newAction = NewAction(tr("&New"), QStringLiteral("filenew.png"), &MainWindow::DoNewFile);
     newAction->setShortcuts(QKeySequence::New);
-    openAction = NewAction(tr("Open..."), QStringLiteral("fileopen.png"), &MainWindow::DoOpenFile);
+    openAction = NewAction(tr("&Open..."), QStringLiteral("fileopen.png"), &MainWindow::DoOpenFile);
     openAction->setShortcuts(QKeySequence::Open);
-    saveAction = NewAction(tr("Save"), QStringLiteral("filesave.png"), &MainWindow::DoSaveFile);
+    saveAction = NewAction(tr("&Save"), QStringLiteral("filesave.png"), &MainWindow::DoSaveFile);
     saveAction->setShortcuts(QKeySequence::Save);
-    saveAsAction = NewAction(tr("Save As..."), QStringLiteral("filesaveas.png"), &MainWindow::DoSaveFileAs);
-    saveAsAction->setShortcuts(QKeySequence::SaveAs);
-    exportAction = NewAction(tr("Export..."), QStringLiteral("file_export.png"), &MainWindow::DoExportFile);
+    saveAsAction = NewAction(tr("Save &As..."), QStringLiteral("filesaveas.png"), &MainWindow::DoSaveFileAs);
+    // Plain X11 has no standard Save As key; every desktop that has one
+    // uses Ctrl+Shift+S.
+    QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    if (saveAsKeys.isEmpty())
+        saveAsKeys.append(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    saveAsAction->setShortcuts(saveAsKeys);
+    exportAction = NewAction(tr("&Export..."), QStringLiteral("file_export.png"), &MainWindow::DoExportFile);
     exportAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-    printAction = NewAction(tr("Print..."), QStringLiteral("fileprint.png"), &MainWindow::DoPrint);
+    printAction = NewAction(tr("&Print..."), QStringLiteral("fileprint.png"), &MainWindow::DoPrint);
     printAction->setShortcuts(QKeySequence::Print);
-    exitAction = NewAction(tr("Exit"), QStringLiteral("exit.png"), nullptr);
+    exitAction = NewAction(tr("E&xit"), QStringLiteral("exit.png"), nullptr);
     exitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
 
     // QUndoStack's own actions fix their wording when made, so these follow
     // the history by hand and are re-worded on a change of language.
-    undoAction = NewAction(tr("Undo"), QStringLiteral("undo.png"), nullptr);
+    undoAction = NewAction(tr("&Undo"), QStringLiteral("undo.png"), nullptr);
     undoAction->setShortcuts(QKeySequence::Undo);
     undoAction->setEnabled(undoStack->canUndo());
     connect(undoAction, &QAction::triggered, undoStack, &QUndoStack::undo);
     connect(undoStack, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
-    redoAction = NewAction(tr("Redo"), QStringLiteral("redo.png"), nullptr);
+    redoAction = NewAction(tr("&Redo"), QStringLiteral("redo.png"), nullptr);
     // Both keys are common for Redo, and not every platform's standard
     // binding has both.
     redoAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
@@ -494,53 +535,57 @@ void MainWindow::CreateActions()
 
     // The standard New and Print keys are Ctrl+N and Ctrl+P on most
     // platforms, so the two commands that would share them take Shift too.
-    addPlayerAction = NewAction(tr("Add Player..."), QStringLiteral("add_user.png"), &MainWindow::DoAddPlayer);
+    addPlayerAction = NewAction(tr("Add &Player..."), QStringLiteral("add_user.png"), &MainWindow::DoAddPlayer);
     addPlayerAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+P")));
-    batchAddPlayersAction = NewAction(tr("Batch Add Players..."), QStringLiteral("user_group_new.png"),
+    batchAddPlayersAction = NewAction(tr("&Batch Add Players..."), QStringLiteral("user_group_new.png"),
                                       &MainWindow::DoBatchAddPlayers);
     batchAddPlayersAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
-    importPlayersAction = NewAction(tr("Import Players..."), QStringLiteral("preferences_contact_list.png"),
+    importPlayersAction = NewAction(tr("&Import Players..."), QStringLiteral("preferences_contact_list.png"),
                                     &MainWindow::DoImportPlayers);
     importPlayersAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
-    autoArrangeAction = NewAction(tr("Auto Arrange"), QStringLiteral("rebuild.png"),
+    autoArrangeAction = NewAction(tr("&Auto Arrange"), QStringLiteral("rebuild.png"),
                                   &MainWindow::DoAutoArrangeBrackets);
     autoArrangeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+N")));
-    randomArrangeAction = NewAction(tr("Random Arrange"), QStringLiteral("make_kdevelop.png"),
+    randomArrangeAction = NewAction(tr("Ran&dom Arrange"), QStringLiteral("make_kdevelop.png"),
                                     &MainWindow::DoRandomArrangeBrackets);
     randomArrangeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    clearBracketsAction = NewAction(tr("Clear Brackets"), QStringLiteral("media_playlist_clear.png"),
+    clearBracketsAction = NewAction(tr("&Clear Brackets"), QStringLiteral("media_playlist_clear.png"),
                                     &MainWindow::DoClearBrackets);
     clearBracketsAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    showRoundNumberAction = NewAction(tr("Show Round Number"), QStringLiteral("format_list_ordered.png"),
+    showRoundNumberAction = NewAction(tr("Show Round &Number"), QStringLiteral("format_list_ordered.png"),
                                       &MainWindow::DoToogleShowRoundNumber);
     showRoundNumberAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
     showRoundNumberAction->setCheckable(true);
-    optionsAction = NewAction(tr("Options..."), QStringLiteral("preferences_system.png"), &MainWindow::DoOptions);
+    // Beside an icon, Fusion marks a checked entry with a faint frame only;
+    // without it the menu draws a plain check box. The toolbar keeps the icon.
+    showRoundNumberAction->setIconVisibleInMenu(false);
+    optionsAction = NewAction(tr("&Options..."), QStringLiteral("preferences_system.png"), &MainWindow::DoOptions);
     optionsAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
 
     languageGroup = new QActionGroup(this);
     languageGroup->setExclusive(true);
     connect(languageGroup, &QActionGroup::triggered, this, &MainWindow::DoSwitchLanguage);
-    englishAction = NewAction(tr("English"), QString(), nullptr);
+    englishAction = NewAction(tr("&English"), QString(), nullptr);
     englishAction->setCheckable(true);
     languageGroup->addAction(englishAction);
-    chineseAction = NewAction(tr("Chinese"), QString(), nullptr);
+    chineseAction = NewAction(tr("&Chinese"), QString(), nullptr);
     chineseAction->setCheckable(true);
     languageGroup->addAction(chineseAction);
 
-    helpAction = NewAction(tr("Help"), QStringLiteral("help_contents.png"), &MainWindow::DoHelp);
+    helpAction = NewAction(tr("&Help"), QStringLiteral("help_contents.png"), &MainWindow::DoHelp);
     helpAction->setShortcut(QKeySequence(QStringLiteral("F1")));
-    aboutAction = NewAction(tr("About Lumora"), QStringLiteral("help_about.png"), &MainWindow::DoAbout);
+    aboutAction = NewAction(tr("&About Lumora"), QStringLiteral("help_about.png"), &MainWindow::DoAbout);
     aboutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
 }
 
 void MainWindow::CreateMenus()
 {
-    fileMenu = menuBar()->addMenu(tr("File"));
+    fileMenu = menuBar()->addMenu(tr("&File"));
     fileMenu->addAction(newAction);
     fileMenu->addAction(openAction);
     fileMenu->addAction(saveAction);
     fileMenu->addAction(saveAsAction);
+    fileMenu->addMenu(recentDocuments->Menu());
     fileMenu->addSeparator();
     fileMenu->addAction(exportAction);
     fileMenu->addSeparator();
@@ -548,27 +593,32 @@ void MainWindow::CreateMenus()
     fileMenu->addSeparator();
     fileMenu->addAction(exitAction);
 
-    editMenu = menuBar()->addMenu(tr("Edit"));
+    editMenu = menuBar()->addMenu(tr("&Edit"));
     editMenu->addActions({undoAction, redoAction});
     editMenu->addSeparator();
     editMenu->addActions({addPlayerAction, batchAddPlayersAction, importPlayersAction, autoArrangeAction,
                           randomArrangeAction, clearBracketsAction, showRoundNumberAction});
 
-    viewMenu = menuBar()->addMenu(tr("View"));
+    viewMenu = menuBar()->addMenu(tr("&View"));
     viewMenu->addActions({zoomInAction, zoomOutAction, actualSizeAction, fitToWindowAction});
     viewMenu->addSeparator();
     viewMenu->addAction(findPlayerAction);
 
-    settingMenu = menuBar()->addMenu(tr("Setting"));
+    settingMenu = menuBar()->addMenu(tr("&Setting"));
     settingMenu->addAction(optionsAction);
-    languageMenu = settingMenu->addMenu(tr("Language"));
+    languageMenu = settingMenu->addMenu(tr("&Language"));
     languageMenu->addAction(englishAction);
     languageMenu->addAction(chineseAction);
 
-    helpMenu = menuBar()->addMenu(tr("Help"));
+    helpMenu = menuBar()->addMenu(tr("&Help"));
     helpMenu->addAction(helpAction);
     helpMenu->addSeparator();
     helpMenu->addAction(aboutAction);
+
+    // F10 opens the first menu, as on the common Linux desktops; Qt only
+    // binds Alt with the mnemonics.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(fileMenu->menuAction()); });
 
     contextMenu = new QMenu(this);
     contextMenu->addActions({addPlayerAction, batchAddPlayersAction, importPlayersAction});
@@ -590,6 +640,21 @@ void MainWindow::CreateToolBars()
     editToolBar->addSeparator();
     editToolBar->addActions({addPlayerAction, batchAddPlayersAction, importPlayersAction, autoArrangeAction,
                              randomArrangeAction, clearBracketsAction, showRoundNumberAction});
+    UpdateToolBarWords();
+}
+
+void MainWindow::UpdateToolBarWords()
+{
+    // Tool buttons and tooltips show these words. Qt drops the '&' of an
+    // access key from them, but not the brackets around it that Chinese puts
+    // after the words ("新建(&N)").
+    static const QRegularExpression accessKey(QStringLiteral("\\(&[^&]\\)|\\.\\.\\.|&(?=[^&])"));
+    for (QAction *action : findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly)) {
+        // Undo and Redo keep short words of their own whatever the step.
+        if (action->isSeparator() || action->menu() || action == undoAction || action == redoAction)
+            continue;
+        action->setIconText(action->text().remove(accessKey).trimmed());
+    }
 }
 
 void MainWindow::UpdateHistoryTexts()
@@ -601,8 +666,8 @@ void MainWindow::UpdateHistoryTexts()
             return plain;
         return withStep.arg(QCoreApplication::translate("Controller", step.toUtf8().constData()));
     };
-    undoAction->setText(stepText(tr("Undo"), tr("Undo %1"), undoStack->undoText()));
-    redoAction->setText(stepText(tr("Redo"), tr("Redo %1"), undoStack->redoText()));
+    undoAction->setText(stepText(tr("&Undo"), tr("&Undo %1"), undoStack->undoText()));
+    redoAction->setText(stepText(tr("&Redo"), tr("&Redo %1"), undoStack->redoText()));
     // The toolbar keeps its short words, so its buttons stay where they are
     // while the step names change; the tooltips name the step.
     undoAction->setIconText(tr("Undo"));

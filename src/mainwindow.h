@@ -10,6 +10,7 @@
 #include "documentview.h"
 #include "fileopenutility.h"
 
+class AutoSave;
 class Controller;
 class FindBar;
 class MyGraphicsView;
@@ -25,6 +26,7 @@ class QPushButton;
 class QScrollArea;
 class QTabWidget;
 class QToolBar;
+class RecentDocuments;
 
 // The program's window: builds the drawing surface, the tables, the actions,
 // menus and toolbars, and forwards every command.
@@ -43,6 +45,9 @@ public:
 
     void Retranslate();
     void ResetDocument();
+    // At start: offers the unsaved changes that a run which did not end
+    // cleanly left behind.
+    void OfferRecovery();
 
     QTranslator englishTranslator;
     QTranslator qtTranslator;
@@ -103,6 +108,9 @@ public:
     FindBar *findBar = nullptr;
     // The document's edits, for Undo and Redo; its clean state is the saved one.
     QUndoStack *undoStack = nullptr;
+    RecentDocuments *recentDocuments = nullptr;
+    // Keeps unsaved changes aside for recovery after a crash.
+    AutoSave *autoSave = nullptr;
 
 public slots:
     void DoNewFile();
@@ -145,6 +153,7 @@ private:
     // Words Undo and Redo in the current language, naming the step each
     // would take back or do again.
     void UpdateHistoryTexts();
+    void UpdateToolBarWords();
     QAction *NewAction(const QString &text, const QString &icon, void (MainWindow::*slot)());
     QTabWidget *NewTabWidget();
     // Loads the three catalogues and installs those of the start-up

@@ -7,6 +7,15 @@ Options *theOptions = nullptr;
 
 namespace {
 
+// A whole number that makes sense only within bounds: a stored value outside
+// them, or no whole number at all, gives the default instead.
+struct Bounded
+{
+    int fallback;
+    int lowest;
+    int highest;
+};
+
 // Every stored option: its key, its place in Options and its default. The
 // constructor, Load and Save all go through this one list.
 template <typename Visit>
@@ -23,6 +32,19 @@ void ForEachStored(Options &options, Visit visit)
     visit(QStringLiteral("linecolor"), options.lineColor, QColor(Qt::gray));
     visit(QStringLiteral("winnerlinethickness"), options.winnerLineThickness, 3);
     visit(QStringLiteral("winnerlinecolor"), options.winnerLineColor, QColor(62, 158, 255));
+    // Up to a day: a longer wait protects nothing.
+    visit(QStringLiteral("autosave_seconds"), options.autosaveSeconds, Bounded{60, 0, 24 * 60 * 60});
+}
+
+template <typename T>
+const T &Default(const T &fallback)
+{
+    return fallback;
+}
+
+int Default(const Bounded &bounded)
+{
+    return bounded.fallback;
 }
 
 // A key the store lacks leaves the value as it was.
@@ -44,6 +66,21 @@ QColor Read(const QSettings &settings, const QString &key, const QColor &current
     return QColor(QRgb(quint32(stored.toLongLong())));
 }
 
+template <typename T, typename Fallback>
+T Read(const QSettings &settings, const QString &key, const T &current, const Fallback &)
+{
+    return Read(settings, key, current);
+}
+
+int Read(const QSettings &settings, const QString &key, int current, const Bounded &bounded)
+{
+    if (!settings.contains(key))
+        return current;
+    bool isNumber = false;
+    const int stored = settings.value(key).toInt(&isNumber);
+    return isNumber && stored >= bounded.lowest && stored <= bounded.highest ? stored : bounded.fallback;
+}
+
 void Write(QSettings &settings, const QString &key, int value)
 {
     settings.setValue(key, value);
@@ -63,7 +100,7 @@ void Write(QSettings &settings, const QString &key, const QColor &value)
 
 Options::Options()
 {
-    ForEachStored(*this, [](const QString &, auto &value, const auto &fallback) { value = fallback; });
+    ForEachStored(*this, [](const QString &, auto &value, const auto &fallback) { value = Default(fallback); });
     theOptions = this;
 }
 
@@ -78,8 +115,8 @@ Options::~Options()
 bool Options::Load()
 {
     const QSettings settings = SettingsStore();
-    ForEachStored(*this, [&settings](const QString &key, auto &value, const auto &) {
-        value = Read(settings, key, value);
+    ForEachStored(*this, [&settings](const QString &key, auto &value, const auto &fallback) {
+        value = Read(settings, key, value, fallback);
     });
     return true;
 }

@@ -30,6 +30,9 @@ public:
     QColor lineColor;
     int winnerLineThickness;
     QColor winnerLineColor;
+    // How often unsaved changes are copied aside for recovery after a
+    // crash; 0 never.
+    int autosaveSeconds;
 };
 
 extern Options *theOptions;

@@ -155,8 +155,8 @@ private slots:
         QTranslator chinese;
         QVERIFY(chinese.load("lumora_zh_CN", ":/i18n"));
         QCOMPARE(chinese.translate("MainWindow", "HelpFile"), QStringLiteral("manual_chs.pdf"));
-        QCOMPARE(chinese.translate("MainWindow", "English"), QStringLiteral("English"));
-        QCOMPARE(chinese.translate("MainWindow", "Chinese"), QStringLiteral("Chinese"));
+        QCOMPARE(chinese.translate("MainWindow", "&English"), QStringLiteral("&English"));
+        QCOMPARE(chinese.translate("MainWindow", "&Chinese"), QStringLiteral("&Chinese"));
 
         QTranslator toolkit;
         QVERIFY(toolkit.load("qt_zh_CN", ":/i18n/qt"));
@@ -180,9 +180,9 @@ private slots:
         StartWindow(stored, system);
 
         QCOMPARE(window->chineseAction->isChecked(), chinese);
-        QCOMPARE(window->newAction->text(), chinese ? Utf8("新建") : QStringLiteral("New"));
+        QCOMPARE(window->newAction->text(), chinese ? Utf8("新建(&N)") : QStringLiteral("&New"));
         QCOMPARE(window->tabWidget->tabText(0), chinese ? Utf8("对阵图") : QStringLiteral("Brackets"));
-        QCOMPARE(window->fileMenu->title(), chinese ? Utf8("文件") : QStringLiteral("File"));
+        QCOMPARE(window->fileMenu->title(), chinese ? Utf8("文件(&F)") : QStringLiteral("&File"));
         QCOMPARE(window->windowTitle(), chinese ? Utf8("Lumora 对阵编排 - 0.02 - 未命名")
                                                 : QStringLiteral("Match Lumora - 0.02 - Untitled"));
         QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -196,10 +196,10 @@ private slots:
         window->chineseAction->trigger();
 
         QCOMPARE(SettingsStore().value("language").toInt(), 25);
-        QCOMPARE(window->saveAction->text(), Utf8("保存..."));
+        QCOMPARE(window->saveAction->text(), Utf8("保存(&S)..."));
         QCOMPARE(window->addPlayerButton->text(), Utf8("添加选手..."));
         QCOMPARE(window->tabWidget->tabText(2), Utf8("成绩"));
-        QCOMPARE(window->languageMenu->title(), Utf8("语言"));
+        QCOMPARE(window->languageMenu->title(), Utf8("语言(&L)"));
         QCOMPARE(window->editToolBar->toolTip(), Utf8("编辑"));
         QCOMPARE(window->windowTitle(), Utf8("Lumora 对阵编排 - 0.02 - 未命名"));
         // The window's own commands; the toolbars' show/hide entries keep
@@ -216,7 +216,7 @@ private slots:
 
         window->englishAction->trigger();
         QCOMPARE(SettingsStore().value("language").toInt(), 31);
-        QCOMPARE(window->saveAction->text(), QStringLiteral("Save..."));
+        QCOMPARE(window->saveAction->text(), QStringLiteral("&Save..."));
         QCOMPARE(window->tabWidget->tabText(2), QStringLiteral("Results"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Match Lumora - 0.02 - Untitled"));
         QDialogButtonBox englishButtons(QDialogButtonBox::Ok);

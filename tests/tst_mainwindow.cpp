@@ -21,6 +21,7 @@
 #include "options.h"
 #include "ordertable.h"
 #include "prompt.h"
+#include "recentdocuments.h"
 #include "resulttable.h"
 #include "settingsstore.h"
 #include "testsupport.h"
@@ -116,44 +117,45 @@ private slots:
         QTest::addColumn<bool>("icon");
         const auto standard = [](QKeySequence::StandardKey key) { return QKeySequence::keyBindings(key); };
         const auto fixed = [](const char *key) { return QList<QKeySequence>{QKeySequence(QString::fromLatin1(key))}; };
-        QTest::newRow("new") << "newAction" << "New" << standard(QKeySequence::New) << false << true;
-        QTest::newRow("open") << "openAction" << "Open..." << standard(QKeySequence::Open) << false << true;
-        QTest::newRow("save") << "saveAction" << "Save" << standard(QKeySequence::Save) << false << true;
-        QTest::newRow("save as") << "saveAsAction" << "Save As..." << standard(QKeySequence::SaveAs) << false
-                                 << true;
-        QTest::newRow("export") << "exportAction" << "Export..." << fixed("Ctrl+E") << false << true;
-        QTest::newRow("print") << "printAction" << "Print..." << standard(QKeySequence::Print) << false << true;
-        QTest::newRow("exit") << "exitAction" << "Exit" << fixed("Ctrl+X") << false << true;
-        QTest::newRow("undo") << "undoAction" << "Undo" << standard(QKeySequence::Undo) << false << true;
-        QTest::newRow("redo") << "redoAction" << "Redo"
+        QTest::newRow("new") << "newAction" << "&New" << standard(QKeySequence::New) << false << true;
+        QTest::newRow("open") << "openAction" << "&Open..." << standard(QKeySequence::Open) << false << true;
+        QTest::newRow("save") << "saveAction" << "&Save" << standard(QKeySequence::Save) << false << true;
+        const QList<QKeySequence> saveAsKeys = standard(QKeySequence::SaveAs);
+        QTest::newRow("save as") << "saveAsAction" << "Save &As..."
+                                 << (saveAsKeys.isEmpty() ? fixed("Ctrl+Shift+S") : saveAsKeys) << false << true;
+        QTest::newRow("export") << "exportAction" << "&Export..." << fixed("Ctrl+E") << false << true;
+        QTest::newRow("print") << "printAction" << "&Print..." << standard(QKeySequence::Print) << false << true;
+        QTest::newRow("exit") << "exitAction" << "E&xit" << fixed("Ctrl+X") << false << true;
+        QTest::newRow("undo") << "undoAction" << "&Undo" << standard(QKeySequence::Undo) << false << true;
+        QTest::newRow("redo") << "redoAction" << "&Redo"
                               << QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")} << false
                               << true;
-        QTest::newRow("zoom in") << "zoomInAction" << "Zoom In"
+        QTest::newRow("zoom in") << "zoomInAction" << "Zoom &In"
                                  << QList<QKeySequence>{QKeySequence("Ctrl++"), QKeySequence("Ctrl+=")} << false
                                  << false;
-        QTest::newRow("zoom out") << "zoomOutAction" << "Zoom Out" << fixed("Ctrl+-") << false << false;
-        QTest::newRow("actual size") << "actualSizeAction" << "Actual Size" << fixed("Ctrl+0") << false << false;
-        QTest::newRow("fit to window") << "fitToWindowAction" << "Fit to Window" << QList<QKeySequence>() << false
+        QTest::newRow("zoom out") << "zoomOutAction" << "Zoom &Out" << fixed("Ctrl+-") << false << false;
+        QTest::newRow("actual size") << "actualSizeAction" << "Actual &Size" << fixed("Ctrl+0") << false << false;
+        QTest::newRow("fit to window") << "fitToWindowAction" << "&Fit to Window" << QList<QKeySequence>() << false
                                        << false;
-        QTest::newRow("find player") << "findPlayerAction" << "Find Player..." << fixed("Ctrl+F") << false << false;
-        QTest::newRow("add player") << "addPlayerAction" << "Add Player..." << fixed("Ctrl+Shift+P") << false
+        QTest::newRow("find player") << "findPlayerAction" << "Find &Player..." << fixed("Ctrl+F") << false << false;
+        QTest::newRow("add player") << "addPlayerAction" << "Add &Player..." << fixed("Ctrl+Shift+P") << false
                                     << true;
-        QTest::newRow("batch add") << "batchAddPlayersAction" << "Batch Add Players..." << fixed("Ctrl+B")
+        QTest::newRow("batch add") << "batchAddPlayersAction" << "&Batch Add Players..." << fixed("Ctrl+B")
                                    << false << true;
-        QTest::newRow("import") << "importPlayersAction" << "Import Players..." << fixed("Ctrl+I") << false
+        QTest::newRow("import") << "importPlayersAction" << "&Import Players..." << fixed("Ctrl+I") << false
                                 << true;
-        QTest::newRow("auto arrange") << "autoArrangeAction" << "Auto Arrange" << fixed("Ctrl+Shift+N") << false
+        QTest::newRow("auto arrange") << "autoArrangeAction" << "&Auto Arrange" << fixed("Ctrl+Shift+N") << false
                                       << true;
-        QTest::newRow("random arrange") << "randomArrangeAction" << "Random Arrange" << fixed("Ctrl+R") << false
+        QTest::newRow("random arrange") << "randomArrangeAction" << "Ran&dom Arrange" << fixed("Ctrl+R") << false
                                         << true;
-        QTest::newRow("clear") << "clearBracketsAction" << "Clear Brackets" << fixed("Ctrl+C") << false << true;
-        QTest::newRow("round number") << "showRoundNumberAction" << "Show Round Number" << fixed("Ctrl+D")
+        QTest::newRow("clear") << "clearBracketsAction" << "&Clear Brackets" << fixed("Ctrl+C") << false << true;
+        QTest::newRow("round number") << "showRoundNumberAction" << "Show Round &Number" << fixed("Ctrl+D")
                                       << true << true;
-        QTest::newRow("options") << "optionsAction" << "Options..." << fixed("Ctrl+T") << false << true;
-        QTest::newRow("english") << "englishAction" << "English" << QList<QKeySequence>() << true << false;
-        QTest::newRow("chinese") << "chineseAction" << "Chinese" << QList<QKeySequence>() << true << false;
-        QTest::newRow("help") << "helpAction" << "Help" << fixed("F1") << false << true;
-        QTest::newRow("about") << "aboutAction" << "About Lumora" << fixed("Ctrl+A") << false << true;
+        QTest::newRow("options") << "optionsAction" << "&Options..." << fixed("Ctrl+T") << false << true;
+        QTest::newRow("english") << "englishAction" << "&English" << QList<QKeySequence>() << true << false;
+        QTest::newRow("chinese") << "chineseAction" << "&Chinese" << QList<QKeySequence>() << true << false;
+        QTest::newRow("help") << "helpAction" << "&Help" << fixed("F1") << false << true;
+        QTest::newRow("about") << "aboutAction" << "&About Lumora" << fixed("Ctrl+A") << false << true;
     }
 
     void actions()
@@ -201,14 +203,15 @@ private slots:
         QCOMPARE(w.menuBar()->actions(),
                  QList<QAction *>({w.fileMenu->menuAction(), w.editMenu->menuAction(), w.viewMenu->menuAction(),
                                    w.settingMenu->menuAction(), w.helpMenu->menuAction()}));
-        QCOMPARE(w.fileMenu->title(), QStringLiteral("File"));
-        QCOMPARE(w.editMenu->title(), QStringLiteral("Edit"));
-        QCOMPARE(w.viewMenu->title(), QStringLiteral("View"));
-        QCOMPARE(w.settingMenu->title(), QStringLiteral("Setting"));
-        QCOMPARE(w.languageMenu->title(), QStringLiteral("Language"));
-        QCOMPARE(w.helpMenu->title(), QStringLiteral("Help"));
+        QCOMPARE(w.fileMenu->title(), QStringLiteral("&File"));
+        QCOMPARE(w.editMenu->title(), QStringLiteral("&Edit"));
+        QCOMPARE(w.viewMenu->title(), QStringLiteral("&View"));
+        QCOMPARE(w.settingMenu->title(), QStringLiteral("&Setting"));
+        QCOMPARE(w.languageMenu->title(), QStringLiteral("&Language"));
+        QCOMPARE(w.helpMenu->title(), QStringLiteral("&Help"));
         QCOMPARE(Entries(w.fileMenu), QList<QAction *>({w.newAction, w.openAction, w.saveAction, w.saveAsAction,
-                                                        nullptr, w.exportAction, nullptr, w.printAction, nullptr,
+                                                        w.recentDocuments->Menu()->menuAction(), nullptr,
+                                                        w.exportAction, nullptr, w.printAction, nullptr,
                                                         w.exitAction}));
         QCOMPARE(Entries(w.editMenu),
                  QList<QAction *>({w.undoAction, w.redoAction, nullptr, w.addPlayerAction, w.batchAddPlayersAction, w.importPlayersAction,
@@ -300,12 +303,17 @@ private slots:
         QTest::addColumn<QString>("redo");
         QTest::addColumn<QString>("undoStep");
         QTest::addColumn<QString>("redoStep");
-        QTest::newRow("English") << false << false << "Undo" << "Redo" << "Undo Add Player" << "Redo Add Player";
-        QTest::newRow("Chinese") << true << true << QString::fromUtf8("撤销") << QString::fromUtf8("重做")
-                                 << QString::fromUtf8("撤销 添加选手") << QString::fromUtf8("重做 添加选手");
-        QTest::newRow("switched to Chinese after the step")
-            << false << true << QString::fromUtf8("撤销") << QString::fromUtf8("重做")
-            << QString::fromUtf8("撤销 添加选手") << QString::fromUtf8("重做 添加选手");
+        QTest::addColumn<QString>("undoWord");
+        QTest::addColumn<QString>("redoWord");
+        QTest::newRow("English") << false << false << "&Undo" << "&Redo" << "&Undo Add Player" << "&Redo Add Player"
+                                 << "Undo" << "Redo";
+        const QStringList chinese{QString::fromUtf8("撤销(&U)"), QString::fromUtf8("重做(&R)"),
+                                  QString::fromUtf8("撤销 添加选手(&U)"), QString::fromUtf8("重做 添加选手(&R)"),
+                                  QString::fromUtf8("撤销"), QString::fromUtf8("重做")};
+        QTest::newRow("Chinese") << true << true << chinese[0] << chinese[1] << chinese[2] << chinese[3]
+                                 << chinese[4] << chinese[5];
+        QTest::newRow("switched to Chinese after the step") << false << true << chinese[0] << chinese[1]
+                                                            << chinese[2] << chinese[3] << chinese[4] << chinese[5];
     }
     void undoAndRedoFollowTheHistory()
     {
@@ -315,6 +323,8 @@ private slots:
         QFETCH(QString, redo);
         QFETCH(QString, undoStep);
         QFETCH(QString, redoStep);
+        QFETCH(QString, undoWord);
+        QFETCH(QString, redoWord);
         MainWindow &w = *window;
         if (chineseBefore)
             w.chineseAction->trigger();
@@ -336,8 +346,8 @@ private slots:
         QVERIFY(w.redoAction->isEnabled());
         QCOMPARE(w.redoAction->text(), redoStep);
         // The toolbar's words stay short whatever the step.
-        QCOMPARE(w.undoAction->iconText(), undo);
-        QCOMPARE(w.redoAction->iconText(), redo);
+        QCOMPARE(w.undoAction->iconText(), undoWord);
+        QCOMPARE(w.redoAction->iconText(), redoWord);
 
         w.redoAction->trigger();
         QCOMPARE(w.controller->entryOrder.size(), 1);
@@ -639,7 +649,7 @@ private slots:
         QCOMPARE(SettingsStore().value("language").toInt(), 25);
         QCOMPARE(QCoreApplication::translate("MainWindow", "HelpFile"), QStringLiteral("manual_chs.pdf"));
         QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != "Cancel");
-        QCOMPARE(window->saveAction->text(), QCoreApplication::translate("MainWindow", "Save..."));
+        QCOMPARE(window->saveAction->text(), QCoreApplication::translate("MainWindow", "&Save..."));
         QCOMPARE(window->fileToolBar->toolTip(), QCoreApplication::translate("MainWindow", "File"));
         QCOMPARE(window->windowTitle(), QCoreApplication::translate("MainWindow", "Match Lumora - %1").arg("0.02")
                                             + " - " + QCoreApplication::translate("FileOpenUtility", "Untitled")
@@ -649,10 +659,10 @@ private slots:
         window->englishAction->trigger();
         QCOMPARE(SettingsStore().value("language").toInt(), 31);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
-        QCOMPARE(window->saveAction->text(), QStringLiteral("Save..."));
-        QCOMPARE(window->newAction->text(), QStringLiteral("New"));
+        QCOMPARE(window->saveAction->text(), QStringLiteral("&Save..."));
+        QCOMPARE(window->newAction->text(), QStringLiteral("&New"));
         QCOMPARE(window->tabWidget->tabText(2), QStringLiteral("Results"));
-        QCOMPARE(window->fileMenu->title(), QStringLiteral("File"));
+        QCOMPARE(window->fileMenu->title(), QStringLiteral("&File"));
         QCOMPARE(window->fileToolBar->toolTip(), QStringLiteral("File"));
         QCOMPARE(window->editToolBar->toolTip(), QStringLiteral("Edit"));
         QCOMPARE(window->fileToolBar->windowTitle(), QStringLiteral("File"));
@@ -663,25 +673,147 @@ private slots:
     {
         window->englishAction->trigger();
         QCOMPARE(SettingsStore().value("language").toInt(), 31);
-        QCOMPARE(window->saveAction->text(), QStringLiteral("Save..."));
+        QCOMPARE(window->saveAction->text(), QStringLiteral("&Save..."));
         QCOMPARE(window->windowTitle(), Untitled);
     }
 
     void helpOpensManualBesideProgram()
     {
+        const QDir programDir(QCoreApplication::applicationDirPath());
+        const ManualsBesideProgram manuals({"manual_eng.pdf", "manual_chs.pdf"});
         QDesktopServices::setUrlHandler("file", this, "RecordUrl");
         openedUrls.clear();
         window->helpAction->trigger();
         window->chineseAction->trigger();
         window->helpAction->trigger();
         QDesktopServices::unsetUrlHandler("file");
-        const QDir programDir(QCoreApplication::applicationDirPath());
         QCOMPARE(openedUrls, QList<QUrl>({QUrl::fromLocalFile(programDir.filePath("manual_eng.pdf")),
                                           QUrl::fromLocalFile(programDir.filePath("manual_chs.pdf"))}));
         QVERIFY(Prompt::Log().isEmpty());
     }
 
+    // Without a viewer, or without the manual, Help says so and where the
+    // manual belongs instead of doing nothing.
+    void helpSaysWhyTheManualIsNotShown_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("message");
+        // The offscreen platform opens no URL, as a desktop without a PDF viewer.
+        QTest::newRow("no viewer") << true << "No program to show PDF documents is installed. The manual is %1.";
+        QTest::newRow("no manual") << false << "The manual %1 cannot be found.";
+    }
+    void helpSaysWhyTheManualIsNotShown()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, message);
+        const QString manual = QDir(QCoreApplication::applicationDirPath()).filePath("manual_eng.pdf");
+        const ManualsBesideProgram manuals(installed ? QStringList{"manual_eng.pdf"} : QStringList());
+        if (!installed)
+            QVERIFY(!QFile::exists(manual));
+        window->helpAction->trigger();
+        QCOMPARE(Prompt::Log(), QStringList("critical: " + message.arg(QDir::toNativeSeparators(manual))));
+    }
+
+    // Each menu reaches each of its entries by one letter, in both languages.
+    void menusHaveMnemonics_data()
+    {
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Chinese") << true;
+    }
+    void menusHaveMnemonics()
+    {
+        QFETCH(bool, chinese);
+        if (chinese)
+            window->chineseAction->trigger();
+        QList<QWidget *> menus{window->menuBar()};
+        for (QMenu *menu : window->menuBar()->findChildren<QMenu *>())
+            menus << menu;
+        menus << window->languageMenu;
+        for (QWidget *menu : menus) {
+            QSet<QChar> letters;
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                const QKeySequence key = QKeySequence::mnemonic(action->text());
+                QVERIFY2(!key.isEmpty(), qPrintable(action->text()));
+                const QChar letter = QChar(key[0].key());
+                QVERIFY2(!letters.contains(letter), qPrintable(action->text() + " shares its letter"));
+                letters.insert(letter);
+            }
+        }
+        // The toolbars keep their plain words.
+        QCOMPARE(window->newAction->iconText(), chinese ? QString::fromUtf8("新建") : QStringLiteral("New"));
+        QCOMPARE(window->saveAsAction->iconText(),
+                 chinese ? QString::fromUtf8("另存为") : QStringLiteral("Save As"));
+    }
+
+    void menuKeysOpenTheMenus_data()
+    {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("F10") << QKeyCombination(Qt::Key_F10) << "fileMenu";
+        QTest::newRow("Alt+F") << QKeyCombination(Qt::AltModifier, Qt::Key_F) << "fileMenu";
+        QTest::newRow("Alt+V") << QKeyCombination(Qt::AltModifier, Qt::Key_V) << "viewMenu";
+    }
+    void menuKeysOpenTheMenus()
+    {
+        QFETCH(QKeyCombination, key);
+        QFETCH(QString, menu);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), key.key(), key.keyboardModifiers());
+        QMenu *expected = menu == "fileMenu" ? window->fileMenu : window->viewMenu;
+        QTRY_VERIFY(expected->isVisible());
+        expected->close();
+    }
+
+    // Fusion marks a checked entry that shows an icon with a faint frame
+    // only; the entry must show its state as plainly as any check box.
+    void showRoundNumberShowsItsCheckMark()
+    {
+        QMenu *menu = window->editMenu;
+        menu->popup(QPoint(0, 0));
+        const QRect area = menu->actionGeometry(window->showRoundNumberAction);
+        const QImage off = menu->grab(area).toImage();
+        window->showRoundNumberAction->setChecked(true);
+        menu->update();
+        const QImage on = menu->grab(area).toImage();
+        menu->close();
+        QCOMPARE(on.size(), off.size());
+        // A check mark darkens pixels far more than a frame's faint outline.
+        int strongChanges = 0;
+        for (int y = 0; y < on.height(); ++y)
+            for (int x = 0; x < on.width(); ++x)
+                if (qAbs(qGray(on.pixel(x, y)) - qGray(off.pixel(x, y))) > 100)
+                    ++strongChanges;
+        QVERIFY2(strongChanges >= 10, qPrintable(QString::number(strongChanges)));
+    }
+
 private:
+    // Stands in for the manuals that an installation puts beside the program.
+    class ManualsBesideProgram
+    {
+    public:
+        explicit ManualsBesideProgram(const QStringList &names)
+        {
+            const QDir programDir(QCoreApplication::applicationDirPath());
+            for (const QString &name : names) {
+                QFile file(programDir.filePath(name));
+                if (!file.exists() && file.open(QIODevice::WriteOnly))
+                    made << file.fileName();
+            }
+        }
+        ~ManualsBesideProgram()
+        {
+            for (const QString &path : made)
+                QFile::remove(path);
+        }
+
+    private:
+        QStringList made;
+    };
+
     QHash<QString, QAction *> Actions() const
     {
         MainWindow &w = *window;

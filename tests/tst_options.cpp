@@ -55,8 +55,9 @@ private slots:
         QVERIFY(options.Save());
 
         QSettings settings = SettingsStore();
-        QCOMPARE(settings.allKeys().size(), 11);
+        QCOMPARE(settings.allKeys().size(), 12);
         QCOMPARE(settings.value("iconsize").toSize(), QSize(120, 90));
+        QCOMPARE(settings.value("autosave_seconds").toInt(), 60);
         QCOMPARE(settings.value("xspace").toInt(), 80);
         QCOMPARE(settings.value("memofontsize").toInt(), -1);
         // Written opaque even when the colour in memory carries alpha.

@@ -2,111 +2,12 @@
 
 #include "childprocess.h"
 #include "testsupport.h"
+#include "x11server.h"
 
 namespace {
 
 const QString MainTitle = QStringLiteral("Match Lumora - 0.02 - ");
 const QString AutoArrangeKey = QStringLiteral("ctrl+shift+n");
-
-// A private X server for the program under test, with xdotool and xprop to
-// look at its windows and to type as a user would. Every client is sent to
-// it by name, never to whatever display the machine may have.
-class X11Server
-{
-public:
-    bool Start(QString *failure)
-    {
-        // -displayfd picks a free display number and reports it once the
-        // server accepts connections. -noreset keeps it accepting when its
-        // last client leaves: a reset between two clients refuses the next.
-        if (!server.Start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-noreset", "-screen", "0", "1280x1024x24",
-                                                   "-nolisten", "tcp"})) {
-            *failure = server.Report();
-            return false;
-        }
-        if (!WaitUntil({&server}, QStringLiteral("the display number"),
-                       [this] { return server.StandardOutput().contains(QLatin1Char('\n')); },
-                       SystemWaitMilliseconds, failure))
-            return false;
-        display = QStringLiteral(":") + server.StandardOutput().trimmed();
-        const ToolRun probe = Run(QStringLiteral("xprop"), {"-display", display, "-root", "-len", "0"});
-        if (!probe.succeeded)
-            *failure = probe.failure + QLatin1Char('\n') + server.Report();
-        return probe.succeeded;
-    }
-
-    // The machine's environment, with this server as the display.
-    QProcessEnvironment Environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        return environment;
-    }
-
-    // Runs an X tool against the server (xdotool's search fails when nothing
-    // matches).
-    ToolRun Run(const QString &tool, const QStringList &arguments) const
-    {
-        return RunTool(tool, arguments, Environment());
-    }
-
-    QString Output(const QString &tool, const QStringList &arguments) const
-    {
-        return Run(tool, arguments).output.trimmed();
-    }
-
-    QString WindowName(const QString &window) const
-    {
-        return Output(QStringLiteral("xdotool"), {"getwindowname", window});
-    }
-
-    // Names of the visible windows whose name matches the pattern, by id.
-    QMap<QString, QString> Windows(const QString &pattern) const
-    {
-        QMap<QString, QString> windows;
-        const QString ids = Output(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", pattern});
-        for (const QString &id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            windows.insert(id, WindowName(id));
-        return windows;
-    }
-
-    // Ids of the visible message boxes (titled exactly "Lumora"; xdotool's
-    // patterns ignore case and would also match toolkit windows "lumora").
-    QStringList Boxes() const
-    {
-        const QMap<QString, QString> windows = Windows(QStringLiteral("^Lumora$"));
-        QStringList boxes;
-        for (auto it = windows.cbegin(); it != windows.cend(); ++it)
-            if (it.value() == QStringLiteral("Lumora"))
-                boxes << it.key();
-        return boxes;
-    }
-
-    // The one main window's id, or an empty string.
-    QString MainWindow() const
-    {
-        const QMap<QString, QString> windows = Windows(QStringLiteral("^Match Lumora - "));
-        return windows.size() == 1 ? windows.firstKey() : QString();
-    }
-
-    // The main window's id once it shows `title`, or an empty string. One
-    // search answers both, so the id is the one that showed the title.
-    QString MainWindowTitled(const QString &title) const
-    {
-        const QMap<QString, QString> windows = Windows(QStringLiteral("^Match Lumora - "));
-        return windows.size() == 1 && windows.first() == title ? windows.firstKey() : QString();
-    }
-
-    ToolRun Type(const QString &window, const QString &keys) const
-    {
-        const ToolRun focus = Run(QStringLiteral("xdotool"), {"windowfocus", "--sync", window});
-        return focus.succeeded ? Run(QStringLiteral("xdotool"), {"key", "--clearmodifiers", keys}) : focus;
-    }
-
-    ChildProcess server{QStringLiteral("Xvfb")};
-    QString display;
-};
 
 } // namespace
 

@@ -80,6 +80,14 @@ void ChildProcess::Stop()
     }
 }
 
+void ChildProcess::Kill()
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.kill();
+    process.waitForFinished(SystemWaitMilliseconds);
+}
+
 bool ChildProcess::IsRunning()
 {
     // A zero wait reaps a process that has ended, which otherwise only the

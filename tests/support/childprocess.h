@@ -31,6 +31,8 @@ public:
     bool Start(const QString &program, const QStringList &arguments);
     // Asks it to end, then kills it.
     void Stop();
+    // Ends it at once, with no chance to clean up, as a crash would.
+    void Kill();
 
     // Looks at the process itself, so it is current without an event loop.
     bool IsRunning();

@@ -19,6 +19,8 @@ void IsolateSettings()
     settingsDir = new QTemporaryDir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir->path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir->path());
+    // The program's data (recovery copies) stays out of the user's folders.
+    qputenv("XDG_DATA_HOME", settingsDir->path().toLocal8Bit());
     SettingsStore().clear();
 }
 

@@ -40,11 +40,8 @@ QString ManualWriter::ShortcutTable(const QString &headings) const
                                    "<thead><tr><th>%1</th><th>%2</th></tr></thead>")
                         .arg(heads.value(0).toHtmlEscaped(), heads.value(1).toHtmlEscaped());
     for (const auto &shortcut : shortcuts) {
-        // Menu texts may carry mnemonic markers.
-        QString command = shortcut.first;
-        command.remove(QLatin1Char('&'));
         table += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
-                     .arg(command.toHtmlEscaped(), shortcut.second.toHtmlEscaped());
+                     .arg(shortcut.first.toHtmlEscaped(), shortcut.second.toHtmlEscaped());
     }
     return table + QStringLiteral("</table>");
 }

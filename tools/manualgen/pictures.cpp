@@ -363,6 +363,7 @@ QImage PrintDialogPicture(QWidget *parent, QStringList &texts)
     return picture;
 }
 
+// Each command in the words the toolbars show, without the menus' access keys.
 void CollectShortcuts(const QMenu *menu, QList<QPair<QString, QString>> &shortcuts)
 {
     for (const QAction *action : menu->actions()) {
@@ -370,7 +371,7 @@ void CollectShortcuts(const QMenu *menu, QList<QPair<QString, QString>> &shortcu
             CollectShortcuts(action->menu(), shortcuts);
         else if (!action->shortcut().isEmpty())
             shortcuts.append(
-                {action->text(), QKeySequence::listToString(action->shortcuts(), QKeySequence::NativeText)});
+                {action->iconText(), QKeySequence::listToString(action->shortcuts(), QKeySequence::NativeText)});
     }
 }
 

@@ -1,0 +1,442 @@
+#include <QtTest>
+
+#include <QBuffer>
+#include <QUndoStack>
+
+#include "autosave.h"
+#include "bracketfixture.h"
+#include "childprocess.h"
+#include "controller.h"
+#include "documentfile.h"
+#include "fileopenutility.h"
+#include "mainwindow.h"
+#include "options.h"
+#include "prompt.h"
+#include "settingsstore.h"
+#include "testsupport.h"
+#include "x11server.h"
+
+namespace {
+
+const QString MainTitle = QStringLiteral("Match Lumora - 0.02 - ");
+const QString Cup = QStringLiteral(LUMORA_TEST_DATA "/startup/cup.lmr");
+
+// The document as the program writes it, with logos relative to `folder`.
+QByteArray Written(Controller &controller, const QString &folder)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    return DocumentFile::Save(controller, buffer, folder) ? buffer.data() : QByteArray();
+}
+
+QString RecoveryQuestion(const QString &name)
+{
+    return QStringLiteral("question: Lumora did not end normally last time.\nRecover the unsaved changes to %1?")
+        .arg(name);
+}
+
+} // namespace
+
+// Waits for the condition while the program and the X server run.
+#define AWAIT(condition) TRY_WHILE_RUNNING(watched, condition)
+
+// Types into a window as a user would.
+#define TYPE(window, keys)                                                                                    \
+    do {                                                                                                      \
+        const ToolRun typed = x11.Type(window, keys);                                                         \
+        QVERIFY2(typed.succeeded, qPrintable(typed.failure + QLatin1Char('\n') + lumora.Report()));           \
+    } while (false)
+
+class TestRecovery : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::IsolateProgram(); }
+
+    void init()
+    {
+        SettingsStore().clear();
+        Prompt::SetScripted(true);
+        folder.reset(new QTemporaryDir);
+        QVERIFY(folder->isValid());
+        // The program's own data folder, where the copies go, is a fresh one.
+        qputenv("XDG_DATA_HOME", folder->filePath("data").toLocal8Bit());
+        recoveryFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QVERIFY(recoveryFolder.startsWith(folder->path()));
+        document = folder->filePath("cup.lmr");
+        QVERIFY(QFile::copy(Cup, document));
+        original = TestSupport::ReadAll(document);
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        if (QTest::currentTestFailed() && lumora.IsRunning())
+            qInfo("%s", qPrintable(lumora.Report()));
+        lumora.Stop();
+    }
+
+    void cleanupTestCase() { x11.server.Stop(); }
+
+    void intervalComesFromTheStore_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("none stored") << QVariant() << 60;
+        QTest::newRow("seconds") << QVariant(5) << 5;
+        QTest::newRow("off") << QVariant(0) << 0;
+        QTest::newRow("a day") << QVariant(86400) << 86400;
+        QTest::newRow("more than a day") << QVariant(86401) << 60;
+        QTest::newRow("negative") << QVariant(-5) << 60;
+        QTest::newRow("not a number") << QVariant("often") << 60;
+        QTest::newRow("past any whole number") << QVariant("99999999999999") << 60;
+    }
+
+    void intervalComesFromTheStore()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, expected);
+        if (stored.isValid())
+            SettingsStore().setValue("autosave_seconds", stored);
+        Options options;
+        options.Load();
+        QCOMPARE(options.autosaveSeconds, expected);
+        options.Save();
+        QCOMPARE(SettingsStore().value("autosave_seconds").toInt(), expected);
+    }
+
+    // Only a document with unsaved changes is copied; the copy is the
+    // document as it would be saved, beside the name of its file, and
+    // neither that file nor the document's state is touched.
+    void copyIsWrittenWhileThereAreUnsavedChanges()
+    {
+        OpenWindow();
+        window->autoSave->SetInterval(1);
+        QVERIFY(window->fileOpenUtility->OpenFile(document));
+        QTest::qWait(2500);
+        QVERIFY(Copies().isEmpty());
+
+        BracketFixture::AddPlayer(*window->controller, "Dee");
+        const QString title = window->windowTitle();
+        const int steps = window->undoStack->count();
+        QTRY_VERIFY_WITH_TIMEOUT(Copies() == QStringList({"recovery.lmr", "recovery.origin"}),
+                                 SystemWaitMilliseconds);
+        QTRY_COMPARE(TestSupport::ReadAll(Recovery("recovery.lmr")), Written(*window->controller, recoveryFolder));
+        QCOMPARE(QString::fromUtf8(TestSupport::ReadAll(Recovery("recovery.origin"))), document);
+        QCOMPARE(TestSupport::ReadAll(document), original);
+        QCOMPARE(window->windowTitle(), title);
+        QVERIFY(window->fileOpenUtility->modified);
+        QCOMPARE(window->fileOpenUtility->fileName, document);
+        QCOMPARE(window->undoStack->count(), steps);
+        QVERIFY(!window->undoStack->isClean());
+
+        // A later change is in the next copy.
+        BracketFixture::AddPlayer(*window->controller, "Eve");
+        QTRY_VERIFY_WITH_TIMEOUT(TestSupport::ReadAll(Recovery("recovery.lmr")).contains("Eve"),
+                                 SystemWaitMilliseconds);
+    }
+
+    // A document named relative to the folder the program started in is
+    // found again from any other.
+    void copyNamesTheDocumentsWholePath()
+    {
+        OpenWindow();
+        const QString started = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder->path()));
+        const bool opened = window->fileOpenUtility->OpenFile("cup.lmr");
+        BracketFixture::AddPlayer(*window->controller, "Dee");
+        const bool written = window->autoSave->Write();
+        QVERIFY(QDir::setCurrent(started));
+        QVERIFY(opened);
+        QVERIFY(written);
+        QCOMPARE(QString::fromUtf8(TestSupport::ReadAll(Recovery("recovery.origin"))), document);
+    }
+
+    void copyOfADocumentWhoseFileIsGone()
+    {
+        OpenWindow();
+        QVERIFY(window->fileOpenUtility->OpenFile(document));
+        QVERIFY(QFile::remove(document));
+        BracketFixture::AddPlayer(*window->controller, "Dee");
+        QVERIFY(window->autoSave->Write());
+        QVERIFY(TestSupport::ReadAll(Recovery("recovery.lmr")).contains("Dee"));
+    }
+
+    // Should the user open the copy itself, it is never written over.
+    void copyOpenedAsTheDocumentIsLeftAlone()
+    {
+        const QByteArray left = "<?xml version=\"1.0\"?>\n<match><players><player name=\"Ann\"/></players></match>\n";
+        LeaveCopy(left, QString());
+        OpenWindow();
+        QVERIFY(window->fileOpenUtility->OpenFile(Recovery("recovery.lmr")));
+        BracketFixture::AddPlayer(*window->controller, "Dee");
+        QVERIFY(!window->autoSave->Write());
+        QCOMPARE(TestSupport::ReadAll(Recovery("recovery.lmr")), left);
+    }
+
+    void noCopyWhenTurnedOff()
+    {
+        OpenWindow();
+        window->autoSave->SetInterval(0);
+        BracketFixture::AddPlayer(*window->controller, "Dee");
+        QTest::qWait(2500);
+        QVERIFY(Copies().isEmpty());
+    }
+
+    // Whatever leaves the document without unsaved changes, or ends the
+    // program cleanly, takes the copy away.
+    void copyGoesWithTheUnsavedChanges_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("save") << "save";
+        QTest::newRow("save as") << "save as";
+        QTest::newRow("new, changes dropped") << "new";
+        QTest::newRow("open, changes dropped") << "open";
+        QTest::newRow("undone to the saved state") << "undo";
+        QTest::newRow("exit, changes dropped") << "exit";
+        QTest::newRow("window gone") << "gone";
+    }
+
+    void copyGoesWithTheUnsavedChanges()
+    {
+        QFETCH(QString, step);
+        OpenWindow();
+        QVERIFY(window->fileOpenUtility->OpenFile(document));
+        BracketFixture::AddPlayer(*window->controller, "Dee");
+        QVERIFY(window->autoSave->Write());
+        QCOMPARE(Copies(), QStringList({"recovery.lmr", "recovery.origin"}));
+
+        if (step == "save") {
+            QVERIFY(window->fileOpenUtility->SaveFile());
+        } else if (step == "save as") {
+            Prompt::PushAnswer(folder->filePath("other.lmr"));
+            QVERIFY(window->fileOpenUtility->SaveFileAs());
+        } else if (step == "new") {
+            Prompt::PushAnswer(int(QMessageBox::No));
+            QVERIFY(window->fileOpenUtility->NewFile());
+        } else if (step == "open") {
+            Prompt::PushAnswer(int(QMessageBox::No));
+            QVERIFY(window->fileOpenUtility->OpenFile(document));
+        } else if (step == "undo") {
+            window->undoStack->undo();
+        } else if (step == "exit") {
+            Prompt::PushAnswer(int(QMessageBox::No));
+            QVERIFY(window->close());
+        } else {
+            window.reset();
+        }
+        QCOMPARE(Copies(), QStringList());
+    }
+
+    void noCopyHalfwayThroughAChange()
+    {
+        OpenWindow();
+        BracketFixture::AddPlayer(*window->controller, "Dee");
+        {
+            const Controller::Batch batch(*window->controller);
+            BracketFixture::AddPlayer(*window->controller, "Eve");
+            QVERIFY(!window->autoSave->Write());
+            QVERIFY(Copies().isEmpty());
+        }
+        QVERIFY(window->autoSave->Write());
+        QVERIFY(TestSupport::ReadAll(Recovery("recovery.lmr")).contains("Eve"));
+    }
+
+    void copyOfAnotherRunningProgramIsKept()
+    {
+        OpenWindow();
+        BracketFixture::AddPlayer(*window->controller, "Dee");
+        QVERIFY(window->autoSave->Write());
+        {
+            AutoSave other(*window->controller, recoveryFolder);
+            QVERIFY(!other.LeftBehind());
+            other.SetDocument(QString(), true);
+            QVERIFY(other.Write());
+            QCOMPARE(QFileInfo(other.CopyFile()).fileName(), QStringLiteral("recovery-2.lmr"));
+            QCOMPARE(Copies(),
+                     QStringList({"recovery-2.lmr", "recovery-2.origin", "recovery.lmr", "recovery.origin"}));
+        }
+        QCOMPARE(Copies(), QStringList({"recovery.lmr", "recovery.origin"}));
+    }
+
+    // A copy with no program holding it is offered once at start.
+    void leftCopyIsOffered_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("saved document, recovered") << true << int(QMessageBox::Yes);
+        QTest::newRow("new document, recovered") << false << int(QMessageBox::Yes);
+        QTest::newRow("declined") << true << int(QMessageBox::No);
+    }
+
+    void leftCopyIsOffered()
+    {
+        QFETCH(bool, named);
+        QFETCH(int, answer);
+        const QString origin = named ? document : QString();
+        QByteArray copy;
+        {
+            OpenWindow();
+            QVERIFY(window->fileOpenUtility->OpenFile(document));
+            BracketFixture::AddPlayer(*window->controller, "Dee");
+            copy = Written(*window->controller, recoveryFolder);
+            window.reset();
+        }
+        LeaveCopy(copy, origin);
+
+        OpenWindow();
+        Prompt::PushAnswer(answer);
+        window->OfferRecovery();
+        QCOMPARE(Prompt::Log(), QStringList(RecoveryQuestion(named ? document : "Untitled")));
+        if (answer == QMessageBox::No) {
+            QCOMPARE(Copies(), QStringList());
+            QCOMPARE(window->windowTitle(), MainTitle + "Untitled");
+            QVERIFY(window->controller->players.isEmpty());
+            return;
+        }
+        QCOMPARE(window->windowTitle(), MainTitle + (named ? document : "Untitled") + " *");
+        QCOMPARE(window->fileOpenUtility->fileName, origin);
+        QVERIFY(window->fileOpenUtility->modified);
+        QCOMPARE(Written(*window->controller, recoveryFolder), copy);
+        // Taken back by undo, the document still differs from its file.
+        window->autoSave->SetInterval(0);
+        BracketFixture::AddPlayer(*window->controller, "Eve");
+        window->undoStack->undo();
+        QVERIFY(window->fileOpenUtility->modified);
+        // Kept until saved: the program may end again before the next copy.
+        QCOMPARE(Copies(), QStringList({"recovery.lmr", "recovery.origin"}));
+
+        if (!named)
+            Prompt::PushAnswer(document);
+        QVERIFY(window->fileOpenUtility->SaveFile());
+        QCOMPARE(window->windowTitle(), MainTitle + document);
+        QCOMPARE(TestSupport::ReadAll(document), Written(*window->controller, folder->path()));
+        QVERIFY(TestSupport::ReadAll(document).contains("Dee"));
+        QCOMPARE(Copies(), QStringList());
+    }
+
+    void nothingLeftNothingAsked()
+    {
+        OpenWindow();
+        window->OfferRecovery();
+        QVERIFY(Prompt::Log().isEmpty());
+        QCOMPARE(window->windowTitle(), MainTitle + "Untitled");
+    }
+
+    void brokenCopyIsDiscarded()
+    {
+        LeaveCopy("<?xml version=\"1.0\"?>\n<match><players><player name=\"Ann\"/><player", document);
+        OpenWindow();
+        Prompt::PushAnswer(int(QMessageBox::Yes));
+        window->OfferRecovery();
+        QCOMPARE(Prompt::Log().size(), 2);
+        QVERIFY2(Prompt::Log().last().startsWith("critical: Error when open file.\n\n"
+                                                 + QDir::toNativeSeparators(Recovery("recovery.lmr")) + "\n"),
+                 qPrintable(Prompt::Log().last()));
+        QCOMPARE(window->windowTitle(), MainTitle + "Untitled");
+        QVERIFY(!window->fileOpenUtility->modified);
+        QCOMPARE(Copies(), QStringList());
+        QCOMPARE(TestSupport::ReadAll(document), original);
+    }
+
+    // The program itself: a change copied aside survives SIGKILL, is
+    // recovered at the next start and saved into the document's own file.
+    void recoveredAfterTheProgramWasKilled()
+    {
+        QString failure;
+        if (x11.display.isEmpty())
+            QVERIFY2(x11.Start(&failure), qPrintable("Xvfb did not start: " + failure));
+        QVERIFY(QDir().mkpath(folder->filePath("config/Vantrel")));
+        QVERIFY(TestSupport::WriteAll(folder->filePath("config/Vantrel/Lumora.conf"),
+                                      "[General]\nautosave_seconds=1\n"));
+        const QString copy = folder->filePath("data/lumora/recovery.lmr");
+
+        // What Auto Arrange makes of the document, as the program saves it.
+        QByteArray arranged;
+        {
+            OpenWindow();
+            QVERIFY(window->fileOpenUtility->OpenFile(document));
+            window->controller->ArrangeBrackets(false);
+            arranged = Written(*window->controller, folder->path());
+            window.reset();
+        }
+        QVERIFY(arranged != original);
+
+        Start({"-open", document});
+        QString mainWindow;
+        AWAIT(!(mainWindow = x11.MainWindowTitled(MainTitle + document)).isEmpty());
+        // Arranging again changes nothing, so the key may be repeated.
+        QVERIFY2(x11.TypeUntil(mainWindow, "ctrl+shift+n", watched, "the arranged document",
+                               [&] { return x11.WindowName(mainWindow) == MainTitle + document + " *"; }, &failure),
+                 qPrintable(failure));
+        AWAIT(TestSupport::ReadAll(copy) == arranged);
+
+        lumora.Kill();
+        QCOMPARE(TestSupport::ReadAll(document), original);
+        QVERIFY(QFileInfo::exists(copy));
+
+        Start({});
+        AWAIT(x11.Boxes().size() == 1);
+        TYPE(x11.Boxes().first(), "alt+y");
+        AWAIT(x11.Boxes().isEmpty());
+        AWAIT(!(mainWindow = x11.MainWindowTitled(MainTitle + document + " *")).isEmpty());
+
+        QVERIFY2(x11.TypeUntil(mainWindow, "ctrl+s", watched, "the saved document",
+                               [&] { return x11.WindowName(mainWindow) == MainTitle + document; }, &failure),
+                 qPrintable(failure));
+        QCOMPARE(TestSupport::ReadAll(document), arranged);
+        QVERIFY(!QFileInfo::exists(copy));
+
+        TYPE(mainWindow, "ctrl+x");
+        QVERIFY2(lumora.WaitForExit(SystemWaitMilliseconds), qPrintable(lumora.Report()));
+        QVERIFY2(lumora.ExitedCleanly(), qPrintable(lumora.Report()));
+        QCOMPARE(QDir(folder->filePath("data/lumora")).entryList(QDir::Files), QStringList());
+    }
+
+private:
+    void OpenWindow()
+    {
+        window.reset(new MainWindow);
+        Prompt::Log().clear();
+    }
+
+    QString Recovery(const QString &name) const { return QDir(recoveryFolder).filePath(name); }
+
+    // The copies and their names in the recovery folder, locks aside.
+    QStringList Copies() const
+    {
+        return QDir(recoveryFolder).entryList({"*.lmr", "*.origin"}, QDir::Files, QDir::Name);
+    }
+
+    // A copy as a program killed while it ran leaves it.
+    void LeaveCopy(const QByteArray &copy, const QString &origin)
+    {
+        QVERIFY(QDir().mkpath(recoveryFolder));
+        QVERIFY(TestSupport::WriteAll(Recovery("recovery.origin"), origin.toUtf8()));
+        QVERIFY(TestSupport::WriteAll(Recovery("recovery.lmr"), copy));
+    }
+
+    void Start(const QStringList &arguments)
+    {
+        QProcessEnvironment environment = x11.Environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder->filePath("config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder->filePath("data"));
+        lumora.SetEnvironment(environment);
+        lumora.SetWorkingDirectory(folder->path());
+        QVERIFY2(lumora.Start(QStringLiteral(LUMORA_EXECUTABLE), arguments), qPrintable(lumora.Report()));
+    }
+
+    std::unique_ptr<QTemporaryDir> folder;
+    QString recoveryFolder;
+    QString document;
+    QByteArray original;
+    std::unique_ptr<MainWindow> window;
+
+    X11Server x11;
+    ChildProcess lumora{QStringLiteral("Lumora")};
+    const QList<ChildProcess *> watched{&x11.server, &lumora};
+};
+
+QTEST_MAIN(TestRecovery)
+#include "tst_recovery.moc"
