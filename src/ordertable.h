@@ -30,6 +30,9 @@ public:
     int levelX;
     int player1X;
     int player2X;
+    // The score column shows only while some match has a score.
+    bool showScores = false;
+    int scoreX = 0;
     int right;
     int rowHeight;
     QPen headerPen;
