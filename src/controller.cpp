@@ -262,7 +262,7 @@ bool Controller::HasScores() const
 
 void Controller::ScoresChanged()
 {
-    orderTable->Recompute();
+    orderTable->RecomputeScores();
     orderTable->update();
 }
 

@@ -57,18 +57,25 @@ void OrderTable::Recompute()
         }
     }
     player2X = player1X + nameW + 50;
-    right = player2X + nameW;
+    entryWidth = nameW;
+    RecomputeScores();
+}
 
+void OrderTable::RecomputeScores()
+{
+    right = player2X + entryWidth;
     showScores = controller && controller->HasScores();
     if (showScores) {
-        int scoreW = metrics.horizontalAdvance(tr("Score"));
+        // Scores repeat as names do, so they are measured the same way.
+        int scoreW = nameWidths.Of(font(), tr("Score"));
         for (const MatchNode *match : std::as_const(*matchList)) {
             if (match->score)
-                scoreW = std::max(scoreW, metrics.horizontalAdvance(ScoreText(*match->score)));
+                scoreW = std::max(scoreW, nameWidths.Of(font(), ScoreText(*match->score)));
         }
         scoreX = right + 50;
         right = scoreX + scoreW;
     }
+    const int count = matchList ? int(matchList->size()) : 0;
     resize(right + 10, (count + 1) * rowHeight + top + 30);
 }
 

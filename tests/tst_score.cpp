@@ -377,8 +377,9 @@ private slots:
         QCOMPARE(Render(*f.scene, area), unscored);
     }
 
-    // Undo and redo take the labels with the score.
-    void drawingFollowsUndo()
+    // Undo and redo take the labels and the order table's column with the
+    // score.
+    void drawingAndTableFollowUndo()
     {
         ModelCheck::Fixture f;
         Controller &c = *f.controller;
@@ -390,10 +391,13 @@ private slots:
         QCOMPARE(ScoreLabels(*f.scene), QStringList({"4", "0"}));
         history.undo();
         QCOMPARE(ScoreLabels(*f.scene), QStringList({"1", "0"}));
+        QVERIFY(f.orderTable.showScores);
         history.undo();
         QVERIFY(ScoreLabels(*f.scene).isEmpty());
+        QVERIFY(!f.orderTable.showScores);
         history.redo();
         QCOMPARE(ScoreLabels(*f.scene), QStringList({"1", "0"}));
+        QVERIFY(f.orderTable.showScores);
     }
 
     // What the two boxes hold decides whether OK can be pressed and what
