@@ -299,6 +299,17 @@ void SetWinner(Bench &bench, int n, int repetitions)
         bench.Measure([&] { controller.SetWinner(match, i % 2); });
 }
 
+// Each score turns the winner, as set-winner does, and the first one brings
+// the order table's score column.
+void SetScore(Bench &bench, int n, int repetitions)
+{
+    bench.Bracket(n, false);
+    Controller &controller = bench.controller();
+    MatchNode *match = controller.matches.at(controller.matches.size() / 4);
+    for (int i = 0; i < repetitions; ++i)
+        bench.Measure([&] { controller.SetScore(match, i % 2 ? 1 : i + 2, i % 2 ? i + 2 : 1); });
+}
+
 // A first-round match is taken apart, then its two players are joined again
 // by the drop of a drag, as the view does it.
 // Delete on a player near the top: its matches up to the final go, and
@@ -650,6 +661,7 @@ const Case Cases[] = {
     {"chain-open", 20000, 3, ChainOpen},
     {"import", 10000, 3, Import},
     {"set-winner", 4096, 7, SetWinner},
+    {"set-score", 4096, 7, SetScore},
     {"drag-match", 4096, 7, DragMatch},
     {"delete-player", 4096, 7, DeletePlayer},
     {"edit-player", 4096, 7, EditPlayer},

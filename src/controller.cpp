@@ -229,6 +229,43 @@ void Controller::SetWinner(MatchNode *match, int choice)
     NotifyChanged();
 }
 
+void Controller::SetScore(MatchNode *match, int first, int second)
+{
+    Q_ASSERT(first >= 0 && second >= 0);
+    const Edit edit(*this, QT_TR_NOOP("Set Score"));
+    match->score = MatchScore{first, second};
+    if (first != second && match->player1->info && match->player2->info)
+        match->SetWinner(first > second ? 0 : 1);
+    ScoresChanged();
+    Refresh();
+    MeasureWinnerLabels();
+    UpdateResults();
+    NotifyChanged();
+}
+
+void Controller::ClearScore(MatchNode *match)
+{
+    const Edit edit(*this, QT_TR_NOOP("Clear Score"));
+    if (!match->score)
+        return;
+    match->score.reset();
+    ScoresChanged();
+    Refresh();
+    NotifyChanged();
+}
+
+bool Controller::HasScores() const
+{
+    return std::any_of(matches.cbegin(), matches.cend(),
+                       [](const MatchNode *match) { return match->score.has_value(); });
+}
+
+void Controller::ScoresChanged()
+{
+    orderTable->RecomputeScores();
+    orderTable->update();
+}
+
 void Controller::MeasureWinnerLabels()
 {
     // The labels are measured as drawn, so inside a batch only after its
@@ -858,6 +895,14 @@ void Controller::Restore(const DocumentDelta &delta)
             if (!shown)
                 shown = itemOf.value(match);
         }
+        for (const DocumentDelta::Score &score : delta.scores) {
+            MatchNode *match = at.value(score.match)->match;
+            match->score = score.score;
+            if (!shown)
+                shown = itemOf.value(match);
+        }
+        if (!delta.scores.isEmpty())
+            ScoresChanged();
         UpdateResults();
         Refresh();
         if (delta.centres)

@@ -39,6 +39,12 @@ public:
     MatchNode *MakeMatch(PlayerNode *target, PlayerNode *source);
     bool ReorderPlayers(PlayerNode *target, PlayerNode *source);
     void SetWinner(MatchNode *match, int choice);
+    // Points are never negative. When one side made more and both entries
+    // are players, that side wins; equal points leave the winner as it is.
+    void SetScore(MatchNode *match, int first, int second);
+    void ClearScore(MatchNode *match);
+    // Whether any match has a score: the tables show scores only then.
+    bool HasScores() const;
     // With round numbers shown, a winner's name beside the number may make
     // result items wider than anything measured when they were made; this
     // grows the columns to them, as setting a winner by hand does.
@@ -183,6 +189,8 @@ private:
     bool Deferred(Step step);
 
     void RenumberPlayers(int from = 0, int to = -1);
+    // The order table's score column comes and goes with the scores.
+    void ScoresChanged();
     void NotifyChanged();
     void ScrollTo(QGraphicsItem *item);
     // Removes every match with its items: the first match deleted until none

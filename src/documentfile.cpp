@@ -9,6 +9,9 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <optional>
+
 #include "checkedsavefile.h"
 #include "bulkprogress.h"
 #include "controller.h"
@@ -114,9 +117,24 @@ void WriteRounds(QXmlStreamWriter &writer, const Controller &controller,
         writer.writeAttribute(QStringLiteral("player1"), QString::number(positions.value(match->player1, -1)));
         writer.writeAttribute(QStringLiteral("player2"), QString::number(positions.value(match->player2, -1)));
         writer.writeAttribute(QStringLiteral("winner"), QString::number(winner));
+        if (match->score) {
+            writer.writeAttribute(QStringLiteral("score1"), QString::number(match->score->first));
+            writer.writeAttribute(QStringLiteral("score2"), QString::number(match->score->second));
+        }
         ++id;
     }
     writer.writeEndElement();
+}
+
+// A score's points: decimal digits only, as written (no sign, no blanks),
+// within int.
+std::optional<int> Points(QStringView text)
+{
+    if (text.isEmpty() || !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const int points = text.toInt(&ok);
+    return ok ? std::optional<int>(points) : std::nullopt;
 }
 
 class DocumentReader
@@ -174,6 +192,11 @@ private:
         if (!match)
             return;
         match->SetWinner(attributes.value(QLatin1String("winner")).toInt());
+        // A score that cannot be read is left out; the round stands without it.
+        const std::optional<int> points1 = Points(attributes.value(QLatin1String("score1")));
+        const std::optional<int> points2 = Points(attributes.value(QLatin1String("score2")));
+        if (points1 && points2)
+            match->score = MatchScore{*points1, *points2};
         positions.append(&match->result);
     }
 

@@ -82,9 +82,12 @@ DocumentState DocumentState::Of(const Controller &controller, ShapeCatalogue &ca
         && cache->byLevel.size() == controller.matches.size()) {
         state.matches = cache->matches;
         for (qsizetype i = 0; i < cache->byLevel.size(); ++i) {
-            const int winner = WinnerOf(cache->byLevel.at(i));
+            const MatchNode *match = cache->byLevel.at(i);
+            const int winner = WinnerOf(match);
             if (state.matches.at(i).winner != winner)
                 state.matches[i].winner = winner;
+            if (state.matches.at(i).score != match->score)
+                state.matches[i].score = match->score;
         }
         cache->matches = state.matches;
         return state;
@@ -107,7 +110,7 @@ DocumentState DocumentState::Of(const Controller &controller, ShapeCatalogue &ca
         const int shape = catalogue.MatchShape(shapeOfEntry(match->player1), shapeOfEntry(match->player2));
         shapeOf.insert(match, shape);
         state.matches.append({shape, KeyOf(&match->result), KeyOf(match->player1), KeyOf(match->player2),
-                              match->result.level, WinnerOf(match)});
+                              match->result.level, WinnerOf(match), match->score});
     }
     if (cache) {
         cache->structure = MatchNode::Structure();
@@ -155,7 +158,7 @@ DocumentDelta DocumentDelta::Between(const DocumentState &from, const DocumentSt
     }
 
     // The same trees list their matches in the same order: then only the
-    // winners can differ, and no index is needed.
+    // winners and scores can differ, and no index is needed.
     const bool sameShapes = from.matches.size() == to.matches.size()
         && std::equal(from.matches.cbegin(), from.matches.cend(), to.matches.cbegin(),
                       [](const DocumentState::Match &a, const DocumentState::Match &b) { return a.shape == b.shape; });
@@ -164,6 +167,8 @@ DocumentDelta DocumentDelta::Between(const DocumentState &from, const DocumentSt
             const DocumentState::Match &match = to.matches.at(i);
             if (from.matches.at(i).winner != match.winner)
                 delta.winners.append({match.key, match.winner});
+            if (from.matches.at(i).score != match.score)
+                delta.scores.append({match.key, match.score});
         }
         return delta;
     }
@@ -180,6 +185,8 @@ DocumentDelta DocumentDelta::Between(const DocumentState &from, const DocumentSt
             delta.addedMatches.append({match.entry1, match.entry2});
         if (earlier ? earlier->winner != match.winner : match.winner != -1)
             delta.winners.append({match.key, match.winner});
+        if (earlier ? earlier->score != match.score : match.score.has_value())
+            delta.scores.append({match.key, match.score});
     }
     return delta;
 }
@@ -187,5 +194,5 @@ DocumentDelta DocumentDelta::Between(const DocumentState &from, const DocumentSt
 bool DocumentDelta::IsEmpty() const
 {
     return removedMatches.isEmpty() && removedPlayers.isEmpty() && addedPlayers.isEmpty() && editedPlayers.isEmpty()
-           && !rowsChanged && addedMatches.isEmpty() && winners.isEmpty();
+           && !rowsChanged && addedMatches.isEmpty() && winners.isEmpty() && scores.isEmpty();
 }

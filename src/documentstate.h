@@ -6,9 +6,11 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
+#include "node.h"
+
 class Controller;
-class MatchNode;
-class PlayerNode;
 
 // Where a position of the bracket is, by the serial numbers of the players
 // on its first and last row: in one state of a document no two positions
@@ -49,6 +51,7 @@ struct DocumentState
         PositionKey entry2;
         int level;
         int winner;  // 0: the first entry's player, 1: the second's, -1: none
+        std::optional<MatchScore> score;
     };
 
     // The parts of the last state taken, with the versions of the
@@ -62,7 +65,7 @@ struct DocumentState
         QList<Player> entries;
         QList<int> rows;
         // The matches as listed in `matches`, read at this structure of the
-        // trees; only their winners are read again while it stands.
+        // trees; only their winners and scores are read again while it stands.
         quint64 structure = ~quint64(0);
         QList<const MatchNode *> byLevel;
         QList<Match> matches;
@@ -83,6 +86,11 @@ struct DocumentDelta
     {
         PositionKey match;
         int winner;
+    };
+    struct Score
+    {
+        PositionKey match;
+        std::optional<MatchScore> score;
     };
     struct Entry
     {
@@ -110,6 +118,8 @@ struct DocumentDelta
     QList<QPair<PositionKey, PositionKey>> addedMatches;
     // Winners that differ from the old state's, lower levels first.
     QList<Winner> winners;
+    // Scores that differ from the old state's.
+    QList<Score> scores;
     // The edit showed the bracket from its start (a bulk change); otherwise
     // the view goes to what changed.
     bool centres = false;

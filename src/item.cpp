@@ -7,6 +7,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSimpleTextItem>
 #include <QMenu>
 
 #include "controller.h"
@@ -14,6 +15,7 @@
 #include "node.h"
 #include "options.h"
 #include "richtextitem.h"
+#include "scoredialog.h"
 
 namespace Layout {
 double W = 0;
@@ -334,6 +336,10 @@ void Player::ExecMenu(const QPoint &screenPos)
     }
     (current == 0 ? firstAction : current == 1 ? secondAction : noneAction)->setChecked(true);
     winnerMenu->setEnabled(match != nullptr);
+    QAction *scoreAction = menu.addAction(QObject::tr("Set Score..."));
+    scoreAction->setEnabled(match != nullptr);
+    QAction *clearScoreAction = menu.addAction(QObject::tr("Clear Score"));
+    clearScoreAction->setEnabled(match && match->score);
     menu.addSeparator();
     QAction *deleteAction = menu.addAction(QObject::tr("Delete"));
 
@@ -348,6 +354,10 @@ void Player::ExecMenu(const QPoint &screenPos)
         theController->SetWinner(match, 1);
     else if (chosen == noneAction)
         theController->SetWinner(match, -1);
+    else if (chosen == scoreAction)
+        ScoreDialog::RunSetScore(theController->mainWindow, *theController, match);
+    else if (chosen == clearScoreAction)
+        theController->ClearScore(match);
     else if (chosen == deleteAction)
         theController->DeleteNode(position);
 }
@@ -407,11 +417,13 @@ void Match::UpdateContent()
         }
         BuildLines();
         ApplyPens(state);
+        ShowScore(true);
         return;
     }
     shownLevel = node->result.level;
     if (state != shownWinner)
         ApplyPens(state);
+    ShowScore(false);
 }
 
 void Match::UpdatePosition()
@@ -459,6 +471,45 @@ void Match::BuildLines()
     add(player2Lines, built.lines[3]);
     add(resultLines, built.lines[4]);
     setPos(o);
+}
+
+bool Match::ScoreLook::operator==(const ScoreLook &other) const
+{
+    return score == other.score && font == other.font && color == other.color;
+}
+
+void Match::ShowScore(bool relaid)
+{
+    // Most matches have no score, and nothing to take away either.
+    if (!node->score && !score1Text)
+        return;
+    ScoreLook look;
+    look.score = node->score;
+    if (theOptions->memoFontSize > 0)
+        look.font.setPointSize(theOptions->memoFontSize);
+    look.color = theOptions->memoFontColor;
+    if (!relaid && look == shownScore)
+        return;
+    shownScore = look;
+    DropChild(this, score1Text);
+    DropChild(this, score2Text);
+    if (!look.score)
+        return;
+
+    // Just above the line and short of the joint, clear of the wider pen.
+    const double clearance = qMax(built.normalPen.widthF(), built.winnerPen.widthF()) / 2;
+    auto add = [this, &look, clearance](int points, const QLineF &line) {
+        auto *label = new QGraphicsSimpleTextItem(QString::number(points));
+        label->setFont(look.font);
+        label->setBrush(look.color);
+        const QRectF bounds = label->boundingRect();
+        // The group keeps a child's place in the scene when it takes it in.
+        label->setPos(mapToScene(line.p2() - QPointF(clearance + 1 + bounds.width(), clearance + bounds.height())));
+        addToGroup(label);
+        return label;
+    };
+    score1Text = add(look.score->first, built.lines[0]);
+    score2Text = add(look.score->second, built.lines[2]);
 }
 
 void Match::ApplyPens(int state)

@@ -2,6 +2,7 @@
 #define ITEM_H
 
 #include <QColor>
+#include <QFont>
 #include <QGraphicsItemGroup>
 #include <QLineF>
 #include <QList>
@@ -11,6 +12,9 @@
 #include <QString>
 
 #include <array>
+#include <optional>
+
+#include "node.h"
 
 class PlayerNode;
 class MatchNode;
@@ -18,6 +22,7 @@ class Node;
 struct PlayerInfo;
 class QGraphicsLineItem;
 class QGraphicsPixmapItem;
+class QGraphicsSimpleTextItem;
 class RichTextItem;
 
 // Layout state shared by the whole drawing: the largest counted item
@@ -118,6 +123,9 @@ public:
     QList<QGraphicsLineItem *> player1Lines;
     QList<QGraphicsLineItem *> player2Lines;
     QList<QGraphicsLineItem *> resultLines;
+    // Each entry's points, at the right end of its line; none without a score.
+    QGraphicsSimpleTextItem *score1Text = nullptr;
+    QGraphicsSimpleTextItem *score2Text = nullptr;
 
 private:
     // The lines in the item's own coordinates and the two pens: when a
@@ -131,11 +139,25 @@ private:
         bool operator==(const Geometry &other) const;
     };
 
+    // What the score labels show and how.
+    struct ScoreLook
+    {
+        std::optional<MatchScore> score;
+        QFont font;
+        QColor color;
+
+        bool operator==(const ScoreLook &other) const;
+    };
+
     Geometry Measure() const;
     void BuildLines();
     void ApplyPens(int state);
+    // Brings the score labels in line with the match; `relaid`: the lines
+    // they stand on were built again.
+    void ShowScore(bool relaid);
 
     Geometry built;
+    ScoreLook shownScore;
 };
 
 #endif // ITEM_H

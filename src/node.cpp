@@ -195,6 +195,8 @@ void MatchNode::SwapEntries()
 {
     ++structure;
     std::swap(player1, player2);
+    if (score)
+        std::swap(score->first, score->second);
     // Every match whose first or last leaf came through this one follows; the
     // first match above that keeps both keeps them for everything above it.
     for (MatchNode *m = this; m; m = m->result.parent) {

@@ -4,6 +4,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <optional>
+
 class MatchNode;
 
 // "No place yet" in PlayerInfo::rank.
@@ -19,6 +21,20 @@ struct PlayerInfo
     QString name;
     QString memo;
     QString logoFile;
+};
+
+// The points each entry of a match made, the first entry's first. A match
+// without a score has none at all, which is not the same as 0-0.
+struct MatchScore
+{
+    int first = 0;
+    int second = 0;
+
+    friend bool operator==(const MatchScore &a, const MatchScore &b)
+    {
+        return a.first == b.first && a.second == b.second;
+    }
+    friend bool operator!=(const MatchScore &a, const MatchScore &b) { return !(a == b); }
 };
 
 class Node
@@ -108,12 +124,14 @@ public:
     // The winner as a choice (0, 1, or -1 for none); a winner that is neither
     // entry's player any more is cleared on the spot.
     int CheckedWinner();
-    // The second entry becomes the first and the first the second.
+    // The second entry becomes the first and the first the second; each
+    // keeps the points it made.
     void SwapEntries();
 
     PlayerNode *player1;
     PlayerNode *player2;
     PlayerNode result;
+    std::optional<MatchScore> score;
 
     // Changes whenever any match is made, taken apart or has its entries
     // swapped: what was read off the trees of matches stays true while it

@@ -10,6 +10,15 @@
 #include "node.h"
 #include "pagedrows.h"
 
+namespace {
+
+QString ScoreText(const MatchScore &score)
+{
+    return QStringLiteral("%1 - %2").arg(score.first).arg(score.second);
+}
+
+} // namespace
+
 bool MatchLessThan(const MatchNode *a, const MatchNode *b)
 {
     if (a->result.level != b->result.level)
@@ -48,7 +57,25 @@ void OrderTable::Recompute()
         }
     }
     player2X = player1X + nameW + 50;
-    right = player2X + nameW;
+    entryWidth = nameW;
+    RecomputeScores();
+}
+
+void OrderTable::RecomputeScores()
+{
+    right = player2X + entryWidth;
+    showScores = controller && controller->HasScores();
+    if (showScores) {
+        // Scores repeat as names do, so they are measured the same way.
+        int scoreW = nameWidths.Of(font(), tr("Score"));
+        for (const MatchNode *match : std::as_const(*matchList)) {
+            if (match->score)
+                scoreW = std::max(scoreW, nameWidths.Of(font(), ScoreText(*match->score)));
+        }
+        scoreX = right + 50;
+        right = scoreX + scoreW;
+    }
+    const int count = matchList ? int(matchList->size()) : 0;
     resize(right + 10, (count + 1) * rowHeight + top + 30);
 }
 
@@ -75,6 +102,8 @@ void OrderTable::DrawHeader(QPainter &painter, int y)
     painter.drawText(levelX, y, tr("Level"));
     painter.drawText(player1X, y, tr("Player 1"));
     painter.drawText(player2X, y, tr("Player 2"));
+    if (showScores)
+        painter.drawText(scoreX, y, tr("Score"));
     painter.setPen(headerPen);
     painter.drawLine(left, y + 4, right, y + 4);
 }
@@ -93,5 +122,7 @@ void OrderTable::DrawRow(QPainter &painter, int y, const MatchNode *match)
     painter.drawText(levelX, y, QString::number(match->result.level));
     painter.drawText(player1X, y, entryText(match->player1));
     painter.drawText(player2X, y, entryText(match->player2));
+    if (showScores && match->score)
+        painter.drawText(scoreX, y, ScoreText(*match->score));
     painter.drawLine(left, y + 4, right, y + 4);
 }

@@ -23,6 +23,8 @@ public:
     explicit OrderTable(QWidget *parent);
 
     void Recompute();
+    // After a change of scores alone: only the score column can change.
+    void RecomputeScores();
     void Print(QPainter *painter, QPagedPaintDevice *device);
 
     int top;
@@ -30,6 +32,9 @@ public:
     int levelX;
     int player1X;
     int player2X;
+    // The score column shows only while some match has a score.
+    bool showScores = false;
+    int scoreX = 0;
     int right;
     int rowHeight;
     QPen headerPen;
@@ -46,6 +51,8 @@ private:
     void DrawRow(QPainter &painter, int y, const MatchNode *match);
 
     NameWidths nameWidths;
+    // The width of each entry column.
+    int entryWidth = 0;
 };
 
 #endif // ORDERTABLE_H

@@ -286,16 +286,28 @@ QString EntryText(const PlayerNode *entry, const Controller &controller)
 QStringList OrderLines(const Controller &controller)
 {
     const int w = TableColumnWidth(controller.players);
+    // Without scores the file is what it was before there were any.
+    const bool scores = controller.HasScores();
     QStringList lines;
-    lines.append(Padded(QCoreApplication::translate("Controller", "Round"), w)
-                 + Padded(QCoreApplication::translate("Controller", "Level"), w)
-                 + Padded(QCoreApplication::translate("Controller", "Player 1"), w)
-                 + Padded(QCoreApplication::translate("Controller", "Player 2"), w));
+    QString header = Padded(QCoreApplication::translate("Controller", "Round"), w)
+                     + Padded(QCoreApplication::translate("Controller", "Level"), w)
+                     + Padded(QCoreApplication::translate("Controller", "Player 1"), w)
+                     + Padded(QCoreApplication::translate("Controller", "Player 2"), w);
+    if (scores)
+        header += Padded(QCoreApplication::translate("Controller", "Score"), w);
+    lines.append(header);
     for (const MatchNode *match : controller.matches) {
-        lines.append(Padded(QCoreApplication::translate("Controller", "#%1").arg(controller.MatchNumber(match)), w)
-                     + Padded(QString::number(match->result.level), w)
-                     + Padded(EntryText(match->player1, controller), w)
-                     + Padded(EntryText(match->player2, controller), w));
+        QString line = Padded(QCoreApplication::translate("Controller", "#%1").arg(controller.MatchNumber(match)), w)
+                       + Padded(QString::number(match->result.level), w)
+                       + Padded(EntryText(match->player1, controller), w)
+                       + Padded(EntryText(match->player2, controller), w);
+        if (scores) {
+            const QString score = match->score
+                ? QStringLiteral("%1-%2").arg(match->score->first).arg(match->score->second)
+                : QString();
+            line += Padded(score, w);
+        }
+        lines.append(line);
     }
     return lines;
 }

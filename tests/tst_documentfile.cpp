@@ -52,7 +52,9 @@ QStringList Snapshot(const Controller &controller)
         const PlayerInfo *winner = m->result.info;
         lines << QStringLiteral("level ") + QString::number(m->result.level) + QLatin1Char(' ')
                      + positions.value(m->player1) + QStringLiteral(" vs ") + positions.value(m->player2)
-                     + QStringLiteral(" winner ") + (winner ? QString::number(winner->index) : QStringLiteral("none"));
+                     + QStringLiteral(" winner ") + (winner ? QString::number(winner->index) : QStringLiteral("none"))
+                     + (m->score ? QStringLiteral(" score %1-%2").arg(m->score->first).arg(m->score->second)
+                                 : QString());
     }
     return lines;
 }
@@ -145,6 +147,9 @@ private slots:
     void logoFoundAfterMovingDocumentWithPictures();
     void entryOrderFollowsSavedRows();
     void staleWinnersWrittenAsNone();
+    void scoresWrittenAndReadBack();
+    void badScoresAreDropped_data();
+    void badScoresAreDropped();
     void placesShownAfterLoad();
     void roundTrip_data();
     void roundTrip();
@@ -382,6 +387,90 @@ void TestDocumentFile::staleWinnersWrittenAsNone()
     QCOMPARE(final->result.info, nullptr);
 }
 
+// A score is two attributes after the winner; a match without one has
+// neither, and 0-0 is a score like any other.
+void TestDocumentFile::scoresWrittenAndReadBack()
+{
+    PlayerNode *a = AddPlayer(*controller, QStringLiteral("A"));
+    PlayerNode *b = AddPlayer(*controller, QStringLiteral("B"));
+    PlayerNode *c = AddPlayer(*controller, QStringLiteral("C"));
+    PlayerNode *d = AddPlayer(*controller, QStringLiteral("D"));
+    MatchNode *top = controller->MakeMatch(b, a);
+    MatchNode *bottom = controller->MakeMatch(d, c);
+    controller->MakeMatch(&bottom->result, &top->result);
+    controller->SetScore(top, 2, 5);
+    controller->SetScore(bottom, 0, 0);
+
+    QVERIFY(controller->SaveDocument(Path("scores.lmr")));
+    QCOMPARE(ReadAll(Path("scores.lmr")),
+             QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<match name=\"\">\n"
+                        "    <players>\n"
+                        "        <player id=\"0\" name=\"A\" memo=\"\" logofile=\"\"/>\n"
+                        "        <player id=\"1\" name=\"B\" memo=\"\" logofile=\"\"/>\n"
+                        "        <player id=\"2\" name=\"C\" memo=\"\" logofile=\"\"/>\n"
+                        "        <player id=\"3\" name=\"D\" memo=\"\" logofile=\"\"/>\n"
+                        "    </players>\n"
+                        "    <rounds>\n"
+                        "        <round id=\"4\" player1=\"0\" player2=\"1\" winner=\"1\" score1=\"2\" score2=\"5\"/>\n"
+                        "        <round id=\"5\" player1=\"2\" player2=\"3\" winner=\"-1\" score1=\"0\" score2=\"0\"/>\n"
+                        "        <round id=\"6\" player1=\"4\" player2=\"5\" winner=\"-1\"/>\n"
+                        "    </rounds>\n"
+                        "</match>\n"));
+
+    const QStringList saved = Snapshot(*controller);
+    fixture->NewDocument();
+    QVERIFY(controller->LoadDocument(Path("scores.lmr")));
+    MODELCHECK(*controller);
+    QCOMPARE(Snapshot(*controller), saved);
+    QVERIFY(controller->SaveDocument(Path("again.lmr")));
+    QCOMPARE(ReadAll(Path("again.lmr")), ReadAll(Path("scores.lmr")));
+}
+
+void TestDocumentFile::badScoresAreDropped_data()
+{
+    QTest::addColumn<QByteArray>("attributes");
+    QTest::addColumn<QString>("score");
+
+    QTest::newRow("good") << QByteArray("score1=\"3\" score2=\"1\"") << "3-1";
+    QTest::newRow("nil all") << QByteArray("score1=\"0\" score2=\"0\"") << "0-0";
+    QTest::newRow("largest number") << QByteArray("score1=\"2147483647\" score2=\"07\"") << "2147483647-7";
+    QTest::newRow("negative") << QByteArray("score1=\"-1\" score2=\"2\"") << "none";
+    QTest::newRow("not a number") << QByteArray("score1=\"3\" score2=\"two\"") << "none";
+    QTest::newRow("empty") << QByteArray("score1=\"\" score2=\"2\"") << "none";
+    QTest::newRow("only the first") << QByteArray("score1=\"3\"") << "none";
+    QTest::newRow("only the second") << QByteArray("score2=\"3\"") << "none";
+    QTest::newRow("overflow") << QByteArray("score1=\"2147483648\" score2=\"1\"") << "none";
+    QTest::newRow("far too long") << QByteArray("score1=\"1\" score2=\"") + QByteArray(400, '9') + "\"" << "none";
+    QTest::newRow("sign") << QByteArray("score1=\"+3\" score2=\"1\"") << "none";
+    QTest::newRow("blank") << QByteArray("score1=\" 3\" score2=\"1\"") << "none";
+    QTest::newRow("fraction") << QByteArray("score1=\"3.0\" score2=\"1\"") << "none";
+    QTest::newRow("other digits") << QByteArray("score1=\"\xd9\xa3\" score2=\"1\"") << "none";
+}
+
+// The round stands, with its winner; only a score that cannot be read is
+// left out.
+void TestDocumentFile::badScoresAreDropped()
+{
+    QFETCH(QByteArray, attributes);
+    QFETCH(QString, score);
+    QVERIFY(WriteAll(Path("score.lmr"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                        "<match name=\"\"><players>"
+                                        "<player id=\"0\" name=\"A\"/><player id=\"1\" name=\"B\"/>"
+                                        "</players><rounds>"
+                                        "<round id=\"2\" player1=\"0\" player2=\"1\" winner=\"1\" "
+                                            + attributes + "/></rounds></match>\n"));
+    QVERIFY(controller->LoadDocument(Path("score.lmr")));
+    MODELCHECK(*controller);
+    QCOMPARE(controller->matches.size(), 1);
+    const MatchNode *match = controller->matches.first();
+    QCOMPARE(match->result.info->name, QStringLiteral("B"));
+    QCOMPARE(match->score ? QStringLiteral("%1-%2").arg(match->score->first).arg(match->score->second)
+                          : QStringLiteral("none"),
+             score);
+    QCOMPARE(controller->HasScores(), score != QLatin1String("none"));
+}
+
 void TestDocumentFile::placesShownAfterLoad()
 {
     BuildFourPlayerFinal();
@@ -409,6 +498,11 @@ void TestDocumentFile::roundTrip()
     QVERIFY(QDir(dir->path()).mkpath("pics"));
     QVERIFY(WriteAll(Path("pics/a.png"), "picture"));
     BuildRandomBracket(*controller, rng, dir->path());
+    const QList<MatchNode *> matches = controller->matches;
+    for (MatchNode *match : matches) {
+        if (rng.bounded(3) == 0)
+            controller->SetScore(match, rng.bounded(30), rng.bounded(30));
+    }
     MODELCHECK(*controller);
 
     QVERIFY(controller->SaveDocument(Path("first.lmr")));

@@ -72,8 +72,11 @@ private slots:
     void undoAndRedoRetraceEveryStep_data()
     {
         QTest::addColumn<quint32>("seed");
-        for (quint32 seed : {3u, 11u, 2024u})
-            QTest::addRow("seed %u", seed) << seed;
+        QTest::addColumn<bool>("scores");
+        for (quint32 seed : {3u, 11u, 2024u}) {
+            QTest::addRow("seed %u", seed) << seed << false;
+            QTest::addRow("seed %u with scores", seed) << seed << true;
+        }
     }
     // Random actions of every kind; each is one step. Undoing all of them
     // passes back through every earlier document, byte for byte, to the
@@ -81,6 +84,7 @@ private slots:
     void undoAndRedoRetraceEveryStep()
     {
         QFETCH(quint32, seed);
+        QFETCH(bool, scores);
         QRandomGenerator random(seed);
         Controller::SetRandomSeed(seed);
         QTemporaryDir folder;
@@ -111,6 +115,12 @@ private slots:
                 PlayerNode *source = all[random.bounded(int(all.size()))];
                 if (c.CanMakeMatch(target, source))
                     c.MakeMatch(target, source);
+            } else if (scores && roll < 56 && !c.matches.isEmpty()) {
+                MatchNode *match = c.matches[random.bounded(int(c.matches.size()))];
+                if (random.bounded(4) == 0)
+                    c.ClearScore(match);
+                else
+                    c.SetScore(match, random.bounded(4), random.bounded(4));
             } else if (roll < 64 && !c.matches.isEmpty()) {
                 c.SetWinner(c.matches[random.bounded(int(c.matches.size()))], random.bounded(-1, 2));
             } else if (roll < 70 && c.players.size() > 2) {
@@ -160,6 +170,9 @@ private slots:
         QTest::newRow("drag") << "drag" << "Make Match";
         QTest::newRow("drag onto the opponent") << "swap" << "Swap Players";
         QTest::newRow("winner") << "winner" << "Set Winner";
+        QTest::newRow("score") << "score" << "Set Score";
+        QTest::newRow("clear score") << "clear score" << "Clear Score";
+        QTest::newRow("clear no score") << "clear no score" << "";
         QTest::newRow("delete") << "delete" << "Delete";
         QTest::newRow("clear") << "clear" << "Clear Brackets";
         QTest::newRow("auto arrange") << "auto" << "Auto Arrange";
@@ -189,6 +202,15 @@ private slots:
             {"drag", [&] { c.MakeMatch(&c.matches.last()->result, late); }},
             {"swap", [&] { c.MakeMatch(c.matches.first()->player1, c.matches.first()->player2); }},
             {"winner", [&] { c.SetWinner(c.matches.first(), 0); }},
+            {"score", [&] { c.SetScore(c.matches.first(), 2, 2); }},
+            {"clear score",
+             [&] {
+                 c.history = nullptr;
+                 c.SetScore(c.matches.first(), 2, 2);
+                 c.history = &history;
+                 c.ClearScore(c.matches.first());
+             }},
+            {"clear no score", [&] { c.ClearScore(c.matches.first()); }},
             {"delete", [&] { c.DeleteNode(p[3]); }},
             {"clear", [&] { c.ClearBrackets(); }},
             {"auto", [&] { c.ArrangeBrackets(false); }},

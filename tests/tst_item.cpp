@@ -45,8 +45,8 @@ MenuState Read(QMenu *menu)
                 state.checked = action->text();
         }
     }
-    state.deleteEnabled = entries.value(2) && entries.value(2)->text() == QLatin1String("Delete")
-                          && entries.value(2)->isEnabled();
+    const QAction *last = entries.value(entries.size() - 1);
+    state.deleteEnabled = last && last->text() == QLatin1String("Delete") && last->isEnabled();
     return state;
 }
 

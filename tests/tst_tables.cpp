@@ -247,6 +247,41 @@ private slots:
         QCOMPARE(f.resultTable.right - f.resultTable.playerX, nameW);
     }
 
+    // The score column shows while any match has a score, on screen and in
+    // print alike, to the right of the entries; without scores the table is
+    // as it always was.
+    void scoreColumnComesAndGoes()
+    {
+        ModelCheck::Fixture f;
+        const QList<QList<MatchNode *>> rounds = FullBracket(f.controller, f.AddNumbered(4));
+        f.controller->SetWinner(rounds[0][1], 0);
+        const QList<QStringList> unscored = Painted(f.orderTable);
+        const int right = f.orderTable.right;
+
+        f.controller->SetScore(rounds[0][1], 3, 1);
+        const QList<QStringList> scored{Row("Round|Level|Player 1|Player 2|Score"), Row("#1|1|P1|P2"),
+                                        Row("#2|1|P3|P4|3 - 1"), Row("#3|2|#1 Winner|P3")};
+        QCOMPARE(Painted(f.orderTable), scored);
+        const QFontMetrics metrics = f.orderTable.fontMetrics();
+        QCOMPARE(f.orderTable.scoreX, right + 50);
+        QCOMPARE(f.orderTable.right, f.orderTable.scoreX
+                                         + std::max(metrics.horizontalAdvance(QStringLiteral("Score")),
+                                                    metrics.horizontalAdvance(QStringLiteral("3 - 1"))));
+        QCOMPARE(f.orderTable.width(), f.orderTable.right + 10);
+
+        RecordingDevice device;
+        PagedPrinter printer(&device.engine.texts);
+        {
+            QPainter painter(&device);
+            f.orderTable.Print(&painter, &printer);
+        }
+        QCOMPARE(Lines(device.engine.texts), scored);
+
+        f.controller->ClearScore(rounds[0][1]);
+        QCOMPARE(Painted(f.orderTable), unscored);
+        QCOMPARE(f.orderTable.right, right);
+    }
+
     void rulesUseTheTablePens()
     {
         ModelCheck::Fixture f;

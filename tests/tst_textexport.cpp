@@ -61,6 +61,12 @@ void Build(Controller &controller, const QString &scenario)
         controller.SetWinner(four.upper, 0);
         controller.SetWinner(four.lower, 1);
         controller.SetWinner(four.final, 1);
+    } else if (scenario == "scored") {
+        // The first round decided by scores, the final by hand.
+        const FourPlayers four = BuildFour(controller);
+        controller.SetScore(four.upper, 3, 1);
+        controller.SetScore(four.lower, 0, 2);
+        controller.SetWinner(four.final, 1);
     } else if (scenario == "open") {
         // Cy-Dan is the second first-round match; its winner meets Eve.
         const auto p = AddAll(controller, {"Ann", "Bob", "Cy", "Dan", "Eve"});
@@ -149,6 +155,7 @@ private slots:
         QTest::newRow("decided four: bracket") << "decided" << 'b' << false;
         QTest::newRow("decided four: order") << "decided" << 'o' << false;
         QTest::newRow("decided four: result") << "decided" << 'r' << false;
+        QTest::newRow("scores: order") << "scored" << 'o' << false;
         QTest::newRow("open entry from match 2: bracket") << "open" << 'b' << false;
         QTest::newRow("open entry from match 2: order") << "open" << 'o' << false;
         QTest::newRow("name exactly W wide: order") << "exact" << 'o' << false;
@@ -200,6 +207,25 @@ private slots:
         if (actual != expected)
             qWarning().noquote() << "\n" << QString::fromUtf8(actual);
         QCOMPARE(actual, expected);
+    }
+
+    // The score column comes with the first score and goes with the last:
+    // a bracket whose scores were all cleared exports as one that never had any.
+    void orderWithoutScoresIsUnchanged()
+    {
+        MainWindow window;
+        Controller &controller = *window.controller;
+        Build(controller, QStringLiteral("decided"));
+        QTemporaryDir dir;
+        const QString fileName = dir.filePath("export.txt");
+        MatchNode *final = controller.matches.last();
+        controller.SetScore(final, 1, 4);
+        QVERIFY(controller.ExportOrderText(fileName));
+        QVERIFY(ReadAll(fileName).startsWith("Round               Level               Player 1            "
+                                             "Player 2            Score               \n"));
+        controller.ClearScore(final);
+        QVERIFY(controller.ExportOrderText(fileName));
+        QCOMPARE(ReadAll(fileName), ReadAll(QStringLiteral(LUMORA_TEST_DATA "/textexport/decided_o.txt")));
     }
 
     void exportReplacesAnExistingFile()

@@ -1,0 +1,71 @@
+#include "scoredialog.h"
+
+#include <QPushButton>
+
+#include "controller.h"
+#include "mainwindow.h"
+#include "saferichtext.h"
+
+namespace {
+
+// An entry as the user knows it: the player's name as drawn, without its
+// markup, or the match it waits for.
+QString EntryName(const Controller &controller, const PlayerNode *entry)
+{
+    if (!entry->info)
+        return ScoreDialog::tr("#%1 Winner").arg(controller.MatchNumber(entry->match));
+    SafeRichText text;
+    text.SetHtml(entry->info->name);
+    return text.toPlainText();
+}
+
+} // namespace
+
+ScoreDialog::ScoreDialog(QWidget *parent, const QString &first, const QString &second,
+                         std::optional<MatchScore> score)
+    : QDialog(parent)
+{
+    setupUi(this);
+    firstName->setText(first);
+    secondName->setText(second);
+    if (score) {
+        firstScore->SetPoints(score->first);
+        secondScore->SetPoints(score->second);
+    }
+    connect(firstScore, &QSpinBox::valueChanged, this, &ScoreDialog::OnPointsChanged);
+    connect(secondScore, &QSpinBox::valueChanged, this, &ScoreDialog::OnPointsChanged);
+    OnPointsChanged();
+    firstScore->setFocus();
+    firstScore->selectAll();
+}
+
+void ScoreDialog::RunSetScore(MainWindow *parent, Controller &controller, MatchNode *match)
+{
+    ScoreDialog dialog(parent, EntryName(controller, match->player1), EntryName(controller, match->player2),
+                       match->score);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (const std::optional<MatchScore> score = dialog.Score())
+        controller.SetScore(match, score->first, score->second);
+    else
+        controller.ClearScore(match);
+}
+
+bool ScoreDialog::IsComplete() const
+{
+    return firstScore->Points().has_value() == secondScore->Points().has_value();
+}
+
+std::optional<MatchScore> ScoreDialog::Score() const
+{
+    const std::optional<int> first = firstScore->Points();
+    const std::optional<int> second = secondScore->Points();
+    if (!first || !second)
+        return std::nullopt;
+    return MatchScore{*first, *second};
+}
+
+void ScoreDialog::OnPointsChanged()
+{
+    buttonBox->button(QDialogButtonBox::Ok)->setEnabled(IsComplete());
+}

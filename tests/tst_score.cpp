@@ -1,0 +1,541 @@
+#include <QtTest>
+
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <functional>
+
+#include "bracketfixture.h"
+#include "controller.h"
+#include "item.h"
+#include "mainwindow.h"
+#include "modelcheck.h"
+#include "node.h"
+#include "scoredialog.h"
+#include "scorespinbox.h"
+#include "testsupport.h"
+#include "view.h"
+
+using namespace BracketFixture;
+using ModelCheck::FullBracket;
+
+namespace {
+
+QString Text(const std::optional<MatchScore> &score)
+{
+    return score ? QStringLiteral("%1-%2").arg(score->first).arg(score->second) : QStringLiteral("none");
+}
+
+// The score labels of the drawing, top to bottom.
+QStringList ScoreLabels(const QGraphicsScene &scene)
+{
+    QList<QGraphicsSimpleTextItem *> labels;
+    for (QGraphicsItem *item : scene.items()) {
+        if (auto *label = qgraphicsitem_cast<QGraphicsSimpleTextItem *>(item))
+            labels.append(label);
+    }
+    std::sort(labels.begin(), labels.end(), [](const QGraphicsItem *a, const QGraphicsItem *b) {
+        return a->scenePos().y() < b->scenePos().y();
+    });
+    QStringList texts;
+    for (const QGraphicsSimpleTextItem *label : std::as_const(labels))
+        texts.append(label->text());
+    return texts;
+}
+
+QImage Render(QGraphicsScene &scene, const QRectF &area)
+{
+    QImage image(area.size().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(QPointF(), area.size()), area);
+    return image;
+}
+
+// The document as saved.
+QByteArray Document(Controller &controller, const QString &path)
+{
+    return controller.SaveDocument(path) ? TestSupport::ReadAll(path) : QByteArrayLiteral("cannot save");
+}
+
+// Types into the box what the user would: everything in it goes, then the text.
+void TypeInto(ScoreSpinBox *box, const QString &text)
+{
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+// The entries of a context menu that has no submenu, by their text, each
+// with whether it is enabled.
+QMap<QString, bool> Entries(QMenu *menu)
+{
+    QMap<QString, bool> entries;
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator() && !action->menu())
+            entries.insert(action->text(), action->isEnabled());
+    }
+    return entries;
+}
+
+QAction *Entry(QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestScore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::IsolateProgram(); }
+
+    // A score decides the match when one side made more and both entries
+    // are players; otherwise the winner stays as it was. Either way it is
+    // one step, which undo takes back whole.
+    void winnerFollowsTheScore_data()
+    {
+        QTest::addColumn<QString>("entries");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("winner");
+
+        QTest::newRow("first made more") << "players" << -1 << 3 << 1 << 0;
+        QTest::newRow("second made more") << "players" << -1 << 17 << 21 << 1;
+        QTest::newRow("score turns the winner") << "players" << 1 << 2 << 0 << 0;
+        QTest::newRow("draw leaves no winner") << "players" << -1 << 2 << 2 << -1;
+        QTest::newRow("draw leaves the first") << "players" << 0 << 1 << 1 << 0;
+        QTest::newRow("nil all leaves the second") << "players" << 1 << 0 << 0 << 1;
+        QTest::newRow("first entry open") << "first open" << -1 << 3 << 1 << -1;
+        QTest::newRow("first entry open, winner kept") << "first open" << 1 << 3 << 1 << 1;
+        QTest::newRow("second entry open, winner kept") << "second open" << 0 << 0 << 5 << 0;
+    }
+    void winnerFollowsTheScore()
+    {
+        QFETCH(QString, entries);
+        QFETCH(int, before);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(int, winner);
+
+        ModelCheck::Fixture f;
+        Controller &c = *f.controller;
+        const QList<QList<MatchNode *>> rounds = FullBracket(&c, f.AddNumbered(4));
+        MatchNode *match = rounds[0][0];
+        if (entries != QLatin1String("players")) {
+            match = rounds[1][0];
+            c.SetWinner(rounds[0][entries == QLatin1String("first open") ? 1 : 0], 0);
+        }
+        c.SetWinner(match, before);
+        QCOMPARE(match->CheckedWinner(), before);
+        QUndoStack history;
+        c.history = &history;
+
+        c.SetScore(match, first, second);
+        QCOMPARE(Text(match->score), QStringLiteral("%1-%2").arg(first).arg(second));
+        QCOMPARE(match->CheckedWinner(), winner);
+        MODELCHECK(c);
+        QCOMPARE(history.count(), 1);
+        QCOMPARE(history.undoText(), QStringLiteral("Set Score"));
+
+        history.undo();
+        QCOMPARE(Text(match->score), QStringLiteral("none"));
+        QCOMPARE(match->CheckedWinner(), before);
+        history.redo();
+        QCOMPARE(Text(match->score), QStringLiteral("%1-%2").arg(first).arg(second));
+        QCOMPARE(match->CheckedWinner(), winner);
+        MODELCHECK(c);
+    }
+
+    // The user may still pick any winner, or none, after a score.
+    void scoreNeverBlocksAWinner()
+    {
+        ModelCheck::Fixture f;
+        Controller &c = *f.controller;
+        MatchNode *match = FullBracket(&c, f.AddNumbered(2)).first().first();
+        c.SetScore(match, 3, 1);
+        for (int choice : {1, -1, 0, 1}) {
+            c.SetWinner(match, choice);
+            QCOMPARE(match->CheckedWinner(), choice);
+            QCOMPARE(Text(match->score), QStringLiteral("3-1"));
+        }
+    }
+
+    // Clearing takes the score away and nothing else, as one step; with no
+    // score there is nothing to clear and no step.
+    void clearScore()
+    {
+        ModelCheck::Fixture f;
+        Controller &c = *f.controller;
+        MatchNode *match = FullBracket(&c, f.AddNumbered(2)).first().first();
+        c.SetScore(match, 0, 2);
+        QUndoStack history;
+        c.history = &history;
+
+        c.ClearScore(match);
+        QCOMPARE(Text(match->score), QStringLiteral("none"));
+        QCOMPARE(match->CheckedWinner(), 1);
+        QCOMPARE(history.count(), 1);
+        QCOMPARE(history.undoText(), QStringLiteral("Clear Score"));
+        c.ClearScore(match);
+        QCOMPARE(history.count(), 1);
+
+        history.undo();
+        QCOMPARE(Text(match->score), QStringLiteral("0-2"));
+        QCOMPARE(match->CheckedWinner(), 1);
+    }
+
+    // Scores changed one after another on the same bracket: each is its own
+    // step, and undo and redo pass back and forth through all of them.
+    void undoRetracesScoreChanges()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("doc.lmr"));
+        ModelCheck::Fixture f;
+        Controller &c = *f.controller;
+        const QList<QList<MatchNode *>> rounds = FullBracket(&c, f.AddNumbered(4));
+        QUndoStack history;
+        c.history = &history;
+        const QList<std::function<void()>> edits{
+            [&] { c.SetScore(rounds[0][0], 3, 1); },
+            [&] { c.SetScore(rounds[0][0], 3, 4); },
+            [&] { c.SetScore(rounds[0][1], 0, 0); },
+            [&] { c.SetScore(rounds[1][0], 2, 1); },
+            [&] { c.SetWinner(rounds[0][1], 1); },
+            [&] { c.ClearScore(rounds[0][0]); },
+            [&] { c.MakeMatch(rounds[0][1]->player1, rounds[0][1]->player2); },
+        };
+        QList<QByteArray> documents{Document(c, path)};
+        for (const std::function<void()> &edit : edits) {
+            edit();
+            documents.append(Document(c, path));
+        }
+        QCOMPARE(history.count(), edits.size());
+        QCOMPARE(documents.last().count("score1="), 2);
+
+        for (int index = int(history.count()) - 1; index >= 0; --index) {
+            history.undo();
+            MODELCHECK(c);
+            QCOMPARE(Document(c, path), documents.at(index));
+        }
+        for (int index = 1; index < documents.size(); ++index) {
+            history.redo();
+            MODELCHECK(c);
+            QCOMPARE(Document(c, path), documents.at(index));
+        }
+    }
+
+    // Swapping the entries keeps each one's points with it.
+    void swappedEntriesKeepTheirPoints()
+    {
+        ModelCheck::Fixture f;
+        Controller &c = *f.controller;
+        MatchNode *match = FullBracket(&c, f.AddNumbered(2)).first().first();
+        c.SetScore(match, 3, 1);
+        QCOMPARE(match->player1->info->name, QStringLiteral("P1"));
+        QCOMPARE(c.MakeMatch(match->player1, match->player2), match);
+        QCOMPARE(match->player1->info->name, QStringLiteral("P2"));
+        QCOMPARE(Text(match->score), QStringLiteral("1-3"));
+        QCOMPARE(match->result.info->name, QStringLiteral("P1"));
+    }
+
+    // A score belongs to its match: whatever takes the match away takes the
+    // score with it, and undo brings both back.
+    void scoresGoWithTheirMatches_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("scoresLeft");
+        QTest::newRow("delete the match") << "delete match" << 1;
+        QTest::newRow("delete a player of it") << "delete player" << 1;
+        QTest::newRow("clear brackets") << "clear" << 0;
+        QTest::newRow("auto arrange") << "auto" << 0;
+        QTest::newRow("random arrange") << "random" << 0;
+    }
+    void scoresGoWithTheirMatches()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, scoresLeft);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("doc.lmr"));
+        ModelCheck::Fixture f;
+        Controller &c = *f.controller;
+        const QList<PlayerNode *> players = f.AddNumbered(4);
+        const QList<QList<MatchNode *>> rounds = FullBracket(&c, players);
+        c.SetScore(rounds[0][0], 3, 1);
+        c.SetScore(rounds[0][1], 2, 2);
+        c.SetScore(rounds[1][0], 1, 0);
+        const QByteArray scored = Document(c, path);
+        QUndoStack history;
+        c.history = &history;
+
+        const QHash<QString, std::function<void()>> actions{
+            {"delete match", [&] { c.DeleteNode(&rounds[0][0]->result); }},
+            {"delete player", [&] { c.DeleteNode(players[1]); }},
+            {"clear", [&] { c.ClearBrackets(); }},
+            {"auto", [&] { c.ArrangeBrackets(false); }},
+            {"random", [&] { c.ArrangeBrackets(true); }},
+        };
+        actions.value(action)();
+        MODELCHECK(c);
+        QCOMPARE(int(std::count_if(c.matches.cbegin(), c.matches.cend(),
+                                   [](const MatchNode *match) { return match->score.has_value(); })),
+                 scoresLeft);
+        QCOMPARE(c.HasScores(), scoresLeft > 0);
+        QCOMPARE(Document(c, path).count("score1="), scoresLeft);
+
+        history.undo();
+        MODELCHECK(c);
+        QCOMPARE(Document(c, path), scored);
+    }
+
+    // A winner that no entry plays for any more is cleared; the score of
+    // its match stays.
+    void staleWinnerLeavesTheScore()
+    {
+        ModelCheck::Fixture f;
+        Controller &c = *f.controller;
+        const QList<QList<MatchNode *>> rounds = FullBracket(&c, f.AddNumbered(4));
+        c.SetScore(rounds[0][0], 3, 1);
+        c.SetWinner(rounds[0][1], 0);
+        MatchNode *final = rounds[1][0];
+        c.SetScore(final, 2, 0);
+        QCOMPARE(final->result.info->name, QStringLiteral("P1"));
+
+        c.SetWinner(rounds[0][0], 1);
+        QCOMPARE(final->CheckedWinner(), -1);
+        QCOMPARE(Text(final->score), QStringLiteral("2-0"));
+        QCOMPARE(Text(rounds[0][0]->score), QStringLiteral("3-1"));
+    }
+
+    // Each entry's points stand at the right end of its line, just before
+    // the joint and above the line, in the memo's font and colour; the
+    // layout stays as it was, and without the score the drawing is what it
+    // was before.
+    void drawingShowsThePoints()
+    {
+        ModelCheck::Fixture f;
+        Controller &c = *f.controller;
+        f.options.memoFontSize = 9;
+        f.options.memoFontColor = QColor(Qt::darkGreen);
+        const QList<QList<MatchNode *>> rounds = FullBracket(&c, f.AddNumbered(4));
+        MatchNode *match = rounds[0][1];
+        // Decided as the score will decide it, so that only the score differs.
+        c.SetWinner(match, 0);
+        const QRectF area = c.BracketRect();
+        const QImage unscored = Render(*f.scene, area);
+        QList<QPointF> places;
+        for (const Item *item : std::as_const(c.items))
+            places.append(item->pos());
+
+        c.SetScore(match, 12, 7);
+        QCOMPARE(ScoreLabels(*f.scene), QStringList({"12", "7"}));
+        const Match *drawn = MatchItem(c, match);
+        const QPointF joint = drawn->pos();
+        const double xSpace = f.options.xSpace;
+        const QList<QPair<const QGraphicsSimpleTextItem *, const PlayerNode *>> labels{
+            {drawn->score1Text, match->player1}, {drawn->score2Text, match->player2}};
+        for (const auto &[label, entry] : labels) {
+            const QRectF bounds = label->sceneBoundingRect();
+            const double lineY = entry->Position().y();
+            QVERIFY(bounds.right() < joint.x());
+            QVERIFY(bounds.right() > joint.x() - 0.05 * xSpace);
+            QVERIFY(bounds.left() > entry->Position().x() + Layout::W);
+            QVERIFY(bounds.bottom() <= lineY);
+            QVERIFY(bounds.bottom() > lineY - 0.5 * bounds.height());
+            QCOMPARE(label->font().pointSize(), 9);
+            QCOMPARE(label->brush().color(), QColor(Qt::darkGreen));
+        }
+        QCOMPARE(c.BracketRect(), area);
+        for (int i = 0; i < c.items.size(); ++i)
+            QCOMPARE(c.items.at(i)->pos(), places.at(i));
+        QVERIFY(Render(*f.scene, area) != unscored);
+
+        // New options reach the labels with the next rebuild.
+        f.options.memoFontColor = QColor(Qt::red);
+        rebuildAll = true;
+        c.Refresh();
+        QCOMPARE(drawn->score1Text->brush().color(), QColor(Qt::red));
+
+        f.options.memoFontColor = QColor(Qt::darkGreen);
+        rebuildAll = true;
+        c.Refresh();
+        c.ClearScore(match);
+        QVERIFY(ScoreLabels(*f.scene).isEmpty());
+        QCOMPARE(Render(*f.scene, area), unscored);
+    }
+
+    // Undo and redo take the labels and the order table's column with the
+    // score.
+    void drawingAndTableFollowUndo()
+    {
+        ModelCheck::Fixture f;
+        Controller &c = *f.controller;
+        const QList<QList<MatchNode *>> rounds = FullBracket(&c, f.AddNumbered(4));
+        QUndoStack history;
+        c.history = &history;
+        c.SetScore(rounds[0][0], 1, 0);
+        c.SetScore(rounds[0][0], 4, 0);
+        QCOMPARE(ScoreLabels(*f.scene), QStringList({"4", "0"}));
+        history.undo();
+        QCOMPARE(ScoreLabels(*f.scene), QStringList({"1", "0"}));
+        QVERIFY(f.orderTable.showScores);
+        history.undo();
+        QVERIFY(ScoreLabels(*f.scene).isEmpty());
+        QVERIFY(!f.orderTable.showScores);
+        history.redo();
+        QCOMPARE(ScoreLabels(*f.scene), QStringList({"1", "0"}));
+        QVERIFY(f.orderTable.showScores);
+    }
+
+    // What the two boxes hold decides whether OK can be pressed and what
+    // it gives: both filled, a score; both empty, none; one alone, nothing.
+    void dialogTakesBothOrNeither_data()
+    {
+        QTest::addColumn<QString>("typedFirst");
+        QTest::addColumn<QString>("typedSecond");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<QString>("score");
+
+        QTest::newRow("both filled") << "3" << "1" << true << "3-1";
+        QTest::newRow("nil all") << "0" << "0" << true << "0-0";
+        QTest::newRow("both emptied") << "" << "" << true << "none";
+        QTest::newRow("only the first") << "3" << "" << false << "none";
+        QTest::newRow("only the second") << "" << "0" << false << "none";
+        QTest::newRow("no more than four digits") << "12345" << "9999" << true << "1234-9999";
+        QTest::newRow("no sign") << "-3" << "+2" << true << "3-2";
+    }
+    void dialogTakesBothOrNeither()
+    {
+        QFETCH(QString, typedFirst);
+        QFETCH(QString, typedSecond);
+        QFETCH(bool, complete);
+        QFETCH(QString, score);
+
+        ScoreDialog dialog(nullptr, QStringLiteral("Ann"), QStringLiteral("Bob"), MatchScore{2, 2});
+        QCOMPARE(dialog.firstScore->text(), QStringLiteral("2"));
+        TypeInto(dialog.firstScore, typedFirst);
+        TypeInto(dialog.secondScore, typedSecond);
+        QCOMPARE(dialog.buttonBox->button(QDialogButtonBox::Ok)->isEnabled(), complete);
+        QCOMPARE(Text(dialog.Score()), score);
+    }
+
+    // Enter in a box presses OK, while OK can be pressed.
+    void enterAccepts_data()
+    {
+        QTest::addColumn<QString>("typedSecond");
+        QTest::addColumn<int>("result");
+        QTest::newRow("complete") << "5" << int(QDialog::Accepted);
+        QTest::newRow("one box empty") << "" << int(QDialog::Rejected);
+    }
+    void enterAccepts()
+    {
+        QFETCH(QString, typedSecond);
+        QFETCH(int, result);
+        ScoreDialog dialog(nullptr, QStringLiteral("Ann"), QStringLiteral("Bob"), std::nullopt);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.firstScore->text(), QString());
+        TypeInto(dialog.firstScore, QStringLiteral("7"));
+        TypeInto(dialog.secondScore, typedSecond);
+        QTest::keyClick(dialog.secondScore, Qt::Key_Return);
+        QCOMPARE(dialog.result(), result);
+        QCOMPARE(dialog.isVisible(), result != QDialog::Accepted);
+    }
+
+    // The whole way through the drawing: the menu of a result offers Set
+    // Score... for a match and Clear Score while it has one; the dialog names
+    // both entries as the user knows them and starts from the score.
+    void setAndClearThroughTheMenu()
+    {
+        MainWindow window;
+        QVERIFY(ShowWindow(window));
+        Controller &c = *window.controller;
+        PlayerNode *rich = AddPlayer(c, RichName);
+        PlayerNode *bob = AddPlayer(c, QStringLiteral("Bob"));
+        PlayerNode *cid = AddPlayer(c, QStringLiteral("Cid"));
+        MatchNode *semi = c.MakeMatch(bob, rich);
+        MatchNode *final = c.MakeMatch(cid, &semi->result);
+
+        QMap<QString, bool> shown;
+        OnNextPopupMenu([&shown](QMenu *menu) {
+            shown = Entries(menu);
+            return nullptr;
+        });
+        OpenContextMenu(*window.view, PlayerItem(c, rich));
+        QCOMPARE(shown, (QMap<QString, bool>{{"Set Score...", false}, {"Clear Score", false}, {"Delete", true}}));
+
+        auto setScore = [&](MatchNode *match, const QString &first, const QString &second) {
+            QStringList names;
+            QStringList start;
+            OnNextPopupMenu([&shown](QMenu *menu) {
+                shown = Entries(menu);
+                return Entry(menu, QStringLiteral("Set Score..."));
+            });
+            OnNextModal([&](QWidget *widget) {
+                auto *dialog = static_cast<ScoreDialog *>(widget);
+                names = QStringList{dialog->firstName->text(), dialog->secondName->text()};
+                start = QStringList{dialog->firstScore->text(), dialog->secondScore->text()};
+                TypeInto(dialog->firstScore, first);
+                TypeInto(dialog->secondScore, second);
+                Press(dialog, QDialogButtonBox::Ok);
+            });
+            OpenContextMenu(*window.view, PlayerItem(c, &match->result));
+            return names + start;
+        };
+
+        QCOMPARE(setScore(semi, "3", "1"), QStringList({RichNamePlain, "Bob", "", ""}));
+        QCOMPARE(shown.value("Clear Score", true), false);
+        QCOMPARE(Text(semi->score), QStringLiteral("3-1"));
+        QCOMPARE(semi->result.info, rich->info);
+
+        QCOMPARE(setScore(final, "0", "2"), QStringList({RichNamePlain, "Cid", "", ""}));
+        QCOMPARE(final->result.info, cid->info);
+        QCOMPARE(setScore(semi, "", ""), QStringList({RichNamePlain, "Bob", "3", "1"}));
+        QCOMPARE(shown.value("Clear Score"), true);
+        QCOMPARE(Text(semi->score), QStringLiteral("none"));
+        QCOMPARE(semi->result.info, rich->info);
+
+        OnNextPopupMenu([&shown](QMenu *menu) {
+            shown = Entries(menu);
+            return Entry(menu, QStringLiteral("Clear Score"));
+        });
+        OpenContextMenu(*window.view, PlayerItem(c, &final->result));
+        QCOMPARE(shown.value("Clear Score"), true);
+        QCOMPARE(Text(final->score), QStringLiteral("none"));
+        QVERIFY(window.windowTitle().endsWith(QLatin1String(" *")));
+    }
+
+    // An entry still waiting for its match is named after that match.
+    void dialogNamesAnOpenEntry()
+    {
+        ModelCheck::Fixture f;
+        Controller &c = *f.controller;
+        const QList<QList<MatchNode *>> rounds = FullBracket(&c, f.AddNumbered(4));
+        c.SetWinner(rounds[0][0], 1);
+        QStringList names;
+        OnNextModal([&names](QWidget *widget) {
+            auto *dialog = static_cast<ScoreDialog *>(widget);
+            names = QStringList{dialog->firstName->text(), dialog->secondName->text()};
+            Press(dialog, QDialogButtonBox::Cancel);
+        });
+        ScoreDialog::RunSetScore(nullptr, c, rounds[1][0]);
+        QCOMPARE(names, QStringList({"P2", "#2 Winner"}));
+        QVERIFY(!rounds[1][0]->score);
+    }
+};
+
+QTEST_MAIN(TestScore)
+#include "tst_score.moc"
