@@ -137,6 +137,18 @@
         <source>Import Players</source>
         <translation>导入选手</translation>
     </message>
+    <message>
+        <source>Set Score</source>
+        <translation>设置比分</translation>
+    </message>
+    <message>
+        <source>Clear Score</source>
+        <translation>清除比分</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>比分</translation>
+    </message>
 </context>
 <context>
     <name>EditPlayerDialog</name>
@@ -588,6 +600,10 @@ Recover the unsaved changes to %1?</source>
         <source>#%1</source>
         <translation>#%1</translation>
     </message>
+    <message>
+        <source>Score</source>
+        <translation>比分</translation>
+    </message>
 </context>
 <context>
     <name>PrintDialog</name>
@@ -658,6 +674,14 @@ Recover the unsaved changes to %1?</source>
         <source>(no name)</source>
         <translation>（无名称）</translation>
     </message>
+    <message>
+        <source>Set Score...</source>
+        <translation>设置比分...</translation>
+    </message>
+    <message>
+        <source>Clear Score</source>
+        <translation>清除比分</translation>
+    </message>
 </context>
 <context>
     <name>RecentDocuments</name>
@@ -691,6 +715,17 @@ Recover the unsaved changes to %1?</source>
     <message>
         <source>#%1</source>
         <translation>第%1名</translation>
+    </message>
+</context>
+<context>
+    <name>ScoreDialog</name>
+    <message>
+        <source>Score...</source>
+        <translation>比分...</translation>
+    </message>
+    <message>
+        <source>#%1 Winner</source>
+        <translation>#%1 胜者</translation>
     </message>
 </context>
 </TS>
