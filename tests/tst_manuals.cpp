@@ -102,6 +102,30 @@ private slots:
         // folder.
         QVERIFY2(texts.contains("/home/user/Documents"), qPrintable(texts.join('\n')));
     }
+
+    // The manual shows the Score dialog in its own language, filled in with
+    // the score of a sample match.
+    void picturesShowTheScoreDialog_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("English") << "en" << "Score...";
+        QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("比分...");
+    }
+    void picturesShowTheScoreDialog()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        const ToolRun generator = RunTool(LUMORA_MANUALGEN, {"--texts", language});
+        QVERIFY2(generator.succeeded, qPrintable(generator.failure));
+
+        const QStringList texts = generator.output.split('\n', Qt::SkipEmptyParts);
+        const qsizetype at = texts.indexOf(title);
+        QVERIFY2(at >= 0, qPrintable(texts.join('\n')));
+        // Below the title: each entry's name and the box with its points.
+        const QStringList dialog = texts.mid(at + 1, 4);
+        QVERIFY2(dialog.contains("3") && dialog.contains("2"), qPrintable(dialog.join('\n')));
+    }
 };
 
 QTEST_MAIN(TestManuals)

@@ -31,6 +31,7 @@
 #include "pdfexport.h"
 #include "printdialog.h"
 #include "prompt.h"
+#include "scoredialog.h"
 #include "settingsstore.h"
 #include "view.h"
 
@@ -172,6 +173,15 @@ PlayerNode *LeafOfRow(const Controller &controller, int row)
     return nullptr;
 }
 
+// The drawing is photographed as a reader with a mouse sees it: without the
+// mark that the view draws on its focused position while it has the keyboard,
+// wherever the window system put the keyboard.
+void HideFocusMark(MyGraphicsView *view)
+{
+    view->clearFocus();
+    Settle();
+}
+
 void SendMouse(QWidget *viewport, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
                Qt::MouseButtons buttons)
 {
@@ -195,7 +205,7 @@ QImage DragPicture(MyGraphicsView *view, Item *source, Item *target, const QPoin
     SendMouse(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     SendMouse(viewport, QEvent::MouseMove, start + QPoint(4, 0), Qt::NoButton, Qt::LeftButton);
     SendMouse(viewport, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
-    Settle();
+    HideFocusMark(view);
 
     QRect area = sourceRect.united(targetRect);
     if (view->feedbackPath)
@@ -254,6 +264,20 @@ void SetWinners(Controller &controller, int level, const QList<int> &choices)
     for (MatchNode *match : matches) {
         if (match->result.level == level && next < choices.size())
             controller.SetWinner(match, choices.at(next++));
+    }
+}
+
+// Scores for the matches of a level, in the order of the matches; the
+// winners they imply are those that the sample sets anyway.
+void SetScores(Controller &controller, int level, const QList<MatchScore> &scores)
+{
+    int next = 0;
+    const QList<MatchNode *> matches = controller.matches;
+    for (MatchNode *match : matches) {
+        if (match->result.level == level && next < scores.size()) {
+            const MatchScore &score = scores.at(next++);
+            controller.SetScore(match, score.first, score.second);
+        }
     }
 }
 
@@ -428,11 +452,14 @@ Illustrations Illustrate(bool chinese, const QString &workFolder)
     }
 
     window.DoAutoArrangeBrackets();
+    // Most decided matches carry a score, one does not: a winner needs none.
+    SetScores(controller, 1, {{3, 1}, {1, 3}, {3, 0}});
+    SetScores(controller, 2, {{3, 2}});
     SetWinners(controller, 1, {0, 1, 0, 0});
     SetWinners(controller, 2, {0});
     window.showRoundNumberAction->trigger();
     window.view->centerOn(0, 0);
-    Settle();
+    HideFocusMark(window.view);
     pictures.insert(QStringLiteral("window.png"), window.grab().toImage());
     CollectTexts(&window, result.texts);
 
@@ -462,6 +489,15 @@ Illustrations Illustrate(bool chinese, const QString &workFolder)
     PlayerInfo *player = controller.entryOrder.value(0);
     QStringList &texts = result.texts;
     pictures.insert(QStringLiteral("player.png"), GrabModal([&] { controller.EditPlayer(player); }, texts));
+    MatchNode *scored = nullptr;
+    for (MatchNode *match : controller.matches) {
+        if (match->result.level == 2 && match->score)
+            scored = match;
+    }
+    if (scored) {
+        pictures.insert(QStringLiteral("score.png"),
+                        GrabModal([&] { ScoreDialog::RunSetScore(&window, controller, scored); }, texts));
+    }
     pictures.insert(QStringLiteral("batch.png"), GrabModal([&] { window.DoBatchAddPlayers(); }, texts));
     pictures.insert(QStringLiteral("export.png"), GrabModal([&] { window.DoExportFile(); }, texts));
     pictures.insert(QStringLiteral("print.png"), PrintDialogPicture(&window, texts));
@@ -484,7 +520,7 @@ Illustrations Illustrate(bool chinese, const QString &workFolder)
     window.resize(760, 760);
     Settle();
     window.DoFitToWindow();
-    Settle();
+    HideFocusMark(window.view);
     pictures.insert(QStringLiteral("zoom.png"), window.grab().toImage());
     const QString pdf = QDir(workFolder).filePath(QStringLiteral("cup_b.pdf"));
     if (PdfExport::Save(&window, DocumentView::Brackets, pdf))
