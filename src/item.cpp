@@ -320,8 +320,9 @@ void Player::ExecMenu(const QPoint &screenPos)
     QString first;
     QString second;
     if (match) {
-        first = EntryText(match->player1);
-        second = EntryText(match->player2);
+        // A menu takes '&' for the mark of an access key: names show theirs.
+        first = EntryText(match->player1).replace(QLatin1Char('&'), QLatin1String("&&"));
+        second = EntryText(match->player2).replace(QLatin1Char('&'), QLatin1String("&&"));
     }
 
     QMenu menu;

@@ -357,6 +357,19 @@ private slots:
         QCOMPARE(window.scene->items().size(), itemsInScene);
     }
 
+    // A name's '&' is shown, not taken for the mark of an access key.
+    void menuShowsAmpersandsOfNames()
+    {
+        MainWindow window;
+        QVERIFY(ShowWindow(window));
+        Controller &c = *window.controller;
+        PlayerNode *first = AddPlayer(c, "Smith & Sons");
+        PlayerNode *second = AddPlayer(c, "R&D");
+        MatchNode *match = c.MakeMatch(first, second);
+        const MenuState state = ChooseInMenu(*window.view, PlayerItem(c, &match->result));
+        QCOMPARE(state.choices, QStringList({"Player1: R&&D", "Player2: Smith && Sons", "N/A"}));
+    }
+
     void leafMenu()
     {
         MainWindow window;
