@@ -146,16 +146,9 @@ private slots:
         QVERIFY(history.count() > 30);
         QCOMPARE(documents.size(), history.count() + 1);
 
-        for (int index = int(history.count()) - 1; index >= 0; --index) {
-            history.undo();
-            MODELCHECK(c);
-            QCOMPARE(Document(c, path), documents.at(index));
-        }
-        for (int index = 1; index < documents.size(); ++index) {
-            history.redo();
-            MODELCHECK(c);
-            QCOMPARE(Document(c, path), documents.at(index));
-        }
+        const QString failure =
+            ModelCheck::Retrace(c, history, documents, [&c, &path] { return Document(c, path); });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // Each action is one step, named after it; an action that changes

@@ -37,16 +37,6 @@ QString RecoveryQuestion(const QString &name)
 
 } // namespace
 
-// Waits for the condition while the program and the X server run.
-#define AWAIT(condition) TRY_WHILE_RUNNING(watched, condition)
-
-// Types into a window as a user would.
-#define TYPE(window, keys)                                                                                    \
-    do {                                                                                                      \
-        const ToolRun typed = x11.Type(window, keys);                                                         \
-        QVERIFY2(typed.succeeded, qPrintable(typed.failure + QLatin1Char('\n') + lumora.Report()));           \
-    } while (false)
-
 class TestRecovery : public QObject
 {
     Q_OBJECT

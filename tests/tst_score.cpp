@@ -226,16 +226,9 @@ private slots:
         QCOMPARE(history.count(), edits.size());
         QCOMPARE(documents.last().count("score1="), 2);
 
-        for (int index = int(history.count()) - 1; index >= 0; --index) {
-            history.undo();
-            MODELCHECK(c);
-            QCOMPARE(Document(c, path), documents.at(index));
-        }
-        for (int index = 1; index < documents.size(); ++index) {
-            history.redo();
-            MODELCHECK(c);
-            QCOMPARE(Document(c, path), documents.at(index));
-        }
+        const QString failure =
+            ModelCheck::Retrace(c, history, documents, [&c, &path] { return Document(c, path); });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // Swapping the entries keeps each one's points with it.

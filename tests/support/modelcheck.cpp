@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPushButton>
 #include <QSet>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <optional>
@@ -390,6 +391,34 @@ QList<PlayerNode *> Fixture::AddNumbered(int n)
 QStringList Fixture::Rows() const
 {
     return BracketFixture::Names(controller->players);
+}
+
+QString Retrace(const Controller &controller, QUndoStack &history, const QList<QByteArray> &documents,
+                const std::function<QByteArray()> &picture)
+{
+    const auto check = [&](int index, const char *step) {
+        const QString violation = Violation(controller);
+        if (!violation.isEmpty())
+            return QStringLiteral("%1 to step %2: %3").arg(QLatin1String(step)).arg(index).arg(violation);
+        const QByteArray now = picture();
+        if (now != documents.at(index))
+            return QStringLiteral("%1 to step %2 gave\n%3\ninstead of\n%4")
+                .arg(QLatin1String(step))
+                .arg(index)
+                .arg(QString::fromUtf8(now), QString::fromUtf8(documents.at(index)));
+        return QString();
+    };
+    for (int index = int(history.count()) - 1; index >= 0; --index) {
+        history.undo();
+        if (const QString failure = check(index, "undo"); !failure.isEmpty())
+            return failure;
+    }
+    for (int index = 1; index < documents.size(); ++index) {
+        history.redo();
+        if (const QString failure = check(index, "redo"); !failure.isEmpty())
+            return failure;
+    }
+    return QString();
 }
 
 } // namespace ModelCheck

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "options.h"
 #include "ordertable.h"
 #include "resulttable.h"
@@ -15,6 +17,7 @@ class PlayerNode;
 class QGraphicsProxyWidget;
 class QGraphicsScene;
 class QPushButton;
+class QUndoStack;
 
 // Checks everything the controller promises about its model after any
 // operation:
@@ -36,6 +39,13 @@ namespace ModelCheck {
 
 // Empty when the model is sound, otherwise a description of the first fault.
 QString Violation(const Controller &controller);
+
+// Undoes every step of `history`, then redoes them all. After each the model
+// must be sound and `picture()` must equal the document it had then:
+// `documents` holds one per step, the one before the first step first. Empty
+// when everything held, otherwise what went wrong first.
+QString Retrace(const Controller &controller, QUndoStack &history, const QList<QByteArray> &documents,
+                const std::function<QByteArray()> &picture);
 
 // Every position: the leaves in entry order, then the matches' results.
 QList<PlayerNode *> Positions(const Controller &controller);

@@ -48,4 +48,17 @@ public:
     QString display;
 };
 
+// For a system test that names its X server `x11`, the program under test
+// `lumora` and what must keep running `watched`.
+
+// Waits for the condition while the program and the X server run.
+#define AWAIT(condition) TRY_WHILE_RUNNING(watched, condition)
+
+// Types into a window as a user would.
+#define TYPE(window, keys)                                                                                    \
+    do {                                                                                                      \
+        const ToolRun typed = x11.Type(window, keys);                                                         \
+        QVERIFY2(typed.succeeded, qPrintable(typed.failure + QLatin1Char('\n') + lumora.Report()));           \
+    } while (false)
+
 #endif // X11SERVER_H
