@@ -7,6 +7,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <utility>
@@ -309,12 +310,15 @@ void Controller::DeleteNode(PlayerNode *node)
         RenumberPlayers();
     }
 
+    QSet<Item *> doomedItems;
     for (const Node *doomedNode : std::as_const(doomed)) {
-        if (Item *item = itemOf.take(doomedNode)) {
-            items.removeOne(item);
-            DestroyItem(item);
-        }
+        if (Item *item = itemOf.take(doomedNode))
+            doomedItems.insert(item);
     }
+    // One pass over the drawing's list, however many go.
+    items.removeIf([&doomedItems](Item *item) { return doomedItems.contains(item); });
+    for (Item *item : std::as_const(doomedItems))
+        DestroyItem(item, false);
     // Highest first: each destructor relevels its surviving entry, which must
     // still be alive.
     for (auto it = doomedMatches.crbegin(); it != doomedMatches.crend(); ++it) {
@@ -398,7 +402,6 @@ void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraph
     UpdateResults();
 
     scene = newScene;
-    indexedItems = 0;
     shapes.reset();
     stateCache = {};
     view = newView;
@@ -619,17 +622,22 @@ void Controller::ScrollTo(QGraphicsItem *item)
     }
 }
 
-// A scene chooses the depth of its index once, when it first indexes, which
-// for a bracket is while it is nearly empty: a 4,096-player bracket would
-// then be cut into a few bands, and every repaint or strip of an export would
-// search thousands of items. Each time the bracket has doubled, the scene
-// chooses again.
+// A scene left to itself chooses the depth of its index once, when it first
+// indexes, for a square scene of small items. A bracket is a tall strip of
+// wide columns: at that depth every name would lie in a dozen cells of the
+// index, and a Delete near the top, which moves every row below it, would
+// file each of them again in all of them. A sixteenth of those cells (each
+// group of items is filed whole) moves rows about twice as fast and still
+// leaves a repaint only a few hundred items to look at. The depth follows
+// the bracket as it grows, and as it shrinks a good deal.
 void Controller::FitSceneIndex()
 {
-    if (!scene || items.size() < 2 * indexedItems)
+    if (!scene)
         return;
-    indexedItems = std::max<qsizetype>(items.size(), 64);
-    scene->setBspTreeDepth(0);
+    const int wanted = std::max(5, int(std::ceil(std::log2(double(std::max<qsizetype>(items.size(), 1))))) - 4);
+    const int depth = scene->bspTreeDepth();
+    if (wanted > depth || wanted < depth - 1)
+        scene->setBspTreeDepth(wanted);
 }
 
 bool Controller::Deferred(Step step)
@@ -640,17 +648,19 @@ bool Controller::Deferred(Step step)
     return true;
 }
 
-void Controller::DestroyItem(Item *item)
+void Controller::DestroyItem(Item *item, bool oneOfMany)
 {
     if (scrollTarget == item) {
         pending.setFlag(Step::ScrollToItem, false);
         scrollTarget = nullptr;
     }
-    // Deleting is enough for the scene: it then drops the item from its
-    // index all at once later, where removeItem() would search the index
-    // cell by cell now.
+    // An item deleted while in the scene is dropped from the index later, in
+    // one sweep over every cell: right for many items at once. A few are
+    // cheaper to take out now, each from the cells it covers.
     if (!item->scene())
         unplacedItems.removeOne(item);
+    else if (!oneOfMany)
+        scene->removeItem(item);
     delete item;
 }
 
@@ -682,7 +692,7 @@ void Controller::RemoveAllMatches()
     // items instead of searching the list.
     for (auto it = items.crbegin(); it != items.crend(); ++it) {
         if (doomed.contains(*it))
-            DestroyItem(*it);
+            DestroyItem(*it, true);
     }
     items.removeIf([&doomed](Item *item) { return doomed.contains(item); });
     // Highest level first, so that every match still finds its entries alive.

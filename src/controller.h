@@ -199,7 +199,7 @@ private:
     // The change cycle after matches were taken away: new numbers and
     // places, and the drawing follows.
     void MatchesRemoved();
-    void DestroyItem(Item *item);
+    void DestroyItem(Item *item, bool oneOfMany);
     void FitSceneIndex();
     // A new player at the place in entry order, on the last row.
     PlayerNode *InsertPlayer(PlayerInfo *record, int entryPosition);
@@ -229,8 +229,6 @@ private:
     // What ScrollToItem scrolls to.
     QGraphicsItem *scrollTarget = nullptr;
     QList<Item *> unplacedItems;
-    // The number of items when the scene last chose the depth of its index.
-    qsizetype indexedItems = 0;
 
     // Serial numbers name players in the history: a player taken away and
     // brought back by undo is the same player to the steps after it.

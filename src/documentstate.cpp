@@ -1,6 +1,7 @@
 #include "documentstate.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "controller.h"
 #include "node.h"
@@ -28,14 +29,43 @@ PositionKey KeyOf(const PlayerNode *position)
 
 namespace {
 
-// The elements of the list by their key (`serial` or `shape`).
+// How many elements two lists share at their start and then at their end:
+// most edits leave both ends of a document's lists alone, and only what lies
+// between needs looking up.
+struct Ends
+{
+    qsizetype top = 0;
+    qsizetype bottom = 0;
+
+    template <typename T>
+    bool InMiddle(const QList<T> &list, qsizetype i) const
+    {
+        return i >= top && i < list.size() - bottom;
+    }
+};
+
+template <typename T, typename Same>
+Ends CommonEnds(const QList<T> &a, const QList<T> &b, Same same)
+{
+    Ends ends;
+    const qsizetype shorter = std::min(a.size(), b.size());
+    while (ends.top < shorter && same(a.at(ends.top), b.at(ends.top)))
+        ++ends.top;
+    while (ends.top + ends.bottom < shorter
+           && same(a.at(a.size() - 1 - ends.bottom), b.at(b.size() - 1 - ends.bottom)))
+        ++ends.bottom;
+    return ends;
+}
+
+// The elements between the list's common ends by their key (`serial` or
+// `shape`).
 template <typename T, typename Key>
-QHash<int, const T *> IndexBy(const QList<T> &list, Key key)
+QHash<int, const T *> IndexMiddle(const QList<T> &list, const Ends &ends, Key key)
 {
     QHash<int, const T *> index;
-    index.reserve(list.size());
-    for (const T &element : list)
-        index.insert(element.*key, &element);
+    index.reserve(list.size() - ends.top - ends.bottom);
+    for (qsizetype i = ends.top; i < list.size() - ends.bottom; ++i)
+        index.insert(list.at(i).*key, &list.at(i));
     return index;
 }
 
@@ -126,13 +156,16 @@ DocumentDelta DocumentDelta::Between(const DocumentState &from, const DocumentSt
 
     // States taken while no record changed share their entries.
     if (!from.entries.isSharedWith(to.entries)) {
-        const auto before = IndexBy(from.entries, &DocumentState::Player::serial);
-        const auto after = IndexBy(to.entries, &DocumentState::Player::serial);
-        for (const DocumentState::Player &player : from.entries) {
-            if (!after.contains(player.serial))
-                delta.removedPlayers.append(player.serial);
+        const Ends ends = CommonEnds(from.entries, to.entries, [](const auto &a, const auto &b) {
+            return a.serial == b.serial && SamePlayer(a, b);
+        });
+        const auto before = IndexMiddle(from.entries, ends, &DocumentState::Player::serial);
+        const auto after = IndexMiddle(to.entries, ends, &DocumentState::Player::serial);
+        for (qsizetype i = ends.top; i < from.entries.size() - ends.bottom; ++i) {
+            if (!after.contains(from.entries.at(i).serial))
+                delta.removedPlayers.append(from.entries.at(i).serial);
         }
-        for (qsizetype i = 0; i < to.entries.size(); ++i) {
+        for (qsizetype i = ends.top; i < to.entries.size() - ends.bottom; ++i) {
             const DocumentState::Player &player = to.entries.at(i);
             const DocumentState::Player *earlier = before.value(player.serial);
             if (!earlier)
@@ -144,44 +177,34 @@ DocumentDelta DocumentDelta::Between(const DocumentState &from, const DocumentSt
 
     delta.rowsChanged = from.rows != to.rows;
     if (delta.rowsChanged) {
-        const qsizetype shorter = std::min(from.rows.size(), to.rows.size());
-        qsizetype top = 0;
-        while (top < shorter && from.rows.at(top) == to.rows.at(top))
-            ++top;
-        qsizetype bottom = 0;
-        while (top + bottom < shorter
-               && from.rows.at(from.rows.size() - 1 - bottom) == to.rows.at(to.rows.size() - 1 - bottom))
-            ++bottom;
-        delta.keptTop = int(top);
-        delta.keptBottom = int(bottom);
-        delta.middleRows = to.rows.mid(top, to.rows.size() - top - bottom);
+        const Ends ends = CommonEnds(from.rows, to.rows, std::equal_to<int>());
+        delta.keptTop = int(ends.top);
+        delta.keptBottom = int(ends.bottom);
+        delta.middleRows = to.rows.mid(ends.top, to.rows.size() - ends.top - ends.bottom);
     }
 
-    // The same trees list their matches in the same order: then only the
-    // winners and scores can differ, and no index is needed.
-    const bool sameShapes = from.matches.size() == to.matches.size()
-        && std::equal(from.matches.cbegin(), from.matches.cend(), to.matches.cbegin(),
-                      [](const DocumentState::Match &a, const DocumentState::Match &b) { return a.shape == b.shape; });
-    if (sameShapes) {
-        for (qsizetype i = 0; i < to.matches.size(); ++i) {
-            const DocumentState::Match &match = to.matches.at(i);
-            if (from.matches.at(i).winner != match.winner)
-                delta.winners.append({match.key, match.winner});
-            if (from.matches.at(i).score != match.score)
-                delta.scores.append({match.key, match.score});
-        }
-        return delta;
-    }
-    const auto beforeMatches = IndexBy(from.matches, &DocumentState::Match::shape);
-    const auto afterMatches = IndexBy(to.matches, &DocumentState::Match::shape);
-    for (auto it = from.matches.crbegin(); it != from.matches.crend(); ++it) {
-        if (!afterMatches.contains(it->shape))
-            delta.removedMatches.append(it->key);
+    // A match of the same shape at the same place from either end is the same
+    // match, and only its winner and score can differ; the matches between
+    // are looked up by shape.
+    const Ends ends = CommonEnds(from.matches, to.matches, [](const auto &a, const auto &b) {
+        return a.shape == b.shape;
+    });
+    const auto beforeMatches = IndexMiddle(from.matches, ends, &DocumentState::Match::shape);
+    const auto afterMatches = IndexMiddle(to.matches, ends, &DocumentState::Match::shape);
+    for (qsizetype i = from.matches.size() - 1 - ends.bottom; i >= ends.top; --i) {
+        if (!afterMatches.contains(from.matches.at(i).shape))
+            delta.removedMatches.append(from.matches.at(i).key);
     }
     delta.removesAllMatches = !from.matches.isEmpty() && delta.removedMatches.size() == from.matches.size();
-    for (const DocumentState::Match &match : to.matches) {
-        const DocumentState::Match *earlier = beforeMatches.value(match.shape);
-        if (!earlier)
+    const qsizetype shift = from.matches.size() - to.matches.size();
+    for (qsizetype i = 0; i < to.matches.size(); ++i) {
+        const DocumentState::Match &match = to.matches.at(i);
+        const DocumentState::Match *earlier = nullptr;
+        if (i < ends.top)
+            earlier = &from.matches.at(i);
+        else if (!ends.InMiddle(to.matches, i))
+            earlier = &from.matches.at(i + shift);
+        else if (!(earlier = beforeMatches.value(match.shape)))
             delta.addedMatches.append({match.entry1, match.entry2});
         if (earlier ? earlier->winner != match.winner : match.winner != -1)
             delta.winners.append({match.key, match.winner});

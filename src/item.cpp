@@ -145,11 +145,39 @@ QString EntryText(PlayerNode *entry)
 
 } // namespace
 
+// ------------------------------------------------------------------ Item
+
+// The scene's index files only the groups: it never has to take out and put
+// back each name, picture and line when rows move, which is most of the work
+// of a Delete in a big bracket. The group must then cover its children
+// wherever they go, so it keeps their extent itself, where a plain group
+// keeps only what it had when a child last joined or left.
+Item::Item()
+{
+    setFlag(ItemContainsChildrenInShape);
+}
+
+QRectF Item::boundingRect() const
+{
+    return extent;
+}
+
+void Item::Refit()
+{
+    const QRectF now = childrenBoundingRect();
+    if (now == extent)
+        return;
+    // The index finds the group by the extent it was filed under.
+    prepareGeometryChange();
+    extent = now;
+}
+
 // ---------------------------------------------------------------- Player
 
 Player::Player(PlayerNode *node) : node(node), shownInfo(node->info)
 {
     BuildContent();
+    Refit();
 }
 
 bool Player::IsMatch() const
@@ -194,11 +222,17 @@ void Player::UpdateContent()
     DropChild(this, nameText);
     DropChild(this, memoText);
     BuildContent();
+    Refit();
 }
 
 void Player::UpdatePosition()
 {
-    ArrangeContent();
+    // Only the slot of an undecided match moves within its column, which it
+    // is centred in.
+    if (arrangedAsSlot != !shownInfo || (!shownInfo && arrangedWidth != Layout::W)) {
+        ArrangeContent();
+        Refit();
+    }
     MoveTo(this, node->Position());
 }
 
@@ -273,6 +307,8 @@ void Player::BuildContent()
 
 void Player::ArrangeContent()
 {
+    arrangedAsSlot = !shownInfo;
+    arrangedWidth = Layout::W;
     const double logoW = logo ? logo->boundingRect().width() : 0;
     const double logoH = logo ? logo->boundingRect().height() : 0;
     const double nameW = nameText ? nameText->boundingRect().width() : 0;
@@ -382,6 +418,7 @@ void Player::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 Match::Match(MatchNode *node) : node(node), shownWinner(-1), shownLevel(node->result.level)
 {
     BuildLines();
+    Refit();
 }
 
 bool Match::IsMatch() const
@@ -419,12 +456,14 @@ void Match::UpdateContent()
         BuildLines();
         ApplyPens(state);
         ShowScore(true);
+        Refit();
         return;
     }
     shownLevel = node->result.level;
     if (state != shownWinner)
         ApplyPens(state);
     ShowScore(false);
+    Refit();
 }
 
 void Match::UpdatePosition()

@@ -43,11 +43,23 @@ void UpdateExtents(double w, double h);
 class Item : public QGraphicsItemGroup
 {
 public:
+    Item();
+
+    // The children's extent as of the last Refit(); the scene's index files
+    // the group by it, and by it alone.
+    QRectF boundingRect() const override;
     virtual bool IsMatch() const = 0;
     virtual void UpdateContent() = 0;
     virtual void UpdatePosition() = 0;
     virtual Node *GetNode() const = 0;
     virtual QRectF ExtentRect(bool showRoundNumber) const = 0;
+
+protected:
+    // Takes the children's extent again after they changed.
+    void Refit();
+
+private:
+    QRectF extent;
 };
 
 // Draws one position: its logo (or the placeholder), name and memo.
@@ -101,6 +113,10 @@ private:
     void ArrangeContent();
 
     Content built;
+    // What the children were last placed for: the slot of an undecided
+    // match, centred in a column of that width, or a player.
+    bool arrangedAsSlot = false;
+    double arrangedWidth = -1;
 };
 
 // Draws the connector lines of one match.

@@ -357,6 +357,40 @@ private slots:
         QCOMPARE(window.scene->items().size(), itemsInScene);
     }
 
+    // The scene finds every part of the drawing where it is drawn, as rows
+    // move, pens thicken and the undecided results' pictures are centred
+    // again in wider columns: each item covers its parts wherever they go.
+    void sceneFindsEveryPart()
+    {
+        MainWindow window;
+        Controller &c = *window.controller;
+        for (int i = 0; i < 16; ++i)
+            AddPlayer(c, QStringLiteral("P%1").arg(i), QStringLiteral("Club %1").arg(i));
+        c.ArrangeBrackets(false);
+        theOptions->winnerLineThickness = 9;
+
+        auto check = [&](const char *step) {
+            for (Item *item : std::as_const(c.items)) {
+                QVERIFY2(item->boundingRect() == item->childrenBoundingRect(), step);
+                for (QGraphicsItem *part : item->childItems()) {
+                    const QRectF spot(part->sceneBoundingRect().center(), QSizeF(0.01, 0.01));
+                    QVERIFY2(window.scene->items(spot, Qt::IntersectsItemBoundingRect).contains(part), step);
+                }
+            }
+        };
+        check("arranged");
+        c.SetWinner(c.matches.first(), 1);
+        check("winner set");
+        AddPlayer(c, QStringLiteral("A name far longer than any before it"));
+        check("columns widened");
+        c.DeleteNode(c.playerNodes.at(1));
+        check("player near the top deleted");
+        window.undoStack->undo();
+        check("delete undone");
+        window.undoStack->redo();
+        check("delete redone");
+    }
+
     // A name's '&' is shown, not taken for the mark of an access key.
     void menuShowsAmpersandsOfNames()
     {
