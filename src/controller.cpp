@@ -473,7 +473,9 @@ void Controller::SortMatches()
 {
     if (Deferred(Step::Sort))
         return;
-    std::sort(matches.begin(), matches.end(), MatchLessThan);
+    // Taking matches away, or rows moving all alike, leaves the order as it was.
+    if (!std::is_sorted(matches.cbegin(), matches.cend(), MatchLessThan))
+        std::sort(matches.begin(), matches.end(), MatchLessThan);
     matchesInOrder = true;
     numberOf.clear();
     numberOf.reserve(matches.size());

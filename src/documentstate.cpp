@@ -57,16 +57,61 @@ Ends CommonEnds(const QList<T> &a, const QList<T> &b, Same same)
     return ends;
 }
 
-// The elements between the list's common ends by their key (`serial` or
-// `shape`).
-template <typename T, typename Key>
-QHash<int, const T *> IndexMiddle(const QList<T> &list, const Ends &ends, Key key)
+// The elements between two lists' common ends, paired by their key (`serial`
+// or `shape`, never shared by two elements of one list): for each element of
+// `to`, the one of `from` it was, or none for a new one; for each element of
+// `from`, whether `to` still has it.
+template <typename T>
+struct Pairs
 {
-    QHash<int, const T *> index;
-    index.reserve(list.size() - ends.top - ends.bottom);
-    for (qsizetype i = ends.top; i < list.size() - ends.bottom; ++i)
-        index.insert(list.at(i).*key, &list.at(i));
-    return index;
+    QList<const T *> earlier;  // by place in the middle of `to`
+    QList<bool> kept;          // by place in the middle of `from`
+};
+
+template <typename T, typename Key>
+Pairs<T> PairMiddles(const QList<T> &from, const QList<T> &to, const Ends &ends, Key key)
+{
+    const qsizetype fromCount = from.size() - ends.top - ends.bottom;
+    const qsizetype toCount = to.size() - ends.top - ends.bottom;
+    const T *fromMiddle = from.constData() + ends.top;
+    const T *toMiddle = to.constData() + ends.top;
+    Pairs<T> pairs;
+    pairs.earlier.fill(nullptr, toCount);
+    pairs.kept.fill(false, fromCount);
+
+    // Most edits only add elements or only take some away, and the longer
+    // list then holds the shorter one in its own order: walking both at once
+    // pairs them without an index.
+    const bool shrinks = fromCount >= toCount;
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < fromCount && j < toCount) {
+        if (fromMiddle[i].*key == toMiddle[j].*key) {
+            pairs.earlier[j++] = &fromMiddle[i];
+            pairs.kept[i++] = true;
+        } else if (shrinks) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    if (shrinks ? j == toCount : i == fromCount)
+        return pairs;
+
+    pairs.earlier.fill(nullptr);
+    pairs.kept.fill(false);
+    QHash<int, qsizetype> placeInFrom;
+    placeInFrom.reserve(fromCount);
+    for (i = 0; i < fromCount; ++i)
+        placeInFrom.insert(fromMiddle[i].*key, i);
+    for (j = 0; j < toCount; ++j) {
+        const auto found = placeInFrom.constFind(toMiddle[j].*key);
+        if (found != placeInFrom.constEnd()) {
+            pairs.earlier[j] = &fromMiddle[*found];
+            pairs.kept[*found] = true;
+        }
+    }
+    return pairs;
 }
 
 int WinnerOf(const MatchNode *match)
@@ -159,17 +204,17 @@ DocumentDelta DocumentDelta::Between(const DocumentState &from, const DocumentSt
         const Ends ends = CommonEnds(from.entries, to.entries, [](const auto &a, const auto &b) {
             return a.serial == b.serial && SamePlayer(a, b);
         });
-        const auto before = IndexMiddle(from.entries, ends, &DocumentState::Player::serial);
-        const auto after = IndexMiddle(to.entries, ends, &DocumentState::Player::serial);
-        for (qsizetype i = ends.top; i < from.entries.size() - ends.bottom; ++i) {
-            if (!after.contains(from.entries.at(i).serial))
-                delta.removedPlayers.append(from.entries.at(i).serial);
+        const Pairs<DocumentState::Player> pairs =
+            PairMiddles(from.entries, to.entries, ends, &DocumentState::Player::serial);
+        for (qsizetype i = 0; i < pairs.kept.size(); ++i) {
+            if (!pairs.kept.at(i))
+                delta.removedPlayers.append(from.entries.at(ends.top + i).serial);
         }
-        for (qsizetype i = ends.top; i < to.entries.size() - ends.bottom; ++i) {
-            const DocumentState::Player &player = to.entries.at(i);
-            const DocumentState::Player *earlier = before.value(player.serial);
+        for (qsizetype j = 0; j < pairs.earlier.size(); ++j) {
+            const DocumentState::Player &player = to.entries.at(ends.top + j);
+            const DocumentState::Player *earlier = pairs.earlier.at(j);
             if (!earlier)
-                delta.addedPlayers.append({int(i), player});
+                delta.addedPlayers.append({int(ends.top + j), player});
             else if (!SamePlayer(*earlier, player))
                 delta.editedPlayers.append(player);
         }
@@ -185,26 +230,26 @@ DocumentDelta DocumentDelta::Between(const DocumentState &from, const DocumentSt
 
     // A match of the same shape at the same place from either end is the same
     // match, and only its winner and score can differ; the matches between
-    // are looked up by shape.
+    // are paired by shape.
     const Ends ends = CommonEnds(from.matches, to.matches, [](const auto &a, const auto &b) {
         return a.shape == b.shape;
     });
-    const auto beforeMatches = IndexMiddle(from.matches, ends, &DocumentState::Match::shape);
-    const auto afterMatches = IndexMiddle(to.matches, ends, &DocumentState::Match::shape);
-    for (qsizetype i = from.matches.size() - 1 - ends.bottom; i >= ends.top; --i) {
-        if (!afterMatches.contains(from.matches.at(i).shape))
-            delta.removedMatches.append(from.matches.at(i).key);
+    const Pairs<DocumentState::Match> pairs =
+        PairMiddles(from.matches, to.matches, ends, &DocumentState::Match::shape);
+    for (qsizetype i = pairs.kept.size() - 1; i >= 0; --i) {
+        if (!pairs.kept.at(i))
+            delta.removedMatches.append(from.matches.at(ends.top + i).key);
     }
     delta.removesAllMatches = !from.matches.isEmpty() && delta.removedMatches.size() == from.matches.size();
     const qsizetype shift = from.matches.size() - to.matches.size();
-    for (qsizetype i = 0; i < to.matches.size(); ++i) {
-        const DocumentState::Match &match = to.matches.at(i);
+    for (qsizetype j = 0; j < to.matches.size(); ++j) {
+        const DocumentState::Match &match = to.matches.at(j);
         const DocumentState::Match *earlier = nullptr;
-        if (i < ends.top)
-            earlier = &from.matches.at(i);
-        else if (!ends.InMiddle(to.matches, i))
-            earlier = &from.matches.at(i + shift);
-        else if (!(earlier = beforeMatches.value(match.shape)))
+        if (j < ends.top)
+            earlier = &from.matches.at(j);
+        else if (!ends.InMiddle(to.matches, j))
+            earlier = &from.matches.at(j + shift);
+        else if (!(earlier = pairs.earlier.at(j - ends.top)))
             delta.addedMatches.append({match.entry1, match.entry2});
         if (earlier ? earlier->winner != match.winner : match.winner != -1)
             delta.winners.append({match.key, match.winner});

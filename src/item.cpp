@@ -460,10 +460,12 @@ void Match::UpdateContent()
         return;
     }
     shownLevel = node->result.level;
-    if (state != shownWinner)
+    // Most matches are left as they are, and keep their extent.
+    const bool penChange = state != shownWinner;
+    if (penChange)
         ApplyPens(state);
-    ShowScore(false);
-    Refit();
+    if (ShowScore(false) || penChange)
+        Refit();
 }
 
 void Match::UpdatePosition()
@@ -518,23 +520,23 @@ bool Match::ScoreLook::operator==(const ScoreLook &other) const
     return score == other.score && font == other.font && color == other.color;
 }
 
-void Match::ShowScore(bool relaid)
+bool Match::ShowScore(bool relaid)
 {
     // Most matches have no score, and nothing to take away either.
     if (!node->score && !score1Text)
-        return;
+        return false;
     ScoreLook look;
     look.score = node->score;
     if (theOptions->memoFontSize > 0)
         look.font.setPointSize(theOptions->memoFontSize);
     look.color = theOptions->memoFontColor;
     if (!relaid && look == shownScore)
-        return;
+        return false;
     shownScore = look;
     DropChild(this, score1Text);
     DropChild(this, score2Text);
     if (!look.score)
-        return;
+        return true;
 
     // Just above the line and short of the joint, clear of the wider pen.
     const double clearance = qMax(built.normalPen.widthF(), built.winnerPen.widthF()) / 2;
@@ -550,6 +552,7 @@ void Match::ShowScore(bool relaid)
     };
     score1Text = add(look.score->first, built.lines[0]);
     score2Text = add(look.score->second, built.lines[2]);
+    return true;
 }
 
 void Match::ApplyPens(int state)

@@ -169,8 +169,8 @@ private:
     void BuildLines();
     void ApplyPens(int state);
     // Brings the score labels in line with the match; `relaid`: the lines
-    // they stand on were built again.
-    void ShowScore(bool relaid);
+    // they stand on were built again. True when the labels changed.
+    bool ShowScore(bool relaid);
 
     Geometry built;
     ScoreLook shownScore;
