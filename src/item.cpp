@@ -177,7 +177,6 @@ void Item::Refit()
 Player::Player(PlayerNode *node) : node(node), shownInfo(node->info)
 {
     BuildContent();
-    Refit();
 }
 
 bool Player::IsMatch() const
@@ -222,7 +221,6 @@ void Player::UpdateContent()
     DropChild(this, nameText);
     DropChild(this, memoText);
     BuildContent();
-    Refit();
 }
 
 void Player::UpdatePosition()
@@ -301,6 +299,7 @@ void Player::BuildContent()
         addToGroup(nameText);
     if (memoText)
         addToGroup(memoText);
+    Refit();
     setPos(node->Position());
     setFlag(ItemIsSelectable);
 }
