@@ -417,12 +417,15 @@ void Controller::Refresh()
 {
     if (Deferred(Step::Refresh))
         return;
+    // The drawing's extent is known before anything moves. A new extent
+    // makes the scene file every item afresh anyway; set first, it also
+    // spares each moving item being taken out of the old filing one by one.
+    Relayout();
     const PositionMemo memo;
     for (Item *item : std::as_const(items)) {
         item->UpdatePosition();
         item->UpdateContent();
     }
-    Relayout();
     if (scene)
         scene->update();
     // Painted by the event loop, after the view has scrolled to the change:
@@ -628,15 +631,15 @@ void Controller::ScrollTo(QGraphicsItem *item)
 // indexes, for a square scene of small items. A bracket is a tall strip of
 // wide columns: at that depth every name would lie in a dozen cells of the
 // index, and a Delete near the top, which moves every row below it, would
-// file each of them again in all of them. A sixteenth of those cells (each
-// group of items is filed whole) moves rows about twice as fast and still
-// leaves a repaint only a few hundred items to look at. The depth follows
-// the bracket as it grows, and as it shrinks a good deal.
+// file each of them again in all of them. About one cell for every hundred
+// items (each group of items is filed whole) files moved rows three times as
+// fast and still leaves a repaint only a few hundred items to look at. The
+// depth follows the bracket as it grows, and as it shrinks a good deal.
 void Controller::FitSceneIndex()
 {
     if (!scene)
         return;
-    const int wanted = std::max(5, int(std::ceil(std::log2(double(std::max<qsizetype>(items.size(), 1))))) - 4);
+    const int wanted = std::max(5, int(std::ceil(std::log2(double(std::max<qsizetype>(items.size(), 1))))) - 7);
     const int depth = scene->bspTreeDepth();
     if (wanted > depth || wanted < depth - 1)
         scene->setBspTreeDepth(wanted);
