@@ -48,25 +48,29 @@ void BracketCursor::Read(const QList<PlayerNode *> &leaves)
     for (PlayerNode *position : std::as_const(reached))
         order[start[position->level]++] = position;
     byKey.clear();
-    byKeyMade = false;
+}
+
+qsizetype BracketCursor::FirstAtOrAfter(const std::pair<int, int> &place) const
+{
+    const auto at = std::lower_bound(order.cbegin(), order.cend(), place,
+                                     [](const PlayerNode *position, const std::pair<int, int> &wanted) {
+                                         return PlaceOf(position) < wanted;
+                                     });
+    return at - order.cbegin();
 }
 
 qsizetype BracketCursor::IndexOf(const PlayerNode *position) const
 {
-    const auto at = std::lower_bound(order.cbegin(), order.cend(), PlaceOf(position),
-                                     [](const PlayerNode *other, const std::pair<int, int> &place) {
-                                         return PlaceOf(other) < place;
-                                     });
-    return at != order.cend() && *at == position ? at - order.cbegin() : -1;
+    const qsizetype at = FirstAtOrAfter(PlaceOf(position));
+    return at < order.size() && order.at(at) == position ? at : -1;
 }
 
 qsizetype BracketCursor::IndexOf(PositionKey key) const
 {
-    if (!byKeyMade) {
+    if (byKey.isEmpty()) {
         byKey.reserve(order.size());
         for (qsizetype i = 0; i < order.size(); ++i)
             byKey.insert(KeyOf(order.at(i)), i);
-        byKeyMade = true;
     }
     return byKey.value(key, -1);
 }
@@ -100,14 +104,11 @@ qsizetype BracketCursor::Nearest(int level, int row) const
     if (order.isEmpty())
         return -1;
     for (int column = std::min(level, order.last()->level); column >= 0; --column) {
-        const auto at = std::lower_bound(order.cbegin(), order.cend(), std::make_pair(column, row),
-                                         [](const PlayerNode *position, const std::pair<int, int> &place) {
-                                             return PlaceOf(position) < place;
-                                         });
-        if (at != order.cend() && (*at)->level == column)
-            return at - order.cbegin();
-        if (at != order.cbegin() && (*(at - 1))->level == column)
-            return at - order.cbegin() - 1;
+        const qsizetype at = FirstAtOrAfter({column, row});
+        if (at < order.size() && order.at(at)->level == column)
+            return at;
+        if (at > 0 && order.at(at - 1)->level == column)
+            return at - 1;
     }
     return 0;
 }

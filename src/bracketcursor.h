@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QList>
 
+#include <utility>
+
 #include "documentstate.h"
 
 class PlayerNode;
@@ -46,10 +48,13 @@ public:
     static PlayerNode *Left(PlayerNode *position, const PlayerNode *cameFrom);
 
 private:
+    // The index of the first position at or after the place (column, then
+    // first row) in reading order; Count() when there is none.
+    qsizetype FirstAtOrAfter(const std::pair<int, int> &place) const;
+
     QList<PlayerNode *> order;
     // Made on the first search by key after a read: most reads never need it.
     mutable QHash<PositionKey, qsizetype> byKey;
-    mutable bool byKeyMade = false;
 };
 
 #endif // BRACKETCURSOR_H

@@ -218,11 +218,10 @@ void MyGraphicsView::ReadCursor()
 {
     const Controller &document = *Document();
     const auto now = std::make_tuple(document.playersVersion, document.rowsVersion, MatchNode::Structure());
-    if (cursorValid && cursorRead == now)
+    if (cursorRead == now)
         return;
     cursor.Read(document.playerNodes);
     cursorRead = now;
-    cursorValid = true;
 }
 
 void MyGraphicsView::Remember(Spot &spot, PlayerNode *node)

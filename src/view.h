@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QTimer>
 
+#include <optional>
 #include <tuple>
 
 #include "bracketcursor.h"
@@ -123,9 +124,8 @@ private:
 
     BracketCursor cursor;
     // The document's playersVersion, rowsVersion and match structure when
-    // the cursor read it.
-    std::tuple<quint64, quint64, quint64> cursorRead{};
-    bool cursorValid = false;
+    // the cursor read it; none before the first read.
+    std::optional<std::tuple<quint64, quint64, quint64>> cursorRead;
     Spot focus;
     Spot mark;
     // The entry that Right last left, for Left to come back to.
