@@ -3,6 +3,7 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 
 #include "bracketfixture.h"
@@ -346,9 +347,13 @@ private slots:
         QTest::keyClicks(edit, QStringLiteral("p29"));
         QCOMPARE(c.scene->selectedItems(), QList<QGraphicsItem *>({PlayerItem(c, c.playerNodes.last())}));
 
+        // The old bar goes with its view; comparing addresses would not
+        // tell, as a new bar may take the old one's.
+        const QPointer<FindBar> oldBar = bar;
         window->fileOpenUtility->modified = false;
         QVERIFY(window->fileOpenUtility->NewFile());
-        QVERIFY(window->findBar != bar);
+        QVERIFY(!oldBar);
+        QCOMPARE(window->findBar->parentWidget(), window->view);
         QVERIFY(!window->findBar->isVisible());
     }
 
