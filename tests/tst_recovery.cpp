@@ -152,7 +152,8 @@ private slots:
         QVERIFY(TestSupport::ReadAll(Recovery("recovery.lmr")).contains("Dee"));
     }
 
-    // Should the user open the copy itself, it is never written over.
+    // Should the user open the copy itself, it is never written over: the
+    // changes to it are copied into a set of their own.
     void copyOpenedAsTheDocumentIsLeftAlone()
     {
         const QByteArray left = "<?xml version=\"1.0\"?>\n<match><players><player name=\"Ann\"/></players></match>\n";
@@ -160,7 +161,8 @@ private slots:
         OpenWindow();
         QVERIFY(window->fileOpenUtility->OpenFile(Recovery("recovery.lmr")));
         BracketFixture::AddPlayer(*window->controller, "Dee");
-        QVERIFY(!window->autoSave->Write());
+        QVERIFY(window->autoSave->Write());
+        QCOMPARE(window->autoSave->CopyFile(), Recovery("recovery-2.lmr"));
         QCOMPARE(TestSupport::ReadAll(Recovery("recovery.lmr")), left);
     }
 
@@ -239,7 +241,7 @@ private slots:
         QVERIFY(window->autoSave->Write());
         {
             AutoSave other(*window->controller, recoveryFolder);
-            QVERIFY(!other.LeftBehind());
+            QVERIFY(other.LeftBehind().isEmpty());
             other.SetDocument(QString(), true);
             QVERIFY(other.Write());
             QCOMPARE(QFileInfo(other.CopyFile()).fileName(), QStringLiteral("recovery-2.lmr"));
@@ -303,6 +305,122 @@ private slots:
         QCOMPARE(TestSupport::ReadAll(document), Written(*window->controller, folder->path()));
         QVERIFY(TestSupport::ReadAll(document).contains("Dee"));
         QCOMPARE(Copies(), QStringList());
+    }
+
+    // Whatever replaces a recovered document starts a history that tracks
+    // changes again: the next edit marks it, asks before it goes and is
+    // copied aside.
+    void documentAfterARecoveryTracksItsChanges_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("new") << "new";
+        QTest::newRow("open") << "open";
+    }
+
+    void documentAfterARecoveryTracksItsChanges()
+    {
+        QFETCH(QString, step);
+        LeaveCopy("<?xml version=\"1.0\"?>\n<match><players><player name=\"Ann\"/></players></match>\n", document);
+        OpenWindow();
+        window->autoSave->SetInterval(0);
+        Prompt::PushAnswer(int(QMessageBox::Yes));
+        window->OfferRecovery();
+        QVERIFY(window->fileOpenUtility->modified);
+
+        Prompt::PushAnswer(int(QMessageBox::No));
+        if (step == "new")
+            QVERIFY(window->fileOpenUtility->NewFile());
+        else
+            QVERIFY(window->fileOpenUtility->OpenFile(document));
+        const QString name = step == "new" ? QStringLiteral("Untitled") : document;
+        QCOMPARE(window->windowTitle(), MainTitle + name);
+        QCOMPARE(Copies(), QStringList());
+
+        BracketFixture::AddPlayer(*window->controller, "Dee");
+        QVERIFY(window->fileOpenUtility->modified);
+        QCOMPARE(window->windowTitle(), MainTitle + name + " *");
+        QVERIFY(window->autoSave->Write());
+        QVERIFY(TestSupport::ReadAll(Recovery("recovery.lmr")).contains("Dee"));
+        Prompt::Log().clear();
+        Prompt::PushAnswer(int(QMessageBox::Cancel));
+        QVERIFY(!window->close());
+        QCOMPARE(Prompt::Log(),
+                 QStringList("question: File " + name + " been modified. \nDo you want to save it?"));
+    }
+
+    // Every run that did not end cleanly left a copy of its own: each is
+    // offered at the next start, in turn, and one recovered after another
+    // replaces it as an opened document does, after the question whether to
+    // save it. The copy of a program still running is not offered; what
+    // kills left half written goes, but not what a running program writes.
+    void everyCopyLeftBehindIsOffered_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("players");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("offeredNext");
+        const int yes = QMessageBox::Yes;
+        const int no = QMessageBox::No;
+        const QStringList first{"recovery-2.lmr", "recovery-2.origin"};
+        const QStringList second{"recovery-3.lmr", "recovery-3.origin"};
+        QTest::newRow("both declined") << QList<int>{no, no} << QStringList() << QStringList() << QStringList();
+        QTest::newRow("first recovered, second declined")
+            << QList<int>{yes, no} << QStringList{"Ann"} << first << QStringList();
+        QTest::newRow("first declined, second recovered")
+            << QList<int>{no, yes} << QStringList{"Bob"} << second << QStringList();
+        QTest::newRow("second replaces the first")
+            << QList<int>{yes, yes, no} << QStringList{"Bob"} << second << QStringList();
+        QTest::newRow("first kept, second waits for the next start")
+            << QList<int>{yes, yes, int(QMessageBox::Cancel)} << QStringList{"Ann"} << first + second
+            << QStringList{"recovery-3.lmr"};
+    }
+
+    void everyCopyLeftBehindIsOffered()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, players);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, offeredNext);
+        OpenWindow();
+        window->autoSave->SetInterval(0);
+        AutoSave running(*window->controller, recoveryFolder);
+        running.SetDocument(QString(), true);
+        QVERIFY(running.Write());
+        QCOMPARE(running.CopyFile(), Recovery("recovery.lmr"));
+        const QStringList runningFiles{"recovery.lmr", "recovery.lmr.Wr1t3s", "recovery.origin"};
+        QVERIFY(TestSupport::WriteAll(Recovery("recovery.lmr.Wr1t3s"), "<?xml"));
+
+        LeaveCopy("<?xml version=\"1.0\"?>\n<match><players><player name=\"Ann\"/></players></match>\n", document,
+                  "recovery-2");
+        LeaveCopy("<?xml version=\"1.0\"?>\n<match><players><player name=\"Bob\"/></players></match>\n", QString(),
+                  "recovery-3");
+        QVERIFY(TestSupport::WriteAll(Recovery("recovery-2.lmr.Xa1b2C"), "<?xml"));
+        QVERIFY(TestSupport::WriteAll(Recovery("recovery-3.origin.Qq9Zz0"), "/half"));
+        QVERIFY(TestSupport::WriteAll(Recovery("recovery-5.origin"), document.toUtf8()));
+
+        for (int answer : std::as_const(answers))
+            Prompt::PushAnswer(answer);
+        window->OfferRecovery();
+        QStringList asked{RecoveryQuestion(document), RecoveryQuestion("Untitled")};
+        if (answers.size() == 3)
+            asked.append("question: File " + document + " been modified. \nDo you want to save it?");
+        QCOMPARE(Prompt::Log(), asked);
+        QCOMPARE(Prompt::PendingAnswers(), 0);
+
+        QStringList names;
+        for (const PlayerInfo *record : std::as_const(window->controller->players))
+            names.append(record->name);
+        QCOMPARE(names, players);
+        QCOMPARE(window->fileOpenUtility->modified, !players.isEmpty());
+        QStringList files = left + runningFiles;
+        files.sort();
+        QCOMPARE(Files(), files);
+
+        AutoSave next(*window->controller, recoveryFolder);
+        QStringList offered;
+        for (const AutoSave::Copy &copy : next.LeftBehind())
+            offered.append(QFileInfo(copy.file).fileName());
+        QCOMPARE(offered, offeredNext);
     }
 
     void nothingLeftNothingAsked()
@@ -398,12 +516,21 @@ private:
         return QDir(recoveryFolder).entryList({"*.lmr", "*.origin"}, QDir::Files, QDir::Name);
     }
 
-    // A copy as a program killed while it ran leaves it.
-    void LeaveCopy(const QByteArray &copy, const QString &origin)
+    // A copy as a program killed while it ran leaves it, in the set of
+    // files named `set`.
+    void LeaveCopy(const QByteArray &copy, const QString &origin, const QString &set = "recovery")
     {
         QVERIFY(QDir().mkpath(recoveryFolder));
-        QVERIFY(TestSupport::WriteAll(Recovery("recovery.origin"), origin.toUtf8()));
-        QVERIFY(TestSupport::WriteAll(Recovery("recovery.lmr"), copy));
+        QVERIFY(TestSupport::WriteAll(Recovery(set + ".origin"), origin.toUtf8()));
+        QVERIFY(TestSupport::WriteAll(Recovery(set + ".lmr"), copy));
+    }
+
+    // Every file in the recovery folder but the locks.
+    QStringList Files() const
+    {
+        QStringList files = QDir(recoveryFolder).entryList(QDir::Files, QDir::Name);
+        files.removeIf([](const QString &name) { return name.endsWith(".lock"); });
+        return files;
     }
 
     void Start(const QStringList &arguments)
