@@ -61,9 +61,11 @@ private slots:
     void cleanup()
     {
         window.reset();
-        if (QTest::currentTestFailed() && lumora.IsRunning())
-            qInfo("%s", qPrintable(lumora.Report()));
-        lumora.Stop();
+        for (ChildProcess *program : {&lumora, &otherLumora}) {
+            if (QTest::currentTestFailed() && program->IsRunning())
+                qInfo("%s", qPrintable(program->Report()));
+            program->Stop();
+        }
     }
 
     void cleanupTestCase() { x11.server.Stop(); }
@@ -501,6 +503,85 @@ private slots:
         QCOMPARE(QDir(folder->filePath("data/lumora")).entryList(QDir::Files), QStringList());
     }
 
+    // Two programs, each with unsaved changes, both killed: the next start
+    // offers both copies, one after the other. The second recovered replaces
+    // the first after the question whether to save it, and is saved into
+    // its own document.
+    void everyKilledProgramsCopyIsOffered()
+    {
+        QString failure;
+        if (x11.display.isEmpty())
+            QVERIFY2(x11.Start(&failure), qPrintable("Xvfb did not start: " + failure));
+        QVERIFY(QDir().mkpath(folder->filePath("config/Vantrel")));
+        QVERIFY(TestSupport::WriteAll(folder->filePath("config/Vantrel/Lumora.conf"),
+                                      "[General]\nautosave_seconds=1\n"));
+        const QString copies = folder->filePath("data/lumora");
+        const QString second = folder->filePath("second.lmr");
+
+        // A second document, and what Auto Arrange makes of each.
+        QByteArray arranged;
+        QByteArray secondArranged;
+        {
+            OpenWindow();
+            QVERIFY(window->fileOpenUtility->OpenFile(document));
+            window->controller->ArrangeBrackets(false);
+            arranged = Written(*window->controller, folder->path());
+            window->controller->ClearBrackets();
+            BracketFixture::AddPlayer(*window->controller, "Zed");
+            QVERIFY(window->controller->SaveDocument(second));
+            window->controller->ArrangeBrackets(false);
+            secondArranged = Written(*window->controller, folder->path());
+            window.reset();
+        }
+        const QByteArray secondOriginal = TestSupport::ReadAll(second);
+
+        // Each program arranges its document; one copy each. The main
+        // windows are told apart by their titles.
+        const auto mainWindowTitled = [this](const QString &title) {
+            return x11.Windows("^Match Lumora - ").key(title);
+        };
+        const QList<std::pair<ChildProcess *, QString>> runs{{&lumora, document}, {&otherLumora, second}};
+        for (const auto &[program, path] : runs) {
+            Start(*program, {"-open", path});
+            const QList<ChildProcess *> running{&x11.server, program};
+            QString mainWindow;
+            TRY_WHILE_RUNNING(running, !(mainWindow = mainWindowTitled(MainTitle + path)).isEmpty());
+            QVERIFY2(x11.TypeUntil(mainWindow, "ctrl+shift+n", running, "the arranged document",
+                                   [&] { return x11.WindowName(mainWindow) == MainTitle + path + " *"; }, &failure),
+                     qPrintable(failure));
+        }
+        AWAIT(TestSupport::ReadAll(copies + "/recovery.lmr") == arranged
+              && TestSupport::ReadAll(copies + "/recovery-2.lmr") == secondArranged);
+        lumora.Kill();
+        otherLumora.Kill();
+
+        Start(lumora, {});
+        AWAIT(x11.Boxes().size() == 1);
+        TYPE(x11.Boxes().first(), "alt+y");
+        QString mainWindow;
+        AWAIT(!(mainWindow = x11.MainWindowTitled(MainTitle + document + " *")).isEmpty());
+        // The second copy's question, then whether to save the first.
+        QString box;
+        AWAIT(x11.Boxes().size() == 1);
+        TYPE(box = x11.Boxes().first(), "alt+y");
+        AWAIT(x11.Boxes().size() == 1 && x11.Boxes().first() != box);
+        TYPE(x11.Boxes().first(), "alt+n");
+        AWAIT(x11.Boxes().isEmpty());
+        AWAIT(!(mainWindow = x11.MainWindowTitled(MainTitle + second + " *")).isEmpty());
+        QVERIFY(!QFileInfo::exists(copies + "/recovery.lmr"));
+
+        QVERIFY2(x11.TypeUntil(mainWindow, "ctrl+s", watched, "the saved document",
+                               [&] { return x11.WindowName(mainWindow) == MainTitle + second; }, &failure),
+                 qPrintable(failure));
+        QCOMPARE(TestSupport::ReadAll(second), secondArranged);
+        QVERIFY(secondArranged != secondOriginal);
+        QCOMPARE(TestSupport::ReadAll(document), original);
+        TYPE(mainWindow, "ctrl+x");
+        QVERIFY2(lumora.WaitForExit(SystemWaitMilliseconds), qPrintable(lumora.Report()));
+        QVERIFY2(lumora.ExitedCleanly(), qPrintable(lumora.Report()));
+        QCOMPARE(QDir(copies).entryList(QDir::Files), QStringList());
+    }
+
 private:
     void OpenWindow()
     {
@@ -533,15 +614,17 @@ private:
         return files;
     }
 
-    void Start(const QStringList &arguments)
+    void Start(const QStringList &arguments) { Start(lumora, arguments); }
+
+    void Start(ChildProcess &program, const QStringList &arguments)
     {
         QProcessEnvironment environment = x11.Environment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder->filePath("config"));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), folder->filePath("data"));
-        lumora.SetEnvironment(environment);
-        lumora.SetWorkingDirectory(folder->path());
-        QVERIFY2(lumora.Start(QStringLiteral(LUMORA_EXECUTABLE), arguments), qPrintable(lumora.Report()));
+        program.SetEnvironment(environment);
+        program.SetWorkingDirectory(folder->path());
+        QVERIFY2(program.Start(QStringLiteral(LUMORA_EXECUTABLE), arguments), qPrintable(program.Report()));
     }
 
     std::unique_ptr<QTemporaryDir> folder;
@@ -552,6 +635,8 @@ private:
 
     X11Server x11;
     ChildProcess lumora{QStringLiteral("Lumora")};
+    // A second program running beside the first.
+    ChildProcess otherLumora{QStringLiteral("the other Lumora")};
     const QList<ChildProcess *> watched{&x11.server, &lumora};
 };
 
