@@ -97,9 +97,8 @@ void AutoSave::Adopt(const Copy &copy)
 void AutoSave::Discard(const Copy &copy)
 {
     Q_ASSERT(held.count(copy.file) == 1);
-    const QString setBase = copy.file.chopped(CopyExtension.size());
-    QFile::remove(setBase + CopyExtension);
-    QFile::remove(setBase + OriginExtension);
+    QFile::remove(copy.file);
+    QFile::remove(copy.file.chopped(CopyExtension.size()) + OriginExtension);
     held.erase(copy.file);
 }
 
