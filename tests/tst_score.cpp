@@ -360,8 +360,10 @@ private slots:
         for (const MatchNode *match : {quarters[0], quarters[1], semis[0], semis[1], final})
             shown.append(Text(match->score));
         QCOMPARE(shown.join(' '), scores);
+        const qsizetype scored = shown.size() - shown.count("none");
+        QCOMPARE(ScoreLabels(*f.scene).size(), 2 * scored);
         QCOMPARE(c.HasScores(), f.orderTable.showScores);
-        QCOMPARE(Document(c, path).count("score1="), qsizetype(scores.split(' ').size() - scores.count("none")));
+        QCOMPARE(Document(c, path).count("score1="), scored);
 
         QStringList offered;
         OnNextModal([&offered](QWidget *widget) {
