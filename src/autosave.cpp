@@ -62,19 +62,50 @@ void AutoSave::SetDocument(const QString &path, bool isModified)
         timer.start();
 }
 
-std::optional<AutoSave::Copy> AutoSave::LeftBehind()
+QList<AutoSave::Copy> AutoSave::LeftBehind()
 {
-    if (!Claim() || !QFileInfo::exists(CopyFile()))
-        return std::nullopt;
-    QFile origin(OriginFile());
-    const QString path = origin.open(QIODevice::ReadOnly) ? QString::fromUtf8(origin.readAll()) : QString();
-    return Copy{CopyFile(), path};
+    QList<Copy> copies;
+    for (int set = 0; set < Sets; ++set) {
+        const QString candidate = SetPath(set);
+        std::unique_ptr<QLockFile> setLock = TryLock(candidate);
+        if (!setLock)
+            continue;
+        const QString file = candidate + CopyExtension;
+        if (!QFileInfo::exists(file))
+            continue;
+        QFile origin(candidate + OriginExtension);
+        const QString path = origin.open(QIODevice::ReadOnly) ? QString::fromUtf8(origin.readAll()) : QString();
+        copies.append({file, path});
+        held.emplace(file, std::move(setLock));
+    }
+    return copies;
 }
 
-void AutoSave::Adopt()
+void AutoSave::Adopt(const Copy &copy)
 {
+    const auto it = held.find(copy.file);
+    Q_ASSERT(it != held.end());
+    // The document it replaces was closed, which took that one's copy away.
+    Q_ASSERT(!owned);
+    lock = std::move(it->second);
+    held.erase(it);
+    base = copy.file.chopped(CopyExtension.size());
     owned = true;
     writtenOrigin.reset();
+}
+
+void AutoSave::Discard(const Copy &copy)
+{
+    Q_ASSERT(held.count(copy.file) == 1);
+    QFile::remove(copy.file);
+    QFile::remove(copy.file.chopped(CopyExtension.size()) + OriginExtension);
+    held.erase(copy.file);
+}
+
+void AutoSave::Leave(const Copy &copy)
+{
+    Q_ASSERT(held.count(copy.file) == 1);
+    held.erase(copy.file);
 }
 
 void AutoSave::Discard()
@@ -92,10 +123,6 @@ bool AutoSave::Write()
     // A progress dialog lets the timer in halfway through a bulk change; the
     // next tick copies the document once it is whole.
     if (!modified || controller.InBatch() || !Claim())
-        return false;
-    // Should the user have opened the copy itself, it is their document now.
-    // (Two files that are not there would compare equal.)
-    if (QFileInfo::exists(documentPath) && QFileInfo(documentPath) == QFileInfo(CopyFile()))
         return false;
     owned = true;
     if (writtenOrigin != documentPath && !WriteOrigin())
@@ -117,18 +144,44 @@ bool AutoSave::Claim()
     if (!QDir().mkpath(folder))
         return false;
     for (int set = 0; set < Sets; ++set) {
-        const QString candidate = QDir(folder).filePath(SetName(set));
-        auto setLock = std::make_unique<QLockFile>(candidate + LockExtension);
-        // Held for as long as the program runs: only a lock whose program
-        // is gone is stale, never one that is merely old.
-        setLock->setStaleLockTime(0);
-        if (setLock->tryLock(0)) {
+        const QString candidate = SetPath(set);
+        // A copy left behind waits for a start to offer it, and is never
+        // written over, not even when the user opened it as their document.
+        std::unique_ptr<QLockFile> setLock = TryLock(candidate);
+        if (setLock && !QFileInfo::exists(candidate + CopyExtension)) {
             lock = std::move(setLock);
             base = candidate;
             return true;
         }
     }
     return false;
+}
+
+QString AutoSave::SetPath(int set) const
+{
+    return QDir(folder).filePath(SetName(set));
+}
+
+std::unique_ptr<QLockFile> AutoSave::TryLock(const QString &setBase)
+{
+    auto setLock = std::make_unique<QLockFile>(setBase + LockExtension);
+    // Held for as long as the program runs: only a lock whose program is
+    // gone is stale, never one that is merely old.
+    setLock->setStaleLockTime(0);
+    if (!setLock->tryLock(0))
+        return nullptr;
+    // No running program writes this set now: a temporary file of the safe
+    // writer is what a kill left halfway through a rename, and an origin
+    // without its copy one left before the copy was written.
+    const QDir dir(folder);
+    const QString name = QFileInfo(setBase).fileName();
+    for (const QString &extension : {CopyExtension, OriginExtension}) {
+        for (const QString &partial : dir.entryList({name + extension + QStringLiteral(".*")}, QDir::Files))
+            QFile::remove(dir.filePath(partial));
+    }
+    if (!QFileInfo::exists(setBase + CopyExtension))
+        QFile::remove(setBase + OriginExtension);
+    return setLock;
 }
 
 QString AutoSave::OriginFile() const

@@ -1,10 +1,12 @@
 #ifndef AUTOSAVE_H
 #define AUTOSAVE_H
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -18,7 +20,8 @@ class QLockFile;
 //
 // Each running program holds a lock on one set of files in the folder, so
 // that a second one never takes the copy of a first one still running; the
-// lock of a program that was killed is free again.
+// lock of a program that was killed is free again, and every copy in a free
+// set is offered at the next start.
 class AutoSave : public QObject
 {
     Q_OBJECT
@@ -39,11 +42,16 @@ public:
         QString file;
         QString documentPath;
     };
-    std::optional<Copy> LeftBehind();
-    // The copy left behind was opened as the document: it is this run's now.
-    void Adopt();
-    // Removes the copy, whoever wrote it.
-    void Discard();
+    // Every copy left behind, each held by this run until it is adopted,
+    // discarded or left, so that no other program starting meanwhile takes
+    // it too. What a kill left half written goes on the way.
+    QList<Copy> LeftBehind();
+    // The copy was opened as the document: it is this run's now.
+    void Adopt(const Copy &copy);
+    // Removes the copy.
+    void Discard(const Copy &copy);
+    // Keeps the copy for the next start.
+    void Leave(const Copy &copy);
 
     // Writes the copy now; false when it could not be written.
     bool Write();
@@ -51,8 +59,16 @@ public:
     QString CopyFile() const;
 
 private:
-    // Locks the first set of files that no running program holds.
+    // Locks the first set of files that no running program holds and that
+    // holds no copy left behind.
     bool Claim();
+    // Removes this run's copy.
+    void Discard();
+    QString SetPath(int set) const;
+    // The lock of the set of files at `setBase` (its path without an
+    // extension), or null while a running program holds it. Whatever a
+    // killed run left unfinished in the set goes once it is locked.
+    std::unique_ptr<QLockFile> TryLock(const QString &setBase);
     QString OriginFile() const;
     bool WriteOrigin();
 
@@ -60,6 +76,8 @@ private:
     const QString folder;
     QTimer timer;
     std::unique_ptr<QLockFile> lock;
+    // The locks of the copies left behind that are not settled yet, by copy file.
+    std::map<QString, std::unique_ptr<QLockFile>> held;
     // The locked set's path without its extension.
     QString base;
     QString documentPath;

@@ -223,7 +223,10 @@ bool Controller::ReorderPlayers(PlayerNode *target, PlayerNode *source)
 void Controller::SetWinner(MatchNode *match, int choice)
 {
     const Edit edit(*this, QT_TR_NOOP("Set Winner"));
+    const PlayerInfo *formerWinner = match->result.info;
     match->SetWinner(choice);
+    if (match->DropScoresOfFormerWinner(formerWinner))
+        ScoresChanged();
     Refresh();
     MeasureWinnerLabels();
     UpdateResults();
@@ -234,9 +237,11 @@ void Controller::SetScore(MatchNode *match, int first, int second)
 {
     Q_ASSERT(first >= 0 && second >= 0);
     const Edit edit(*this, QT_TR_NOOP("Set Score"));
+    const PlayerInfo *formerWinner = match->result.info;
     match->score = MatchScore{first, second};
     if (first != second && match->player1->info && match->player2->info)
         match->SetWinner(first > second ? 0 : 1);
+    match->DropScoresOfFormerWinner(formerWinner);
     ScoresChanged();
     Refresh();
     MeasureWinnerLabels();

@@ -113,18 +113,23 @@ bool FileOpenUtility::CloseFile()
     return true;
 }
 
-bool FileOpenUtility::Recover(const QString &copy, const QString &path)
+FileOpenUtility::Recovery FileOpenUtility::Recover(const QString &copy, const QString &path)
 {
     const QString name = path.isEmpty() ? tr("Untitled") : QDir::toNativeSeparators(path);
     const QMessageBox::StandardButton answer = Prompt::Question(
         nullptr, tr("Lumora did not end normally last time.\nRecover the unsaved changes to %1?").arg(name),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer != QMessageBox::Yes || !CloseFile() || !Read(copy))
-        return false;
+    if (answer != QMessageBox::Yes)
+        return Recovery::Declined;
+    // Another copy recovered just before may have changes to save first.
+    if (!CloseFile())
+        return Recovery::Kept;
+    if (!Read(copy))
+        return Recovery::Declined;
     SetState(path.isEmpty() ? Naming::Untitled : Naming::File, path);
     modified = true;
     handler->OnFileStateChanged(FileName(), modified);
-    return true;
+    return Recovery::Recovered;
 }
 
 QString FileOpenUtility::FileName() const

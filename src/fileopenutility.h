@@ -33,10 +33,16 @@ public:
     bool SaveFile();
     bool SaveFileAs();
     bool CloseFile();
+    // What became of a copy of unsaved changes offered at start.
+    enum class Recovery {
+        Recovered,  // opened as its document, its changes still unsaved
+        Declined,   // not wanted, or unreadable
+        Kept,       // the document open before stays: the copy waits for the next start
+    };
     // Offers the copy of unsaved changes that a run which did not end left
     // behind, made of the document `path` (empty: a new document). Yes opens
-    // the copy as that document, its changes still unsaved; true then.
-    bool Recover(const QString &copy, const QString &path);
+    // the copy as that document, after the open one has been closed.
+    Recovery Recover(const QString &copy, const QString &path);
     // The name to show: the file's path, or "Untitled" in the language of
     // the moment for a new document.
     QString FileName() const;

@@ -229,7 +229,11 @@ void MainWindow::ResetDocument()
     tabWidget->setCurrentIndex(0);
 
     controller->Reset(scene, view, addPlayerProxy);
+    // A new document starts clean. clear() leaves an empty history as it
+    // was, and one that a recovery marked as never clean would otherwise stay
+    // so: no edit would ever mark the document modified again.
     undoStack->clear();
+    undoStack->setClean();
 
     delete oldView;
     delete oldScene;
@@ -237,16 +241,24 @@ void MainWindow::ResetDocument()
 
 void MainWindow::OfferRecovery()
 {
-    const std::optional<AutoSave::Copy> copy = autoSave->LeftBehind();
-    if (!copy)
-        return;
-    if (!fileOpenUtility->Recover(copy->file, copy->documentPath)) {
-        autoSave->Discard();
-        return;
+    // Each run that did not end cleanly left its own copy. They are offered
+    // in turn; one recovered after another replaces it as an opened
+    // document does, after the question whether to save it.
+    for (const AutoSave::Copy &copy : autoSave->LeftBehind()) {
+        switch (fileOpenUtility->Recover(copy.file, copy.documentPath)) {
+        case FileOpenUtility::Recovery::Recovered:
+            // The changes are not in the document's file: no undo makes it clean.
+            undoStack->resetClean();
+            autoSave->Adopt(copy);
+            break;
+        case FileOpenUtility::Recovery::Declined:
+            autoSave->Discard(copy);
+            break;
+        case FileOpenUtility::Recovery::Kept:
+            autoSave->Leave(copy);
+            break;
+        }
     }
-    // The changes are not in the document's file: no undo makes it clean.
-    undoStack->resetClean();
-    autoSave->Adopt();
 }
 
 void MainWindow::Retranslate()

@@ -209,6 +209,20 @@ void MatchNode::SwapEntries()
     }
 }
 
+bool MatchNode::DropScoresOfFormerWinner(const PlayerInfo *formerWinner)
+{
+    if (!formerWinner || result.info == formerWinner)
+        return false;
+    bool dropped = false;
+    for (MatchNode *above = result.parent; above; above = above->result.parent) {
+        dropped |= above->score.has_value();
+        above->score.reset();
+        if (above->result.info != formerWinner)
+            break;
+    }
+    return dropped;
+}
+
 void MatchNode::SetWinner(int choice)
 {
     if (choice == 0)

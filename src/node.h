@@ -127,6 +127,12 @@ public:
     // The second entry becomes the first and the first the second; each
     // keeps the points it made.
     void SwapEntries();
+    // This match's winner was `formerWinner` until now. Points are made by
+    // players: the match above, whose entry that player was, loses its
+    // score, and so does each further match above that the former winner
+    // had won, as its winner goes too. A match whose entry had no player
+    // keeps its score when the entry gets one. True when a score went.
+    bool DropScoresOfFormerWinner(const PlayerInfo *formerWinner);
 
     PlayerNode *player1;
     PlayerNode *player2;

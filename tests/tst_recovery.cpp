@@ -61,9 +61,11 @@ private slots:
     void cleanup()
     {
         window.reset();
-        if (QTest::currentTestFailed() && lumora.IsRunning())
-            qInfo("%s", qPrintable(lumora.Report()));
-        lumora.Stop();
+        for (ChildProcess *program : {&lumora, &otherLumora}) {
+            if (QTest::currentTestFailed() && program->IsRunning())
+                qInfo("%s", qPrintable(program->Report()));
+            program->Stop();
+        }
     }
 
     void cleanupTestCase() { x11.server.Stop(); }
@@ -152,7 +154,8 @@ private slots:
         QVERIFY(TestSupport::ReadAll(Recovery("recovery.lmr")).contains("Dee"));
     }
 
-    // Should the user open the copy itself, it is never written over.
+    // Should the user open the copy itself, it is never written over: the
+    // changes to it are copied into a set of their own.
     void copyOpenedAsTheDocumentIsLeftAlone()
     {
         const QByteArray left = "<?xml version=\"1.0\"?>\n<match><players><player name=\"Ann\"/></players></match>\n";
@@ -160,7 +163,8 @@ private slots:
         OpenWindow();
         QVERIFY(window->fileOpenUtility->OpenFile(Recovery("recovery.lmr")));
         BracketFixture::AddPlayer(*window->controller, "Dee");
-        QVERIFY(!window->autoSave->Write());
+        QVERIFY(window->autoSave->Write());
+        QCOMPARE(window->autoSave->CopyFile(), Recovery("recovery-2.lmr"));
         QCOMPARE(TestSupport::ReadAll(Recovery("recovery.lmr")), left);
     }
 
@@ -239,7 +243,7 @@ private slots:
         QVERIFY(window->autoSave->Write());
         {
             AutoSave other(*window->controller, recoveryFolder);
-            QVERIFY(!other.LeftBehind());
+            QVERIFY(other.LeftBehind().isEmpty());
             other.SetDocument(QString(), true);
             QVERIFY(other.Write());
             QCOMPARE(QFileInfo(other.CopyFile()).fileName(), QStringLiteral("recovery-2.lmr"));
@@ -303,6 +307,122 @@ private slots:
         QCOMPARE(TestSupport::ReadAll(document), Written(*window->controller, folder->path()));
         QVERIFY(TestSupport::ReadAll(document).contains("Dee"));
         QCOMPARE(Copies(), QStringList());
+    }
+
+    // Whatever replaces a recovered document starts a history that tracks
+    // changes again: the next edit marks it, asks before it goes and is
+    // copied aside.
+    void documentAfterARecoveryTracksItsChanges_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("new") << "new";
+        QTest::newRow("open") << "open";
+    }
+
+    void documentAfterARecoveryTracksItsChanges()
+    {
+        QFETCH(QString, step);
+        LeaveCopy("<?xml version=\"1.0\"?>\n<match><players><player name=\"Ann\"/></players></match>\n", document);
+        OpenWindow();
+        window->autoSave->SetInterval(0);
+        Prompt::PushAnswer(int(QMessageBox::Yes));
+        window->OfferRecovery();
+        QVERIFY(window->fileOpenUtility->modified);
+
+        Prompt::PushAnswer(int(QMessageBox::No));
+        if (step == "new")
+            QVERIFY(window->fileOpenUtility->NewFile());
+        else
+            QVERIFY(window->fileOpenUtility->OpenFile(document));
+        const QString name = step == "new" ? QStringLiteral("Untitled") : document;
+        QCOMPARE(window->windowTitle(), MainTitle + name);
+        QCOMPARE(Copies(), QStringList());
+
+        BracketFixture::AddPlayer(*window->controller, "Dee");
+        QVERIFY(window->fileOpenUtility->modified);
+        QCOMPARE(window->windowTitle(), MainTitle + name + " *");
+        QVERIFY(window->autoSave->Write());
+        QVERIFY(TestSupport::ReadAll(Recovery("recovery.lmr")).contains("Dee"));
+        Prompt::Log().clear();
+        Prompt::PushAnswer(int(QMessageBox::Cancel));
+        QVERIFY(!window->close());
+        QCOMPARE(Prompt::Log(),
+                 QStringList("question: File " + name + " been modified. \nDo you want to save it?"));
+    }
+
+    // Every run that did not end cleanly left a copy of its own: each is
+    // offered at the next start, in turn, and one recovered after another
+    // replaces it as an opened document does, after the question whether to
+    // save it. The copy of a program still running is not offered; what
+    // kills left half written goes, but not what a running program writes.
+    void everyCopyLeftBehindIsOffered_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("players");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("offeredNext");
+        const int yes = QMessageBox::Yes;
+        const int no = QMessageBox::No;
+        const QStringList first{"recovery-2.lmr", "recovery-2.origin"};
+        const QStringList second{"recovery-3.lmr", "recovery-3.origin"};
+        QTest::newRow("both declined") << QList<int>{no, no} << QStringList() << QStringList() << QStringList();
+        QTest::newRow("first recovered, second declined")
+            << QList<int>{yes, no} << QStringList{"Ann"} << first << QStringList();
+        QTest::newRow("first declined, second recovered")
+            << QList<int>{no, yes} << QStringList{"Bob"} << second << QStringList();
+        QTest::newRow("second replaces the first")
+            << QList<int>{yes, yes, no} << QStringList{"Bob"} << second << QStringList();
+        QTest::newRow("first kept, second waits for the next start")
+            << QList<int>{yes, yes, int(QMessageBox::Cancel)} << QStringList{"Ann"} << first + second
+            << QStringList{"recovery-3.lmr"};
+    }
+
+    void everyCopyLeftBehindIsOffered()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, players);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, offeredNext);
+        OpenWindow();
+        window->autoSave->SetInterval(0);
+        AutoSave running(*window->controller, recoveryFolder);
+        running.SetDocument(QString(), true);
+        QVERIFY(running.Write());
+        QCOMPARE(running.CopyFile(), Recovery("recovery.lmr"));
+        const QStringList runningFiles{"recovery.lmr", "recovery.lmr.Wr1t3s", "recovery.origin"};
+        QVERIFY(TestSupport::WriteAll(Recovery("recovery.lmr.Wr1t3s"), "<?xml"));
+
+        LeaveCopy("<?xml version=\"1.0\"?>\n<match><players><player name=\"Ann\"/></players></match>\n", document,
+                  "recovery-2");
+        LeaveCopy("<?xml version=\"1.0\"?>\n<match><players><player name=\"Bob\"/></players></match>\n", QString(),
+                  "recovery-3");
+        QVERIFY(TestSupport::WriteAll(Recovery("recovery-2.lmr.Xa1b2C"), "<?xml"));
+        QVERIFY(TestSupport::WriteAll(Recovery("recovery-3.origin.Qq9Zz0"), "/half"));
+        QVERIFY(TestSupport::WriteAll(Recovery("recovery-5.origin"), document.toUtf8()));
+
+        for (int answer : std::as_const(answers))
+            Prompt::PushAnswer(answer);
+        window->OfferRecovery();
+        QStringList asked{RecoveryQuestion(document), RecoveryQuestion("Untitled")};
+        if (answers.size() == 3)
+            asked.append("question: File " + document + " been modified. \nDo you want to save it?");
+        QCOMPARE(Prompt::Log(), asked);
+        QCOMPARE(Prompt::PendingAnswers(), 0);
+
+        QStringList names;
+        for (const PlayerInfo *record : std::as_const(window->controller->players))
+            names.append(record->name);
+        QCOMPARE(names, players);
+        QCOMPARE(window->fileOpenUtility->modified, !players.isEmpty());
+        QStringList files = left + runningFiles;
+        files.sort();
+        QCOMPARE(Files(), files);
+
+        AutoSave next(*window->controller, recoveryFolder);
+        QStringList offered;
+        for (const AutoSave::Copy &copy : next.LeftBehind())
+            offered.append(QFileInfo(copy.file).fileName());
+        QCOMPARE(offered, offeredNext);
     }
 
     void nothingLeftNothingAsked()
@@ -383,6 +503,85 @@ private slots:
         QCOMPARE(QDir(folder->filePath("data/lumora")).entryList(QDir::Files), QStringList());
     }
 
+    // Two programs, each with unsaved changes, both killed: the next start
+    // offers both copies, one after the other. The second recovered replaces
+    // the first after the question whether to save it, and is saved into
+    // its own document.
+    void everyKilledProgramsCopyIsOffered()
+    {
+        QString failure;
+        if (x11.display.isEmpty())
+            QVERIFY2(x11.Start(&failure), qPrintable("Xvfb did not start: " + failure));
+        QVERIFY(QDir().mkpath(folder->filePath("config/Vantrel")));
+        QVERIFY(TestSupport::WriteAll(folder->filePath("config/Vantrel/Lumora.conf"),
+                                      "[General]\nautosave_seconds=1\n"));
+        const QString copies = folder->filePath("data/lumora");
+        const QString second = folder->filePath("second.lmr");
+
+        // A second document, and what Auto Arrange makes of each.
+        QByteArray arranged;
+        QByteArray secondArranged;
+        {
+            OpenWindow();
+            QVERIFY(window->fileOpenUtility->OpenFile(document));
+            window->controller->ArrangeBrackets(false);
+            arranged = Written(*window->controller, folder->path());
+            window->controller->ClearBrackets();
+            BracketFixture::AddPlayer(*window->controller, "Zed");
+            QVERIFY(window->controller->SaveDocument(second));
+            window->controller->ArrangeBrackets(false);
+            secondArranged = Written(*window->controller, folder->path());
+            window.reset();
+        }
+        const QByteArray secondOriginal = TestSupport::ReadAll(second);
+
+        // Each program arranges its document; one copy each. The main
+        // windows are told apart by their titles.
+        const auto mainWindowTitled = [this](const QString &title) {
+            return x11.Windows("^Match Lumora - ").key(title);
+        };
+        const QList<std::pair<ChildProcess *, QString>> runs{{&lumora, document}, {&otherLumora, second}};
+        for (const auto &[program, path] : runs) {
+            Start(*program, {"-open", path});
+            const QList<ChildProcess *> running{&x11.server, program};
+            QString mainWindow;
+            TRY_WHILE_RUNNING(running, !(mainWindow = mainWindowTitled(MainTitle + path)).isEmpty());
+            QVERIFY2(x11.TypeUntil(mainWindow, "ctrl+shift+n", running, "the arranged document",
+                                   [&] { return x11.WindowName(mainWindow) == MainTitle + path + " *"; }, &failure),
+                     qPrintable(failure));
+        }
+        AWAIT(TestSupport::ReadAll(copies + "/recovery.lmr") == arranged
+              && TestSupport::ReadAll(copies + "/recovery-2.lmr") == secondArranged);
+        lumora.Kill();
+        otherLumora.Kill();
+
+        Start(lumora, {});
+        AWAIT(x11.Boxes().size() == 1);
+        TYPE(x11.Boxes().first(), "alt+y");
+        QString mainWindow;
+        AWAIT(!(mainWindow = x11.MainWindowTitled(MainTitle + document + " *")).isEmpty());
+        // The second copy's question, then whether to save the first.
+        QString box;
+        AWAIT(x11.Boxes().size() == 1);
+        TYPE(box = x11.Boxes().first(), "alt+y");
+        AWAIT(x11.Boxes().size() == 1 && x11.Boxes().first() != box);
+        TYPE(x11.Boxes().first(), "alt+n");
+        AWAIT(x11.Boxes().isEmpty());
+        AWAIT(!(mainWindow = x11.MainWindowTitled(MainTitle + second + " *")).isEmpty());
+        QVERIFY(!QFileInfo::exists(copies + "/recovery.lmr"));
+
+        QVERIFY2(x11.TypeUntil(mainWindow, "ctrl+s", watched, "the saved document",
+                               [&] { return x11.WindowName(mainWindow) == MainTitle + second; }, &failure),
+                 qPrintable(failure));
+        QCOMPARE(TestSupport::ReadAll(second), secondArranged);
+        QVERIFY(secondArranged != secondOriginal);
+        QCOMPARE(TestSupport::ReadAll(document), original);
+        TYPE(mainWindow, "ctrl+x");
+        QVERIFY2(lumora.WaitForExit(SystemWaitMilliseconds), qPrintable(lumora.Report()));
+        QVERIFY2(lumora.ExitedCleanly(), qPrintable(lumora.Report()));
+        QCOMPARE(QDir(copies).entryList(QDir::Files), QStringList());
+    }
+
 private:
     void OpenWindow()
     {
@@ -398,23 +597,34 @@ private:
         return QDir(recoveryFolder).entryList({"*.lmr", "*.origin"}, QDir::Files, QDir::Name);
     }
 
-    // A copy as a program killed while it ran leaves it.
-    void LeaveCopy(const QByteArray &copy, const QString &origin)
+    // A copy as a program killed while it ran leaves it, in the set of
+    // files named `set`.
+    void LeaveCopy(const QByteArray &copy, const QString &origin, const QString &set = "recovery")
     {
         QVERIFY(QDir().mkpath(recoveryFolder));
-        QVERIFY(TestSupport::WriteAll(Recovery("recovery.origin"), origin.toUtf8()));
-        QVERIFY(TestSupport::WriteAll(Recovery("recovery.lmr"), copy));
+        QVERIFY(TestSupport::WriteAll(Recovery(set + ".origin"), origin.toUtf8()));
+        QVERIFY(TestSupport::WriteAll(Recovery(set + ".lmr"), copy));
     }
 
-    void Start(const QStringList &arguments)
+    // Every file in the recovery folder but the locks.
+    QStringList Files() const
+    {
+        QStringList files = QDir(recoveryFolder).entryList(QDir::Files, QDir::Name);
+        files.removeIf([](const QString &name) { return name.endsWith(".lock"); });
+        return files;
+    }
+
+    void Start(const QStringList &arguments) { Start(lumora, arguments); }
+
+    void Start(ChildProcess &program, const QStringList &arguments)
     {
         QProcessEnvironment environment = x11.Environment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder->filePath("config"));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), folder->filePath("data"));
-        lumora.SetEnvironment(environment);
-        lumora.SetWorkingDirectory(folder->path());
-        QVERIFY2(lumora.Start(QStringLiteral(LUMORA_EXECUTABLE), arguments), qPrintable(lumora.Report()));
+        program.SetEnvironment(environment);
+        program.SetWorkingDirectory(folder->path());
+        QVERIFY2(program.Start(QStringLiteral(LUMORA_EXECUTABLE), arguments), qPrintable(program.Report()));
     }
 
     std::unique_ptr<QTemporaryDir> folder;
@@ -425,6 +635,8 @@ private:
 
     X11Server x11;
     ChildProcess lumora{QStringLiteral("Lumora")};
+    // A second program running beside the first.
+    ChildProcess otherLumora{QStringLiteral("the other Lumora")};
     const QList<ChildProcess *> watched{&x11.server, &lumora};
 };
 

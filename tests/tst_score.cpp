@@ -294,23 +294,92 @@ private slots:
         QCOMPARE(Document(c, path), scored);
     }
 
-    // A winner that no entry plays for any more is cleared; the score of
-    // its match stays.
-    void staleWinnerLeavesTheScore()
+    // Points are made by players: when an entry's player changes or goes,
+    // the match's score goes with the same step, and so do the scores of the
+    // matches above that the former player had won. An entry that had no
+    // player keeps the score when it gets one. Set Score then starts empty
+    // instead of offering the old player's points to the new one.
+    void scoreGoesWithItsPlayer_data()
     {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("scores");  // the quarter-finals', the semi-finals', the final's
+        QTest::addColumn<QStringList>("dialog");  // the first semi-final's names and points
+        QTest::newRow("another winner below") << "winner q1" << "3-1 none none 4-4 none"
+                                              << QStringList{"P2", "P3", "", ""};
+        QTest::newRow("another winner below the loser") << "winner q2" << "3-1 none none 4-4 1-0"
+                                                        << QStringList{"P1", "P4", "", ""};
+        QTest::newRow("no winner below") << "no winner q1" << "3-1 none none 4-4 none"
+                                         << QStringList{"#1 Winner", "P3", "", ""};
+        QTest::newRow("a score below turns the winner") << "score q1 0-5" << "0-5 none none 4-4 none"
+                                                        << QStringList{"P2", "P3", "", ""};
+        QTest::newRow("a score below keeps the winner") << "score q1 6-1" << "6-1 none 2-0 4-4 1-0"
+                                                        << QStringList{"P1", "P3", "2", "0"};
+        QTest::newRow("the same winner again") << "winner q1 again" << "3-1 none 2-0 4-4 1-0"
+                                               << QStringList{"P1", "P3", "2", "0"};
+        QTest::newRow("a winner where there was none") << "winner q3" << "3-1 none 2-0 4-4 1-0"
+                                                       << QStringList{"P1", "P3", "2", "0"};
+    }
+
+    void scoreGoesWithItsPlayer()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, scores);
+        QFETCH(QStringList, dialog);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("doc.lmr"));
         ModelCheck::Fixture f;
         Controller &c = *f.controller;
-        const QList<QList<MatchNode *>> rounds = FullBracket(&c, f.AddNumbered(4));
-        c.SetScore(rounds[0][0], 3, 1);
-        c.SetWinner(rounds[0][1], 0);
-        MatchNode *final = rounds[1][0];
-        c.SetScore(final, 2, 0);
+        const QList<QList<MatchNode *>> rounds = FullBracket(&c, f.AddNumbered(8));
+        const QList<MatchNode *> &quarters = rounds[0];
+        const QList<MatchNode *> &semis = rounds[1];
+        MatchNode *final = rounds[2][0];
+        c.SetScore(quarters[0], 3, 1);
+        c.SetWinner(quarters[1], 0);
+        c.SetScore(semis[0], 2, 0);
+        // The other semi-final's entries are still open.
+        c.SetScore(semis[1], 4, 4);
+        c.SetWinner(final, 0);
+        c.SetScore(final, 1, 0);
         QCOMPARE(final->result.info->name, QStringLiteral("P1"));
+        const QByteArray before = Document(c, path);
+        QUndoStack history;
+        c.history = &history;
 
-        c.SetWinner(rounds[0][0], 1);
-        QCOMPARE(final->CheckedWinner(), -1);
-        QCOMPARE(Text(final->score), QStringLiteral("2-0"));
-        QCOMPARE(Text(rounds[0][0]->score), QStringLiteral("3-1"));
+        const QHash<QString, std::function<void()>> actions{
+            {"winner q1", [&] { c.SetWinner(quarters[0], 1); }},
+            {"winner q2", [&] { c.SetWinner(quarters[1], 1); }},
+            {"no winner q1", [&] { c.SetWinner(quarters[0], -1); }},
+            {"score q1 0-5", [&] { c.SetScore(quarters[0], 0, 5); }},
+            {"score q1 6-1", [&] { c.SetScore(quarters[0], 6, 1); }},
+            {"winner q1 again", [&] { c.SetWinner(quarters[0], 0); }},
+            {"winner q3", [&] { c.SetWinner(quarters[2], 0); }},
+        };
+        actions.value(action)();
+        MODELCHECK(c);
+        QStringList shown;
+        for (const MatchNode *match : {quarters[0], quarters[1], semis[0], semis[1], final})
+            shown.append(Text(match->score));
+        QCOMPARE(shown.join(' '), scores);
+        const qsizetype scored = shown.size() - shown.count("none");
+        QCOMPARE(ScoreLabels(*f.scene).size(), 2 * scored);
+        QCOMPARE(c.HasScores(), f.orderTable.showScores);
+        QCOMPARE(Document(c, path).count("score1="), scored);
+
+        QStringList offered;
+        OnNextModal([&offered](QWidget *widget) {
+            auto *scoreDialog = static_cast<ScoreDialog *>(widget);
+            offered = QStringList{scoreDialog->firstName->text(), scoreDialog->secondName->text(),
+                                  scoreDialog->firstScore->text(), scoreDialog->secondScore->text()};
+            Press(scoreDialog, QDialogButtonBox::Cancel);
+        });
+        ScoreDialog::RunSetScore(nullptr, c, semis[0]);
+        QCOMPARE(offered, dialog);
+
+        // One step, which undo takes back whole.
+        if (history.count() == 1)
+            history.undo();
+        MODELCHECK(c);
+        QCOMPARE(Document(c, path), before);
     }
 
     // Each entry's points stand at the right end of its line, just before
