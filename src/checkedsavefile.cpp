@@ -83,6 +83,7 @@ bool CheckedSaveFile::Commit(bool written)
 // the room was being sought is cut back to its old length.
 bool CheckedSaveFile::CommitInPlace()
 {
+    Q_ASSERT(inPlace >= 0);
     struct stat before;
     if (::fstat(inPlace, &before) != 0) {
         setErrorString(qt_error_string(errno));

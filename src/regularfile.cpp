@@ -30,6 +30,7 @@ namespace RegularFile {
 
 bool OpenForReading(QFile &file, QString *reason)
 {
+    Q_ASSERT(!file.isOpen());
     const QByteArray path = QFile::encodeName(file.fileName());
     // Looked at first, so that a pipe is never opened at all: its writer
     // would take even a brief open for a reader.

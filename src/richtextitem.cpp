@@ -53,6 +53,7 @@ RichTextItem::RichTextItem(const QString &html, const QFont &font, const QColor 
         text = SafeRichText::Preview(html);
         plain = true;
     }
+    Q_ASSERT(!plain || text.size() <= SafeRichText::MaxPreview + 1);
     size = Shared(text, plain, font).size();
 }
 

@@ -439,6 +439,7 @@ qsizetype CutPoint(const QString &text, qsizetype length)
 QString CutWithEllipsis(const QString &text, qsizetype length)
 {
     const qsizetype cut = CutPoint(text, length);
+    Q_ASSERT(cut <= length);
     return cut < 0 ? text : text.left(cut) + QChar(0x2026);
 }
 
