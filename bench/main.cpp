@@ -28,6 +28,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QUndoStack>
+#include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <cstdio>
@@ -283,6 +284,74 @@ void Import(Bench &bench, int n, int repetitions)
     QTextStream out(&file);
     for (int i = 1; i <= n; ++i)
         out << "Player " << i << '\n';
+    file.close();
+    for (int i = 0; i < repetitions; ++i) {
+        bench.NewDocument();
+        bench.Measure([&] { PlayerImport::ReadFile(bench.controller(), path); });
+    }
+}
+
+// A document of one player with the given name and memo, written by hand as
+// anyone may write one, and opened as the user opens it.
+void OpenOnePlayer(Bench &bench, const QString &name, const QString &memo, int repetitions)
+{
+    const QString path = bench.Path(QStringLiteral("hostile.lmr"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    QXmlStreamWriter writer(&file);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("match"));
+    writer.writeStartElement(QStringLiteral("players"));
+    writer.writeEmptyElement(QStringLiteral("player"));
+    writer.writeAttribute(QStringLiteral("name"), name);
+    writer.writeAttribute(QStringLiteral("memo"), memo);
+    writer.writeEndDocument();
+    file.close();
+    OpenRepeatedly(bench, path, repetitions, [&] { return bench.controller().players.size() == 1; });
+}
+
+// A table of `rows` rows of `columns` cells, one letter in each.
+QString Table(int rows, int columns)
+{
+    const QString row = QStringLiteral("<tr>") + QStringLiteral("<td>x</td>").repeated(columns)
+        + QStringLiteral("</tr>");
+    return QStringLiteral("<table>") + row.repeated(rows) + QStringLiteral("</table>");
+}
+
+// A name of one letter carrying n combining marks.
+void OpenCombiningMarks(Bench &bench, int n, int repetitions)
+{
+    OpenOnePlayer(bench, QStringLiteral("A") + QString(n, QChar(0x0301)), QString(), repetitions);
+}
+
+// A name that is a table of n by n cells.
+void OpenSquareTable(Bench &bench, int n, int repetitions)
+{
+    OpenOnePlayer(bench, Table(n, n), QString(), repetitions);
+}
+
+// A name that is a table of one row of n cells.
+void OpenWideRow(Bench &bench, int n, int repetitions)
+{
+    OpenOnePlayer(bench, Table(1, n), QString(), repetitions);
+}
+
+// A memo of n MiB of words.
+void OpenLongMemo(Bench &bench, int n, int repetitions)
+{
+    const QString words = QStringLiteral("memo words ");
+    const qsizetype size = qsizetype(n) << 20;
+    OpenOnePlayer(bench, QStringLiteral("Ann"), words.repeated(size / words.size() + 1).left(size), repetitions);
+}
+
+// A player list of one line of n characters.
+void ImportLongLine(Bench &bench, int n, int repetitions)
+{
+    const QString path = bench.Path(QStringLiteral("line.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(n, 'x') + '\n') != n + 1)
+        qFatal("cannot write %s", qPrintable(path));
     file.close();
     for (int i = 0; i < repetitions; ++i) {
         bench.NewDocument();
@@ -660,6 +729,12 @@ const Case Cases[] = {
     {"numbered-open", 16384, 3, NumberedOpen},
     {"chain-open", 20000, 3, ChainOpen},
     {"import", 10000, 3, Import},
+    // Names, memos and lists that anyone may have written.
+    {"open-combining-marks", 100000, 3, OpenCombiningMarks},
+    {"open-square-table", 200, 3, OpenSquareTable},
+    {"open-wide-row", 40000, 3, OpenWideRow},
+    {"open-long-memo", 20, 3, OpenLongMemo},
+    {"import-long-line", 5000000, 3, ImportLongLine},
     {"set-winner", 4096, 7, SetWinner},
     {"set-score", 4096, 7, SetScore},
     {"drag-match", 4096, 7, DragMatch},

@@ -699,6 +699,13 @@ Recover the unsaved changes to %1?</source>
     </message>
 </context>
 <context>
+    <name>RegularFile</name>
+    <message>
+        <source>Only an ordinary file can be read, not a pipe or a device.</source>
+        <translation>只能读取普通文件，不能读取管道或设备。</translation>
+    </message>
+</context>
+<context>
     <name>ResultTable</name>
     <message>
         <source>Rank</source>

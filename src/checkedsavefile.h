@@ -1,6 +1,7 @@
 #ifndef CHECKEDSAVEFILE_H
 #define CHECKEDSAVEFILE_H
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QSaveFile>
 
@@ -12,9 +13,10 @@
 // short write reports no error at all; here each write must be taken whole
 // and the buffer is flushed and checked before the rename.
 //
-// In a folder where no temporary file can be created, a file the user may
-// write is written in place (QSaveFile's direct write fallback): the save
-// still succeeds, but a failure then leaves the file cut short.
+// In a folder where no temporary file can be made, an existing file the user
+// may write is replaced in place: what is written is kept in memory until
+// the end, and the file is touched only once the disk has given room for
+// all of it. A disk too full for the new content leaves the old file whole.
 class CheckedSaveFile : public QIODevice
 {
 public:
@@ -39,10 +41,17 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
+    bool OpenInPlace();
+    bool CommitInPlace();
+    void CloseInPlace();
     bool Flush();
     void Fail();
 
     QSaveFile file;
+    // The target written in place: its descriptor while open (else -1), and
+    // all that is to go into it.
+    int inPlace = -1;
+    QByteArray pending;
     bool failed = false;
 };
 

@@ -15,6 +15,7 @@
 #include "checkedsavefile.h"
 #include "bulkprogress.h"
 #include "controller.h"
+#include "regularfile.h"
 
 namespace {
 
@@ -250,10 +251,8 @@ bool Load(Controller &controller, const QString &fileName, QString *reason)
     // Binary mode: the XML reader normalises line ends itself, and text mode
     // would drop carriage-return bytes out of a UTF-16 document.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetReason(reason, file.errorString());
+    if (!RegularFile::OpenForReading(file, reason))
         return false;
-    }
     bool wellFormed = false;
     {
         // One batch: the drawing, the tables and the title follow once at the end.

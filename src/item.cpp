@@ -15,6 +15,7 @@
 #include "node.h"
 #include "options.h"
 #include "richtextitem.h"
+#include "saferichtext.h"
 #include "scoredialog.h"
 
 namespace Layout {
@@ -138,7 +139,7 @@ int RunningNumber(MatchNode *match)
 QString EntryText(PlayerNode *entry)
 {
     if (entry->info)
-        return entry->info->name;
+        return SafeRichText::Abridged(entry->info->name);
     const int number = RunningNumber(entry->match);
     return number > 0 ? QObject::tr("#%1 Winner").arg(number) : QString();
 }

@@ -9,6 +9,7 @@
 #include "controller.h"
 #include "node.h"
 #include "pagedrows.h"
+#include "saferichtext.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void OrderTable::Recompute()
         for (const MatchNode *match : std::as_const(*matchList)) {
             for (const PlayerInfo *record : {match->player1->info, match->player2->info, match->result.info}) {
                 if (record)
-                    nameW = std::max(nameW, nameWidths.Of(font(), record->name));
+                    nameW = std::max(nameW, nameWidths.Of(font(), SafeRichText::Abridged(record->name)));
             }
         }
     }
@@ -113,7 +114,7 @@ void OrderTable::DrawRow(QPainter &painter, int y, const MatchNode *match)
     // An open entry is named after the match that feeds it.
     auto entryText = [this](const PlayerNode *entry) {
         if (entry->info)
-            return entry->info->name;
+            return SafeRichText::Abridged(entry->info->name);
         return tr("#%1 Winner").arg(controller->MatchNumber(entry->match));
     };
 

@@ -9,6 +9,7 @@
 #include "localencoding.h"
 #include "node.h"
 #include "prompt.h"
+#include "regularfile.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ bool ReadFile(Controller &controller, const QString &fileName, QString *error)
     // Binary mode: line ends are found in the decoded text, so that those of
     // a UTF-16 list are seen as well.
     QFile file(fileName);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
+    if (!RegularFile::OpenForReading(file, error))
+        return false;
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = file.errorString();

@@ -8,6 +8,7 @@
 
 #include "node.h"
 #include "pagedrows.h"
+#include "saferichtext.h"
 
 ResultTable::ResultTable(QWidget *parent)
     : QWidget(parent), top(30), left(10), playerX(0), right(0), rowHeight(0)
@@ -87,7 +88,7 @@ void ResultTable::Recompute()
     playerX = metrics.horizontalAdvance(tr("Rank")) + left + 150;
     int nameW = metrics.horizontalAdvance(tr("Player"));
     for (const PlayerInfo *record : std::as_const(rows))
-        nameW = std::max(nameW, nameWidths.Of(font(), record->name));
+        nameW = std::max(nameW, nameWidths.Of(font(), SafeRichText::Abridged(record->name)));
     right = playerX + nameW;
     resize(right + 10, (rows.size() + 1) * rowHeight + top + 30);
 }
@@ -120,6 +121,6 @@ void ResultTable::DrawRow(QPainter &painter, int y, const PlayerInfo *record)
     painter.setPen(rowPen);
     const QString place = record->rank == NoRank ? tr("N/A") : tr("#%1").arg(record->rank);
     painter.drawText(left, y, place);
-    painter.drawText(playerX, y, record->name);
+    painter.drawText(playerX, y, SafeRichText::Abridged(record->name));
     painter.drawLine(left, y + 4, right, y + 4);
 }

@@ -19,32 +19,42 @@ void DropSharedDocument()
 }
 
 // Sets a document up the way a text item's own document is set up; the
-// text is the label's, made safe once when the label was made.
-void Fill(SafeRichText &document, const QString &safeHtml, const QFont &font)
+// text is the label's, made safe or cut once when the label was made.
+void Fill(SafeRichText &document, const QString &text, bool plain, const QFont &font)
 {
     document.setUndoRedoEnabled(false);
     document.setDefaultFont(font);
-    document.setHtml(safeHtml);
+    if (plain)
+        document.setPlainText(text);
+    else
+        document.setHtml(text);
 }
 
 // The document every label is measured on; it goes before the application's
 // fonts do.
-QTextDocument &Shared(const QString &html, const QFont &font)
+QTextDocument &Shared(const QString &text, bool plain, const QFont &font)
 {
     if (!sharedDocument) {
         sharedDocument = new SafeRichText;
         qAddPostRoutine(DropSharedDocument);
     }
-    Fill(*sharedDocument, html, font);
+    Fill(*sharedDocument, text, plain, font);
     return *sharedDocument;
 }
 
 } // namespace
 
 RichTextItem::RichTextItem(const QString &html, const QFont &font, const QColor &color, QGraphicsItem *parent)
-    : QGraphicsItem(parent), html(SafeRichText::Sanitised(html)), textFont(font), color(color),
-      size(Shared(this->html, font).size())
+    : QGraphicsItem(parent), textFont(font), color(color)
 {
+    if (std::optional<QString> bounded = SafeRichText::Bounded(html)) {
+        text = std::move(*bounded);
+    } else {
+        text = SafeRichText::Preview(html);
+        plain = true;
+    }
+    Q_ASSERT(!plain || text.size() <= SafeRichText::MaxPreview + 1);
+    size = Shared(text, plain, font).size();
 }
 
 RichTextItem::~RichTextItem() = default;
@@ -79,14 +89,14 @@ QString RichTextItem::toPlainText() const
 
 const QTextDocument &RichTextItem::Text() const
 {
-    return laidOut ? *laidOut : Shared(html, textFont);
+    return laidOut ? *laidOut : Shared(text, plain, textFont);
 }
 
 QTextDocument *RichTextItem::document() const
 {
     if (!laidOut) {
         laidOut = std::make_unique<SafeRichText>();
-        Fill(*laidOut, html, textFont);
+        Fill(*laidOut, text, plain, textFont);
     }
     return laidOut.get();
 }

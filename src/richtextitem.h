@@ -14,7 +14,9 @@ class SafeRichText;
 
 // A label of HTML text that looks and measures exactly as a QGraphicsTextItem
 // with the same text, font and colour, once the text is made safe (it comes
-// from outside the program: see SafeRichText). It carries no editing
+// from outside the program: see SafeRichText). A text that would cost too
+// much to lay out is shown as its plain preview (SafeRichText::Bounded and
+// Preview); whoever made the label keeps the whole text. It carries no editing
 // machinery: the text is measured on one document shared by all labels, and a
 // label builds a document of its own only once it is drawn or asked for it,
 // so a bracket of many thousands of names costs little memory.
@@ -42,7 +44,9 @@ private:
     // with its text.
     const QTextDocument &Text() const;
 
-    QString html;
+    // What is laid out: safe HTML, or the preview as plain text.
+    QString text;
+    bool plain = false;
     QFont textFont;
     QColor color;
     QSizeF size;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPixmap>
 #include <QStringView>
+#include <QTextDocumentFragment>
 #include <QUrl>
 
 #include <initializer_list>
@@ -126,6 +127,9 @@ public:
         }
         return out;
     }
+
+    // The table cells that Run() wrote out.
+    int Cells() const { return cells; }
 
 private:
     enum class Kind { Other, Open, Close };
@@ -326,6 +330,7 @@ private:
             out += QLatin1Char('<') + QLatin1String(wrapper) + QLatin1Char('>');
             Push(QString::fromLatin1(wrapper));
         }
+        cells += name == QLatin1String("td") || name == QLatin1String("th") ? 1 : 0;
         qsizetype from = start;
         for (const auto &[keyStart, keyLength] : tag.neutralised) {
             out += QStringView(text).mid(from, keyStart - from);
@@ -403,11 +408,40 @@ private:
     int tables = 0;
     int lists = 0;
     int pictures = 0;
+    int cells = 0;
     // Start tags of tables and lists left out and not closed yet: their
     // parts and closing tags are left out too.
     int droppedTables = 0;
     int droppedLists = 0;
 };
+
+// Where the text is to be cut: at `length` characters, or before the mark
+// past MaxMarks on one letter, whichever comes first; -1 when neither comes.
+// Never between the halves of a surrogate pair.
+qsizetype CutPoint(const QString &text, qsizetype length)
+{
+    int marks = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (i >= length)
+            return i;
+        const QChar c = text.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : c.unicode();
+        marks = QChar::isMark(code) ? marks + 1 : 0;
+        if (marks > SafeRichText::MaxMarks)
+            return i;
+        i += pair ? 2 : 1;
+    }
+    return -1;
+}
+
+QString CutWithEllipsis(const QString &text, qsizetype length)
+{
+    const qsizetype cut = CutPoint(text, length);
+    Q_ASSERT(cut <= length);
+    return cut < 0 ? text : text.left(cut) + QChar(0x2026);
+}
 
 } // namespace
 
@@ -425,6 +459,30 @@ QString SafeRichText::Sanitised(const QString &html)
     if (!html.contains(u'<'))
         return html;
     return Sanitiser(html).Run();
+}
+
+std::optional<QString> SafeRichText::Bounded(const QString &html)
+{
+    if (html.size() > MaxCharacters || CutPoint(html, MaxCharacters) >= 0)
+        return std::nullopt;
+    if (!html.contains(u'<'))
+        return html;
+    Sanitiser sanitiser(html);
+    QString safe = sanitiser.Run();
+    if (sanitiser.Cells() > MaxCells)
+        return std::nullopt;
+    return safe;
+}
+
+QString SafeRichText::Preview(const QString &html)
+{
+    const QString start = Sanitised(html.left(MaxCharacters));
+    return CutWithEllipsis(QTextDocumentFragment::fromHtml(start).toPlainText().simplified(), MaxPreview);
+}
+
+QString SafeRichText::Abridged(const QString &text)
+{
+    return CutWithEllipsis(text, text.size() > MaxCharacters ? MaxPreview : MaxCharacters);
 }
 
 QVariant SafeRichText::loadResource(int type, const QUrl &name)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTextDocument>
 
+#include <optional>
+
 // A rich-text document for text that comes from outside the program, such as
 // the names and memos of players read from documents and player lists that
 // anyone may have written. It lays the text out as a QTextDocument would,
@@ -35,11 +37,33 @@ public:
     // MaxDepth: linear in the length.
     static QString Sanitised(const QString &html);
 
+    // The text made safe, when laying it out costs little: it is no longer
+    // than MaxCharacters, holds no more than MaxCells table cells and no
+    // letter carrying more than MaxMarks combining marks (Qt's layout takes
+    // time in proportion to their number, and more than linear in the marks
+    // of one letter). Nothing otherwise: the text is then shown as its
+    // Preview. Costs time linear in MaxCharacters at most.
+    static std::optional<QString> Bounded(const QString &html);
+
+    // The start of the text's plain text on one line, cut with an ellipsis
+    // where it grows past MaxPreview characters or a letter carries more than
+    // MaxMarks marks. Reads no more than the first MaxCharacters characters.
+    static QString Preview(const QString &html);
+
+    // A plain text as it is shown in one line: whole when it is within
+    // MaxCharacters and no letter carries more than MaxMarks marks, else cut
+    // as a preview is.
+    static QString Abridged(const QString &text);
+
     static constexpr int MaxDepth = 24;
     static constexpr int MaxTableDepth = 3;
     static constexpr int MaxListDepth = 3;
     static constexpr int MaxSpan = 16;
     static constexpr int MaxPictures = 16;
+    static constexpr int MaxCharacters = 4000;
+    static constexpr int MaxCells = 64;
+    static constexpr int MaxMarks = 16;
+    static constexpr int MaxPreview = 100;
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override;

@@ -9,13 +9,17 @@
 namespace {
 
 // An entry as the user knows it: the player's name as drawn, without its
-// markup, or the match it waits for.
+// markup (or its preview when it is too costly to draw), or the match it
+// waits for.
 QString EntryName(const Controller &controller, const PlayerNode *entry)
 {
     if (!entry->info)
         return ScoreDialog::tr("#%1 Winner").arg(controller.MatchNumber(entry->match));
+    const std::optional<QString> laidOut = SafeRichText::Bounded(entry->info->name);
+    if (!laidOut)
+        return SafeRichText::Preview(entry->info->name);
     SafeRichText text;
-    text.SetHtml(entry->info->name);
+    text.setHtml(*laidOut);
     return text.toPlainText();
 }
 

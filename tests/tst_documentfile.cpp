@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 
 #include <cerrno>
+#include <optional>
 
 #include "bracketfixture.h"
 #include "controller.h"
@@ -677,37 +678,56 @@ void TestDocumentFile::saveThatCannotOpenKeepsEarlierFile()
 }
 
 // A folder that takes no new file cannot hold a temporary file beside the
-// document; a document the user may write is then written in place.
+// document; a document the user may write is then written in place, but only
+// once the disk has room for the whole new content: a limit on the file's
+// size stands for a nearly full disk, and the old document stays whole.
 void TestDocumentFile::saveIntoReadOnlyFolder_data()
 {
     QTest::addColumn<bool>("fileWritable");
-    QTest::newRow("writable document") << true;
-    QTest::newRow("read-only document") << false;
+    QTest::addColumn<QByteArray>("earlier");
+    QTest::addColumn<int>("sizeLimit");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("writable document") << true << QByteArray("earlier") << 0 << true;
+    QTest::newRow("writable document, longer before") << true << QByteArray(20000, 'x') << 0 << true;
+    QTest::newRow("read-only document") << false << QByteArray("earlier") << 0 << false;
+    QTest::newRow("writable document, disk nearly full") << true << QByteArray("earlier") << 64 << false;
+    QTest::newRow("writable document, longer before, disk nearly full")
+        << true << QByteArray(96, 'x') << 128 << false;
 }
 
 void TestDocumentFile::saveIntoReadOnlyFolder()
 {
     QFETCH(bool, fileWritable);
+    QFETCH(QByteArray, earlier);
+    QFETCH(int, sizeLimit);
+    QFETCH(bool, saved);
     QVERIFY(QDir(dir->path()).mkdir("locked"));
     const QString document = Path("locked/doc.lmr");
-    QVERIFY(WriteAll(document, "earlier"));
+    QVERIFY(WriteAll(document, earlier));
     if (!fileWritable)
         QVERIFY(QFile::setPermissions(document, QFile::ReadOwner));
-    AddPlayer(*controller, QStringLiteral("A"));
+    for (int i = 0; i < 20; ++i)
+        AddPlayer(*controller, QStringLiteral("Player %1").arg(i));
+    QVERIFY(controller->SaveDocument(Path("expected.lmr")));
+    QVERIFY(QFileInfo(Path("expected.lmr")).size() > 2 * sizeLimit);
 
-    bool saved = false;
+    bool result = !saved;
     {
         ReadOnlyFolder locked(Path("locked"));
         if (!locked.Enforced())
             QSKIP("A read-only folder does not stop this process from making files in it.");
-        saved = controller->SaveDocument(document);
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit > 0) {
+            limit.emplace(rlim_t(sizeLimit));
+            QVERIFY(limit->Active());
+        }
+        result = controller->SaveDocument(document);
     }
-    QCOMPARE(saved, fileWritable);
-    if (fileWritable)
-        QVERIFY(ReadAll(document).contains("name=\"A\""));
-    else
-        QCOMPARE(ReadAll(document), QByteArray("earlier"));
-    QCOMPARE(controller->lastFileError.isEmpty(), fileWritable);
+    QCOMPARE(result, saved);
+    QCOMPARE(ReadAll(document), saved ? ReadAll(Path("expected.lmr")) : earlier);
+    QCOMPARE(controller->lastFileError.isEmpty(), saved);
+    if (sizeLimit > 0)
+        QCOMPARE(controller->lastFileError, qt_error_string(EFBIG));
     QCOMPARE(QDir(Path("locked")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList("doc.lmr"));
 }
 

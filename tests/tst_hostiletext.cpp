@@ -48,6 +48,13 @@ int DrawnLabels(QGraphicsScene &scene)
 
 } // namespace
 
+#ifdef __SANITIZE_ADDRESS__
+extern "C" const char *__asan_default_options()
+{
+    return "hard_rss_limit_mb=4096";
+}
+#endif
+
 class TestHostileText : public QObject
 {
     Q_OBJECT
@@ -61,6 +68,8 @@ private slots:
     void openDocument();
     void importPlayers_data() { openDocument_data(); }
     void importPlayers();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
 
 private:
     // The name and memo of the row, with "%1" standing for the FIFO probe.
@@ -75,10 +84,14 @@ private:
 void TestHostileText::initTestCase()
 {
     TestSupport::IsolateSettings();
+#ifndef __SANITIZE_ADDRESS__
     // A text that has a device read until memory runs out ends the test at
     // this bound with an allocation failure, not the machine's other work.
+    // AddressSanitizer reserves far more address space than this for its own
+    // bookkeeping; there the same bound is set on resident memory instead.
     const rlimit memory{rlim_t(4) << 30, rlim_t(4) << 30};
     QCOMPARE(setrlimit(RLIMIT_AS, &memory), 0);
+#endif
 }
 
 void TestHostileText::init()
@@ -119,6 +132,10 @@ void TestHostileText::openDocument_data()
     QTest::newRow("local file in memo") << QStringLiteral("Ann") << QStringLiteral("<img src='file://%1'>");
     QTest::newRow("background in memo")
         << QStringLiteral("Ann") << QStringLiteral("<span style=\"background-image:url(%1)\">memo</span>");
+    QTest::newRow("100,000 combining marks") << QStringLiteral("A") + QString(100000, QChar(0x0301)) << QString();
+    QTest::newRow("5,000,000 characters") << QString(5000000, QLatin1Char('x')) << QString();
+    QTest::newRow("1,000 cells in a row") << QStringLiteral("<table><tr>") + Repeated(QStringLiteral("<td>x</td>"), 1000)
+                                          << QStringLiteral("<table><tr>") + Repeated(QStringLiteral("<td>y"), 1000);
 }
 
 QString TestHostileText::Fetched(const char *column) const
@@ -175,6 +192,41 @@ void TestHostileText::importPlayers()
 
     QVERIFY(PlayerImport::ReadFile(*fixture->controller, path));
     CheckShown(name);
+}
+
+// A pipe would block the open until some program wrote to it, a device may
+// never end and a folder cannot be read: documents and player lists are read
+// from regular files only, and nothing else is even opened.
+void TestHostileText::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<bool>("document");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    const QString notAFile = QStringLiteral("Only an ordinary file can be read, not a pipe or a device.");
+    for (const bool document : {true, false}) {
+        const char *const read = document ? "document" : "player list";
+        QTest::addRow("%s from a named pipe", read) << document << QStringLiteral("%1") << notAFile;
+        QTest::addRow("%s from a device", read) << document << QStringLiteral("/dev/zero") << notAFile;
+        QTest::addRow("%s from a folder", read) << document << QStringLiteral("/") << QStringLiteral("Is a directory");
+    }
+}
+
+void TestHostileText::onlyRegularFilesAreRead()
+{
+    QFETCH(bool, document);
+    QFETCH(QString, reason);
+    const QString path = Fetched("path");
+    Controller &controller = *fixture->controller;
+    QString told;
+    if (document) {
+        QVERIFY(!controller.LoadDocument(path));
+        told = controller.lastFileError;
+    } else {
+        QVERIFY(!PlayerImport::ReadFile(controller, path, &told));
+    }
+    QCOMPARE(told, reason);
+    QVERIFY(controller.players.isEmpty());
+    QVERIFY(!probe->WasOpened());
 }
 
 QTEST_MAIN(TestHostileText)

@@ -404,6 +404,20 @@ private slots:
         QCOMPARE(state.choices, QStringList({"Player1: R&&D", "Player2: Smith && Sons", "N/A"}));
     }
 
+    // A name too long to lay out cheaply is cut in the menu, as in the tables.
+    void menuCutsOutsizedNames()
+    {
+        MainWindow window;
+        QVERIFY(ShowWindow(window));
+        Controller &c = *window.controller;
+        PlayerNode *first = AddPlayer(c, "Ann");
+        PlayerNode *second = AddPlayer(c, QString(5000, u'x'));
+        MatchNode *match = c.MakeMatch(first, second);
+        const MenuState state = ChooseInMenu(*window.view, PlayerItem(c, &match->result));
+        QCOMPARE(state.choices, QStringList({QStringLiteral("Player1: ") + QString(100, u'x') + QChar(0x2026),
+                                             "Player2: Ann", "N/A"}));
+    }
+
     void leafMenu()
     {
         MainWindow window;

@@ -525,6 +525,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing file") << "missing.lmr" << QByteArray() << "No such file or directory";
         QTest::newRow("folder") << "." << QByteArray() << "directory";
+        QTest::newRow("device") << "/dev/zero" << QByteArray() << "not a pipe or a device";
         QTest::newRow("empty file") << "empty.lmr" << QByteArray("") << "line 1";
         QTest::newRow("cut after a player")
             << "cut.lmr"
@@ -540,7 +541,7 @@ private slots:
         QFETCH(QString, reason);
         AddPlayers({"Bob"});
         SaveAs(folder->filePath("cup.lmr"));
-        const QString path = folder->filePath(name);
+        const QString path = QDir(folder->path()).filePath(name);
         if (!content.isNull()) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));

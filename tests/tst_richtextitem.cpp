@@ -92,6 +92,40 @@ private slots:
         QCOMPARE(label.toPlainText(), reference.toPlainText());
     }
 
+    // A text too costly to lay out is drawn, and measures, as the start of
+    // its plain text cut with an ellipsis.
+    void costlyTextIsDrawnAsPreview_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("shown");
+
+        const QString ellipsis(QChar(0x2026));
+        QTest::newRow("5,000,000 characters") << QString(5000000, u'x') << QString(100, u'x') + ellipsis;
+        QTest::newRow("100,000 combining marks")
+            << QStringLiteral("A") + QString(100000, QChar(0x0301)) << QStringLiteral("A") + QString(16, QChar(0x0301)) + ellipsis;
+        QTest::newRow("40,000 cells in a row")
+            << QStringLiteral("<table><tr>") + QStringLiteral("<td><b>x</b></td>").repeated(40000)
+            << QStringLiteral("x ").repeated(50) + ellipsis;
+        QTest::newRow("long bold name") << QStringLiteral("<b>%1</b>").arg(QString(5000, u'y'))
+                                        << QString(100, u'y') + ellipsis;
+    }
+
+    void costlyTextIsDrawnAsPreview()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, shown);
+
+        QGraphicsTextItem reference;
+        reference.setFont(PointSize(12));
+        reference.setPlainText(shown);
+        RichTextItem label(html, PointSize(12), Qt::black);
+
+        QCOMPARE(label.toPlainText(), shown);
+        QCOMPARE(label.boundingRect(), reference.boundingRect());
+        const QImage expected = Drawn(&reference, 1.0);
+        QCOMPARE(Drawn(&label, 1.0), expected);
+    }
+
     // Measuring one label must not disturb another that is measured on the
     // same shared document.
     void labelsAreIndependent()

@@ -118,6 +118,8 @@ private slots:
     void resourcesOutsideTheProgramAreNotRead();
     void localPictureIsNotShown();
     void ownResourcesAreShown();
+    void costlyTextsAreShownAsPreview_data();
+    void costlyTextsAreShownAsPreview();
 };
 
 void TestSafeRichText::wellFormedMarkupUnchanged_data()
@@ -293,6 +295,66 @@ void TestSafeRichText::ownResourcesAreShown()
         document.SetHtml(QStringLiteral("<img src=\"%1\">").arg(name));
         QCOMPARE(document.size().toSize(), size);
     }
+}
+
+// Past a fixed length, number of table cells or number of marks on one
+// letter, a text is not laid out as rich text: it is shown as the start of its
+// plain text on one line, cut with an ellipsis. The tables, which show names
+// as they are written, cut them the same way once they are too long.
+void TestSafeRichText::costlyTextsAreShownAsPreview_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("bounded");
+    QTest::addColumn<QString>("preview");
+    QTest::addColumn<QString>("abridged");
+
+    const QString ellipsis(QChar(0x2026));
+    const QString marks16 = QString(16, QChar(0x0301));
+    // A mark outside the basic plane: two UTF-16 units each.
+    const QString tremolo = QString::fromUcs4(U"\U0001D167");
+    const QString cells = Repeated(QStringLiteral("x "), 50) + ellipsis;
+    auto row = [](int count, const char *cell) {
+        return QStringLiteral("<table><tr>") + Repeated(QString::fromLatin1(cell), count);
+    };
+
+    QTest::newRow("short rich name") << QStringLiteral("<b>Ann</b>") << true << QStringLiteral("Ann")
+                                     << QStringLiteral("<b>Ann</b>");
+    QTest::newRow("4,000 characters") << QString(4000, u'x') << true << QString(100, u'x') + ellipsis
+                                      << QString(4000, u'x');
+    QTest::newRow("4,001 characters") << QString(4001, u'x') << false << QString(100, u'x') + ellipsis
+                                      << QString(100, u'x') + ellipsis;
+    QTest::newRow("16 marks on a letter") << QStringLiteral("A") + marks16 << true << QStringLiteral("A") + marks16
+                                          << QStringLiteral("A") + marks16;
+    QTest::newRow("100,000 marks on a letter") << QStringLiteral("A") + QString(100000, QChar(0x0301)) << false
+                                               << QStringLiteral("A") + marks16 + ellipsis
+                                               << QStringLiteral("A") + marks16 + ellipsis;
+    QTest::newRow("17 marks outside the basic plane") << QStringLiteral("A") + Repeated(tremolo, 17) << false
+                                                      << QStringLiteral("A") + Repeated(tremolo, 16) + ellipsis
+                                                      << QStringLiteral("A") + Repeated(tremolo, 16) + ellipsis;
+    QTest::newRow("64 cells") << row(64, "<td>x</td>") << true << cells << row(64, "<td>x</td>");
+    QTest::newRow("65 cells") << row(65, "<td>x</td>") << false << cells << row(65, "<td>x</td>");
+    QTest::newRow("65 cells, spaced as Qt reads them") << row(65, "< td >x") << false << cells << row(65, "< td >x");
+    const QString square = QStringLiteral("<table>") + Repeated(QStringLiteral("<tr>") + Repeated(QStringLiteral("<td>x</td>"), 200), 200);
+    QTest::newRow("200 by 200 cells") << square << false << cells << square.left(100) + ellipsis;
+    const QString memo = Repeated(QStringLiteral("<p>memo <b>words</b></p>\n"), 100000);
+    QTest::newRow("long memo of paragraphs") << memo << false
+                                             << Repeated(QStringLiteral("memo words "), 10).left(100) + ellipsis
+                                             << memo.left(100) + ellipsis;
+}
+
+void TestSafeRichText::costlyTextsAreShownAsPreview()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, bounded);
+    QFETCH(QString, preview);
+    QFETCH(QString, abridged);
+
+    const std::optional<QString> laidOut = SafeRichText::Bounded(html);
+    QCOMPARE(laidOut.has_value(), bounded);
+    if (bounded)
+        QCOMPARE(*laidOut, SafeRichText::Sanitised(html));
+    QCOMPARE(SafeRichText::Preview(html), preview);
+    QCOMPARE(SafeRichText::Abridged(html), abridged);
 }
 
 QTEST_MAIN(TestSafeRichText)

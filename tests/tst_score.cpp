@@ -597,6 +597,24 @@ private slots:
         QCOMPARE(names, QStringList({"P2", "#2 Winner"}));
         QVERIFY(!rounds[1][0]->score);
     }
+
+    // A name too costly to draw is named as the drawing shows it: by the
+    // start of its text, cut with an ellipsis.
+    void dialogNamesAnOutsizedEntryByItsPreview()
+    {
+        ModelCheck::Fixture f;
+        Controller &c = *f.controller;
+        const QList<QList<MatchNode *>> rounds = FullBracket(&c, f.AddNumbered(2));
+        rounds[0][0]->player1->info->name = QStringLiteral("<b>%1</b>").arg(QString(5000, u'x'));
+        QStringList names;
+        OnNextModal([&names](QWidget *widget) {
+            auto *dialog = static_cast<ScoreDialog *>(widget);
+            names = QStringList{dialog->firstName->text(), dialog->secondName->text()};
+            Press(dialog, QDialogButtonBox::Cancel);
+        });
+        ScoreDialog::RunSetScore(nullptr, c, rounds[0][0]);
+        QCOMPARE(names, QStringList({QString(100, u'x') + QChar(0x2026), rounds[0][0]->player2->info->name}));
+    }
 };
 
 QTEST_MAIN(TestScore)

@@ -247,6 +247,23 @@ private slots:
         QCOMPARE(f.resultTable.right - f.resultTable.playerX, nameW);
     }
 
+    // A name too long to lay out cheaply is shown cut with an ellipsis, in
+    // both tables; the player keeps the whole name.
+    void outsizedNamesAreCut()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(2);
+        const QString longName(100000, u'x');
+        p[0]->info->name = longName;
+        Join(f.controller, p[1], p[0]);
+        f.resultTable.UpdateResults(f.controller->matches, f.controller->players);
+
+        const int cutW = f.orderTable.fontMetrics().horizontalAdvance(QString(100, u'x') + QChar(0x2026));
+        QCOMPARE(f.orderTable.player2X - f.orderTable.player1X, cutW + 50);
+        QCOMPARE(f.resultTable.right - f.resultTable.playerX, cutW);
+        QCOMPARE(p[0]->info->name, longName);
+    }
+
     // The score column shows while any match has a score, on screen and in
     // print alike, to the right of the entries; without scores the table is
     // as it always was.
