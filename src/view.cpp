@@ -126,11 +126,17 @@ void MyGraphicsView::SetZoom(double zoom, const QPoint &anchor)
 
 void MyGraphicsView::ReserveTop(int height)
 {
+    // What showed at the top of the viewport stays there, in sight below
+    // the band, however the scroll bars change.
+    const QPointF top = mapToScene(QPoint(0, 0));
     setViewportMargins(0, height, 0, 0);
     // The scene fills the viewport, which now has another height: a scene
     // of the old one would call for scroll bars.
     if (Controller *document = Document())
         document->Relayout();
+    const QPointF drift = mapFromScene(top);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + qRound(drift.x()));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + qRound(drift.y()));
     emit zoomChanged();
 }
 

@@ -391,8 +391,9 @@ private slots:
     }
 
     // The bar keeps to a band of its own above the drawing: it hides no row
-    // of the drawing, no part of it lies under the vertical scroll bar, and
-    // it calls for no scroll bar that the drawing does not need.
+    // of the drawing, not even the top one when it opens over a drawing that
+    // just fitted, no part of it lies under the vertical scroll bar, and it
+    // calls for no scroll bar that the drawing does not need.
     void findBarKeepsToItsBand_data()
     {
         QTest::addColumn<int>("players");
@@ -413,6 +414,7 @@ private slots:
         MyGraphicsView &view = *window->view;
         for (int i = 0; i < players; ++i)
             AddPlayer(c, QStringLiteral("P%1").arg(i));
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->minimum());
         for (QChar step : steps)
             (step == QLatin1Char('b') ? window->findPlayerAction : window->fitToWindowAction)->trigger();
         QCoreApplication::processEvents();
@@ -428,7 +430,7 @@ private slots:
         QVERIFY(view.contentsRect().contains(bar));
         if (down)
             QVERIFY(!bar.intersects(onView(view.verticalScrollBar())));
-        view.verticalScrollBar()->setValue(view.verticalScrollBar()->minimum());
+        // The view was at the top, and stays there.
         const QRect firstRow =
             view.mapFromScene(PlayerItem(c, c.playerNodes.first())->sceneBoundingRect()).boundingRect();
         QVERIFY(view.viewport()->rect().contains(firstRow));
