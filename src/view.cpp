@@ -39,6 +39,10 @@ constexpr int FocusMargin = 50;
 // the viewport calls for scroll bars.
 double Within(double length, double factor)
 {
+    Q_ASSERT(factor > 0);
+    // A view too small to show anything has no room at all.
+    if (length <= 0)
+        return 0;
     double x = length / factor;
     while (x * factor > length)
         x = std::nextafter(x, 0.0);
@@ -86,6 +90,9 @@ double MyGraphicsView::FitZoom() const
     if (drawing.isEmpty())
         return MaxZoom;
     const QSize room = maximumViewportSize();
+    // Nothing fits a view without room; the zoom must stay above zero.
+    if (room.isEmpty())
+        return MinZoom;
     return std::min({Within(room.width(), drawing.width()), Within(room.height(), drawing.height()), MaxZoom});
 }
 

@@ -40,7 +40,8 @@ public:
     static constexpr double MaxZoom = 4.0;
     // Scene units to screen pixels: 1 at actual size.
     double Zoom() const;
-    // The zoom at which the whole drawing fits in the viewport, at most MaxZoom.
+    // The zoom at which the whole drawing fits in the viewport, at most
+    // MaxZoom; MinZoom in a view without room.
     double FitZoom() const;
     // The smallest zoom: MinZoom, or FitZoom if that is smaller.
     double LeastZoom() const;
