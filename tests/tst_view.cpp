@@ -333,12 +333,14 @@ private slots:
     void fitToWindowAndNewDocument_data()
     {
         QTest::addColumn<int>("players");
-        QTest::newRow("40 players") << 40;
-        QTest::newRow("1,000 players") << 1000;
+        QTest::addColumn<bool>("belowMinZoom");
+        QTest::newRow("40 players") << 40 << false;
+        QTest::newRow("1,000 players") << 1000 << true;
     }
     void fitToWindowAndNewDocument()
     {
         QFETCH(int, players);
+        QFETCH(bool, belowMinZoom);
         Controller &c = *window->controller;
         MyGraphicsView &view = *window->view;
         BatchAddPlayerDialog::AddNumberedPlayers(c, QStringLiteral("P"), players, false);
@@ -348,7 +350,8 @@ private slots:
         QVERIFY(view.viewport()->rect().adjusted(-2, -2, 2, 2).contains(drawing));
         QVERIFY(!view.verticalScrollBar()->isVisible());
         QVERIFY(!view.horizontalScrollBar()->isVisible());
-        QCOMPARE(window->zoomOutAction->isEnabled(), view.Zoom() > MyGraphicsView::MinZoom);
+        QCOMPARE(view.Zoom() < MyGraphicsView::MinZoom, belowMinZoom);
+        QCOMPARE(window->zoomOutAction->isEnabled(), !belowMinZoom);
         const double fitted = view.Zoom();
         window->zoomOutAction->trigger();
         QVERIFY(qFuzzyCompare(view.Zoom(), std::max(fitted / 1.25, std::min(fitted, MyGraphicsView::MinZoom))));
