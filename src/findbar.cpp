@@ -123,6 +123,9 @@ void FindBar::changeEvent(QEvent *event)
 
 void FindBar::Open()
 {
+    // The band first, so that a player found below lies in the room left.
+    Place();
+    Reserve(height());
     if (edit->text().isEmpty()) {
         // No results to lose: the candidates are worked out ahead of the
         // first keystroke.
@@ -134,8 +137,6 @@ void FindBar::Open()
             current = 0;
         ShowCurrent();
     }
-    Place();
-    Reserve(height());
     show();
     raise();
     edit->setFocus(Qt::ShortcutFocusReason);
