@@ -735,4 +735,11 @@ Recover the unsaved changes to %1?</source>
         <translation>#%1 胜者</translation>
     </message>
 </context>
+<context>
+    <name>ZoomIndicator</name>
+    <message>
+        <source>Zoom: %1 %</source>
+        <translation>缩放：%1%</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,6 @@
 #include "findbar.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
@@ -42,10 +43,9 @@ inline void Prefetch(const void *address)
 #endif
 }
 
-QToolButton *Button(const QString &text, QWidget *parent)
+QToolButton *Button(QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    button->setText(text);
     button->setAutoRaise(true);
     return button;
 }
@@ -53,7 +53,14 @@ QToolButton *Button(const QString &text, QWidget *parent)
 } // namespace
 
 FindBar::FindBar(Controller *controller, QWidget *parent)
-    : QWidget(parent), controller(controller), edit(new QLineEdit(this)), status(new QLabel(this))
+    : QWidget(parent),
+      controller(controller),
+      label(new QLabel(this)),
+      edit(new QLineEdit(this)),
+      previous(Button(this)),
+      next(Button(this)),
+      close(Button(this)),
+      status(new QLabel(this))
 {
     edit->setObjectName(QStringLiteral("findEdit"));
     edit->setClearButtonEnabled(true);
@@ -62,15 +69,14 @@ FindBar::FindBar(Controller *controller, QWidget *parent)
     edit->installEventFilter(this);
     if (parent)
         parent->installEventFilter(this);
+    // The viewport narrows when the vertical scroll bar comes.
+    if (auto *view = qobject_cast<QAbstractScrollArea *>(parent))
+        view->viewport()->installEventFilter(this);
     status->setObjectName(QStringLiteral("findStatus"));
 
-    auto *label = new QLabel(tr("Find:"), this);
     label->setBuddy(edit);
-    QToolButton *previous = Button(tr("Previous"), this);
-    QToolButton *next = Button(tr("Next"), this);
-    QToolButton *close = Button(tr("Close"), this);
     close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    close->setToolTip(tr("Close"));
+    Retranslate();
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
@@ -89,11 +95,48 @@ FindBar::FindBar(Controller *controller, QWidget *parent)
     hide();
 }
 
+void FindBar::Retranslate()
+{
+    label->setText(tr("Find:"));
+    previous->setText(tr("Previous"));
+    next->setText(tr("Next"));
+    close->setText(tr("Close"));
+    close->setToolTip(tr("Close"));
+    ShowStatus();
+}
+
+void FindBar::changeEvent(QEvent *event)
+{
+    // The main window's own words change with the language; the bar, made
+    // with its view, may outlive several changes.
+    if (event->type() == QEvent::LanguageChange) {
+        Retranslate();
+        // Other words, another font: the band above the drawing may need
+        // another height.
+        if (isVisible()) {
+            Place();
+            Reserve(height());
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
 void FindBar::Open()
 {
-    UpdateCandidates();
+    // The band first, so that a player found below lies in the room left.
     Place();
     Reserve(height());
+    if (edit->text().isEmpty()) {
+        // No results to lose: the candidates are worked out ahead of the
+        // first keystroke.
+        Search();
+    } else if (Stale()) {
+        // The document changed while the bar was closed, and the last
+        // results may name rows that moved or are gone.
+        if (!SearchAgain() && !hits.isEmpty())
+            current = 0;
+        ShowCurrent();
+    }
     show();
     raise();
     edit->setFocus(Qt::ShortcutFocusReason);
@@ -113,12 +156,16 @@ void FindBar::FindPrevious()
 void FindBar::Place()
 {
     // Across the top of the view, in the band it keeps free above the
-    // drawing, which stays usable below it.
+    // drawing, which stays usable below it; beside the vertical scroll bar,
+    // not under it, so that it is as wide as the drawing shown.
     QWidget *over = parentWidget();
     if (!over)
         return;
     const QRect room = over->contentsRect();
-    setGeometry(room.x(), room.y(), room.width(), sizeHint().height());
+    QRect span = room;
+    if (auto *view = qobject_cast<QAbstractScrollArea *>(over))
+        span = view->viewport()->geometry();
+    setGeometry(span.x(), room.y(), span.width(), sizeHint().height());
 }
 
 void FindBar::Reserve(int height)
@@ -131,7 +178,7 @@ void FindBar::Reserve(int height)
 
 bool FindBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched != edit && event->type() == QEvent::Resize)
         Place();
     if (watched == edit && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -160,21 +207,41 @@ void FindBar::Close()
         controller->view->setFocus(Qt::OtherFocusReason);
 }
 
-void FindBar::Find(const QString &text)
+void FindBar::Find()
+{
+    Search();
+    if (!hits.isEmpty())
+        current = 0;
+    ShowCurrent();
+}
+
+void FindBar::Search()
 {
     UpdateCandidates();
     hits.clear();
     current = -1;
-    const QString folded = text.simplified().toCaseFolded();
-    if (!folded.isEmpty()) {
-        for (int i = 0; i < candidates.size(); ++i) {
-            if (candidates[i].folded.contains(folded))
-                hits << i;
-        }
-        if (!hits.isEmpty())
-            current = 0;
+    const QString folded = edit->text().simplified().toCaseFolded();
+    if (folded.isEmpty())
+        return;
+    for (int i = 0; i < candidates.size(); ++i) {
+        if (candidates[i].folded.contains(folded))
+            hits << i;
     }
-    ShowCurrent();
+}
+
+bool FindBar::SearchAgain()
+{
+    // By serial number: the record shown may be gone, and its memory taken
+    // by another; an undo brings a player back with the serial it had.
+    const int shown = current >= 0 ? candidates[hits[current]].serial : -1;
+    Search();
+    for (int i = 0; i < hits.size(); ++i) {
+        if (candidates[hits[i]].serial == shown) {
+            current = i;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool FindBar::Stale() const
@@ -231,15 +298,13 @@ void FindBar::UpdateCandidates()
 
 void FindBar::Step(int step)
 {
-    if (Stale() && !edit->text().isEmpty()) {
-        // The document changed since the last search: search it again, from
-        // the player shown last if it is still a match.
-        const PlayerInfo *shown = current >= 0 ? candidates[hits[current]].info : nullptr;
-        Find(edit->text());
-        for (int i = 0; i < hits.size(); ++i) {
-            if (candidates[hits[i]].info == shown)
-                current = i;
-        }
+    if (Stale() && !SearchAgain()) {
+        // The player shown last is no longer a match: the first match
+        // either way is the nearest thing to a next one.
+        if (!hits.isEmpty())
+            current = step > 0 ? 0 : hits.size() - 1;
+        ShowCurrent();
+        return;
     }
     if (hits.isEmpty())
         return;
@@ -248,6 +313,23 @@ void FindBar::Step(int step)
 }
 
 void FindBar::ShowCurrent()
+{
+    // The results are of the document as it is, and one of them is current.
+    Q_ASSERT(!Stale());
+    Q_ASSERT(current < hits.size() && (current >= 0 || hits.isEmpty()));
+    ShowStatus();
+    if (!controller->scene || edit->text().isEmpty())
+        return;
+    controller->scene->clearSelection();
+    if (current < 0)
+        return;
+    if (Player *item = ItemOf(candidates[hits[current]].info)) {
+        item->setSelected(true);
+        controller->view->ensureVisible(item, 50, 50);
+    }
+}
+
+void FindBar::ShowStatus()
 {
     QPalette palette;
     if (edit->text().isEmpty())
@@ -259,16 +341,6 @@ void FindBar::ShowCurrent()
     if (!edit->text().isEmpty() && hits.isEmpty())
         palette.setColor(QPalette::Base, QColor(255, 208, 208));
     edit->setPalette(palette);
-
-    if (!controller->scene || edit->text().isEmpty())
-        return;
-    controller->scene->clearSelection();
-    if (current < 0)
-        return;
-    if (Player *item = ItemOf(candidates[hits[current]].info)) {
-        item->setSelected(true);
-        controller->view->ensureVisible(item, 50, 50);
-    }
 }
 
 Player *FindBar::ItemOf(const PlayerInfo *info) const

@@ -9,6 +9,7 @@ class Controller;
 class Player;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 struct PlayerInfo;
 
 // Finds players by name over the bracket drawing without blocking it: each
@@ -30,8 +31,11 @@ public:
 protected:
     // Also keeps the bar across the top of the widget it lies over.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // Sets the words of the bar in the language of the moment.
+    void Retranslate();
     void Place();
     void Reserve(int height);
     // A player as the search sees it: the name's plain text, case-folded,
@@ -47,9 +51,18 @@ private:
     // The band kept free above the drawing while the bar is open.
     int reserved = 0;
     void Close();
-    void Find(const QString &text);
-    // Whether the players or their rows changed since the candidates were made.
+    // Searches afresh for the text as typed and shows the first match.
+    void Find();
+    // Whether the players or their rows changed since the last search.
     bool Stale() const;
+    // Searches the document as it is now for the text in the bar. The
+    // results of a search hold rows of the candidates it was made on, so
+    // nothing else brings the candidates up to date.
+    void Search();
+    // Searches again after a change of the document, keeping the player
+    // shown last as the current match if it still is one; returns whether
+    // it was kept.
+    bool SearchAgain();
     // The candidates of the document as it is now, after any change. A
     // name's plain text takes a rich-text parse, too slow to repeat for every
     // player after every change: a player whose name is still the one its
@@ -58,12 +71,18 @@ private:
     // Moves `step` matches on from the current one, round the ends.
     void Step(int step);
     void ShowCurrent();
+    void ShowStatus();
     Player *ItemOf(const PlayerInfo *info) const;
 
     Controller *controller;
+    QLabel *label;
     QLineEdit *edit;
+    QToolButton *previous;
+    QToolButton *next;
+    QToolButton *close;
     QLabel *status;
-    // In display order, as of these versions of the controller's players and rows.
+    // In display order, as of these versions of the controller's players and
+    // rows; `hits` were found in them.
     QVector<Candidate> candidates;
     quint64 playersVersion = ~quint64(0);
     quint64 rowsVersion = ~quint64(0);

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
@@ -37,6 +38,7 @@
 #include "resulttable.h"
 #include "settingsstore.h"
 #include "view.h"
+#include "zoomindicator.h"
 
 namespace {
 
@@ -108,6 +110,8 @@ MainWindow::MainWindow()
     CreateActions();
     CreateMenus();
     CreateToolBars();
+    zoomIndicator = new ZoomIndicator(this);
+    statusBar()->addPermanentWidget(zoomIndicator);
 
     (language == StoredChinese ? chineseAction : englishAction)->setChecked(true);
     showRoundNumberAction->setChecked(settings.value(ShowRoundNumberKey, false).toBool());
@@ -127,6 +131,8 @@ MainWindow::~MainWindow()
 {
     // The history empties itself when it goes, which is no change of the document.
     undoStack->disconnect(this);
+    // Nor is what the view does as it goes a change of its zoom.
+    view->disconnect(this);
     delete controller;
     delete fileOpenUtility;
 }
@@ -222,6 +228,7 @@ void MainWindow::ResetDocument()
     view->resize(viewSize);
     // A new document starts without a search; the old bar goes with its view.
     findBar = new FindBar(controller, view);
+    connect(view, &MyGraphicsView::zoomChanged, this, &MainWindow::UpdateZoomCommands);
     addPlayerProxy = scene->addWidget(addPlayerButton);
 
     tabWidget = NewTabWidget();
@@ -234,6 +241,7 @@ void MainWindow::ResetDocument()
     // so: no edit would ever mark the document modified again.
     undoStack->clear();
     undoStack->setClean();
+    UpdateZoomCommands();
 
     delete oldView;
     delete oldScene;
@@ -667,6 +675,13 @@ void MainWindow::UpdateToolBarWords()
             continue;
         action->setIconText(action->text().remove(accessKey).trimmed());
     }
+}
+
+void MainWindow::UpdateZoomCommands()
+{
+    zoomIndicator->SetZoom(view->Zoom());
+    zoomInAction->setEnabled(view->CanZoomIn());
+    zoomOutAction->setEnabled(view->CanZoomOut());
 }
 
 void MainWindow::UpdateHistoryTexts()

@@ -27,6 +27,7 @@ class QScrollArea;
 class QTabWidget;
 class QToolBar;
 class RecentDocuments;
+class ZoomIndicator;
 
 // The program's window: builds the drawing surface, the tables, the actions,
 // menus and toolbars, and forwards every command.
@@ -111,6 +112,8 @@ public:
     RecentDocuments *recentDocuments = nullptr;
     // Keeps unsaved changes aside for recovery after a crash.
     AutoSave *autoSave = nullptr;
+    // In the status bar.
+    ZoomIndicator *zoomIndicator = nullptr;
 
 public slots:
     void DoNewFile();
@@ -154,6 +157,8 @@ private:
     // would take back or do again.
     void UpdateHistoryTexts();
     void UpdateToolBarWords();
+    // The zoom shown, and Zoom In and Zoom Out only while they can zoom.
+    void UpdateZoomCommands();
     QAction *NewAction(const QString &text, const QString &icon, void (MainWindow::*slot)());
     QTabWidget *NewTabWidget();
     // Loads the three catalogues and installs those of the start-up

@@ -34,6 +34,21 @@ constexpr int FocusPad = 5;
 // Room kept around the focused position when the view scrolls to it.
 constexpr int FocusMargin = 50;
 
+// The largest x for which x × factor, as the view works it out, is at most
+// `length`: a drawing or scene that comes out a rounding error larger than
+// the viewport calls for scroll bars.
+double Within(double length, double factor)
+{
+    Q_ASSERT(factor > 0);
+    // A view too small to show anything has no room at all.
+    if (length <= 0)
+        return 0;
+    double x = length / factor;
+    while (x * factor > length)
+        x = std::nextafter(x, 0.0);
+    return x;
+}
+
 PlayerNode *PositionOf(const Item *item)
 {
     const auto *player = qgraphicsitem_cast<const Player *>(item);
@@ -52,6 +67,9 @@ MyGraphicsView::MyGraphicsView(QGraphicsScene *scene, QWidget *parent)
     scrollTimer.setParent(this);
     scrollTimer.setInterval(100);
     connect(&scrollTimer, &QTimer::timeout, this, &MyGraphicsView::scrollView);
+    // Every change of the drawing ends in a new scene rectangle.
+    if (scene)
+        connect(scene, &QGraphicsScene::sceneRectChanged, this, &MyGraphicsView::zoomChanged);
 }
 
 double MyGraphicsView::Zoom() const
@@ -59,17 +77,80 @@ double MyGraphicsView::Zoom() const
     return transform().m11();
 }
 
+QRectF MyGraphicsView::Drawing() const
+{
+    if (Controller *document = Document())
+        return document->DrawingRect();
+    return scene() ? scene()->itemsBoundingRect() : QRectF();
+}
+
+double MyGraphicsView::FitZoom() const
+{
+    const QRectF drawing = Drawing();
+    if (drawing.isEmpty())
+        return MaxZoom;
+    const QSize room = maximumViewportSize();
+    // Nothing fits a view without room; the zoom must stay above zero.
+    if (room.isEmpty())
+        return MinZoom;
+    return std::min({Within(room.width(), drawing.width()), Within(room.height(), drawing.height()), MaxZoom});
+}
+
+double MyGraphicsView::LeastZoom() const
+{
+    return std::min(MinZoom, FitZoom());
+}
+
+bool MyGraphicsView::CanZoomIn() const
+{
+    return Zoom() < MaxZoom;
+}
+
+bool MyGraphicsView::CanZoomOut() const
+{
+    return Zoom() > LeastZoom();
+}
+
 void MyGraphicsView::SetZoom(double zoom, const QPoint &anchor)
 {
-    zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    zoom = std::clamp(zoom, LeastZoom(), MaxZoom);
     const QPointF held = mapToScene(anchor);
     setTransform(QTransform::fromScale(zoom, zoom));
+    // At actual size lines fall on whole pixels and pictures show as they
+    // are; scaled, without smoothing, lines would alternate in width and
+    // pictures turn blocky.
+    const bool scaled = zoom != 1;
+    setRenderHint(QPainter::Antialiasing, scaled);
+    setRenderHint(QPainter::SmoothPixmapTransform, scaled);
     // The scene fills at least the viewport at the new scale.
-    if (theController && theController->view == this)
-        theController->Relayout();
+    if (Controller *document = Document())
+        document->Relayout();
     const QPointF drift = mapFromScene(held) - QPointF(anchor);
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + qRound(drift.x()));
     verticalScrollBar()->setValue(verticalScrollBar()->value() + qRound(drift.y()));
+    emit zoomChanged();
+}
+
+void MyGraphicsView::ReserveTop(int height)
+{
+    // What showed at the top of the viewport stays there, in sight below
+    // the band, however the scroll bars change.
+    const QPointF top = mapToScene(QPoint(0, 0));
+    setViewportMargins(0, height, 0, 0);
+    // The scene fills the viewport, which now has another height: a scene
+    // of the old one would call for scroll bars.
+    if (Controller *document = Document())
+        document->Relayout();
+    const QPointF drift = mapFromScene(top);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + qRound(drift.x()));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + qRound(drift.y()));
+    emit zoomChanged();
+}
+
+void MyGraphicsView::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    emit zoomChanged();
 }
 
 void MyGraphicsView::ZoomIn()
@@ -89,14 +170,10 @@ void MyGraphicsView::ActualSize()
 
 void MyGraphicsView::FitToWindow()
 {
-    if (!scene())
-        return;
-    const QRectF drawing =
-        theController && theController->view == this ? theController->DrawingRect() : scene()->itemsBoundingRect();
+    const QRectF drawing = Drawing();
     if (drawing.isEmpty())
         return;
-    const QSize room = maximumViewportSize();
-    SetZoom(std::min(room.width() / drawing.width(), room.height() / drawing.height()), viewport()->rect().center());
+    SetZoom(FitZoom(), viewport()->rect().center());
     centerOn(drawing.center());
 }
 
@@ -145,9 +222,11 @@ void MyGraphicsView::mouseMoveEvent(QMouseEvent *event)
 
 void MyGraphicsView::mousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton)
+        pressedAt = mapToScene(event->position().toPoint());
     // The keyboard carries on from the position last clicked.
     if (event->button() == Qt::LeftButton && Document()) {
-        if (PlayerNode *position = PositionOf(Document()->ItemAt(mapToScene(event->position().toPoint())))) {
+        if (PlayerNode *position = PositionOf(Document()->ItemAt(*pressedAt))) {
             RepaintMarks();
             Remember(focus, position);
             RepaintMarks();
@@ -160,6 +239,7 @@ void MyGraphicsView::mouseReleaseEvent(QMouseEvent *event)
 {
     bool dropped = false;
     if (event->button() == Qt::LeftButton) {
+        pressedAt.reset();
         // The drop ends the gesture, so the view must not keep scrolling.
         scrollTimer.stop();
         scrollDirection = 0;
@@ -206,7 +286,7 @@ QSizeF MyGraphicsView::RoomFor(const QSizeF &drawing) const
         down = shown.height() > most.height() - bar;
     if (down && !across)
         across = shown.width() > most.width() - bar;
-    return QSizeF(most.width() - (down ? bar : 0), most.height() - (across ? bar : 0)) / zoom;
+    return QSizeF(Within(most.width() - (down ? bar : 0), zoom), Within(most.height() - (across ? bar : 0), zoom));
 }
 
 Controller *MyGraphicsView::Document() const
@@ -548,19 +628,20 @@ void MyGraphicsView::UpdateDragFeedback()
 {
     if (!theController || !scene())
         return;
-    const QPointF p = mapToScene(lastMousePos);
-    Item *hit = theController->ItemAt(p);
-    if (!hit) {
+    // The drag takes the player pressed, at the first move, or none: a
+    // sweep from elsewhere must not pick up whatever it crosses.
+    if (!dragSource) {
+        if (pressedAt)
+            dragSource = theController->ItemAt(*pressedAt);
+        pressedAt.reset();
         if (!dragSource)
             return;
-        dragTarget = nullptr;
-    } else if (!dragSource) {
-        dragSource = hit;
-    } else if (hit == dragTarget) {
-        return;
-    } else {
-        dragTarget = hit == dragSource ? nullptr : hit;
     }
+    const QPointF p = mapToScene(lastMousePos);
+    Item *hit = theController->ItemAt(p);
+    if (feedbackPath && hit && hit == dragTarget)
+        return; // the path is already right
+    dragTarget = hit == dragSource ? nullptr : hit;
 
     PlayerNode *source = PositionOf(dragSource);
     PlayerNode *target = PositionOf(dragTarget);
@@ -573,10 +654,8 @@ void MyGraphicsView::UpdateDragFeedback()
     path.lineTo(x, e.y());
     path.lineTo(e);
 
-    if (!feedbackPath) {
-        feedbackPath = scene()->addPath(path, dragPen, Qt::NoBrush);
-        return;
-    }
+    if (!feedbackPath)
+        feedbackPath = scene()->addPath(QPainterPath(), dragPen, Qt::NoBrush);
     if (!target)
         feedbackPath->setPen(dragPen);
     else if (source != target && theController->CanMakeMatch(target, source))

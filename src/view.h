@@ -34,11 +34,20 @@ class MyGraphicsView : public QGraphicsView
 public:
     MyGraphicsView(QGraphicsScene *scene, QWidget *parent);
 
+    // Zooming out stops at MinZoom, or where the whole drawing fits in the
+    // viewport if that is smaller: a big bracket can always be seen whole.
     static constexpr double MinZoom = 0.05;
     static constexpr double MaxZoom = 4.0;
     // Scene units to screen pixels: 1 at actual size.
     double Zoom() const;
-    // Sets the zoom, kept within MinZoom and MaxZoom, about the viewport
+    // The zoom at which the whole drawing fits in the viewport, at most
+    // MaxZoom; MinZoom in a view without room.
+    double FitZoom() const;
+    // The smallest zoom: MinZoom, or FitZoom if that is smaller.
+    double LeastZoom() const;
+    bool CanZoomIn() const;
+    bool CanZoomOut() const;
+    // Sets the zoom, kept within LeastZoom and MaxZoom, about the viewport
     // point `anchor`: the part of the drawing under it stays there.
     void SetZoom(double zoom, const QPoint &anchor);
     // About the middle of the viewport.
@@ -50,7 +59,7 @@ public:
     // Keeps a band of the given height above the drawing free for a bar
     // over it, so that the drawing's top rows can still be scrolled into
     // sight below the bar.
-    void ReserveTop(int height) { setViewportMargins(0, height, 0, 0); }
+    void ReserveTop(int height);
     // The viewport's size in scene units that is left to show a drawing of
     // the given size (in scene units), once the scroll bars that the drawing
     // needs have taken their room.
@@ -76,6 +85,11 @@ public:
     int scrollDirection = 0;
     QTimer scrollTimer;
 
+signals:
+    // The zoom changed, or the drawing or the viewport did, and with them
+    // how far the view can zoom.
+    void zoomChanged();
+
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -88,6 +102,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     // With Ctrl held, zooms about the mouse pointer.
     void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private slots:
     void scrollView();
@@ -105,6 +120,8 @@ private:
     };
 
     void UpdateDragFeedback();
+    // The rectangle the whole drawing takes in the scene.
+    QRectF Drawing() const;
     // The controller of the document this view shows; null while none does.
     Controller *Document() const;
     // Reads the positions again if the document changed since they were read.
@@ -122,6 +139,10 @@ private:
     void RepaintMarks();
     QRect FrameRect(const QRectF &sceneRect, int pad) const;
 
+    // Where the left button went down, in scene units, until a move decides
+    // whether a player lies there to drag: a drag starts from there or not
+    // at all.
+    std::optional<QPointF> pressedAt;
     BracketCursor cursor;
     // The document's playersVersion, rowsVersion and match structure when
     // the cursor read it; none before the first read.

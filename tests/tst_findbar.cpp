@@ -190,32 +190,50 @@ private slots:
     }
 
     // Each search reuses what the last one worked out of the names it saw:
-    // rows taken away, put back by undo, renamed or moved must not mislead it.
+    // rows taken away, put back by undo, renamed or moved must not mislead
+    // it, nor a change made while the bar was closed, after which the bar
+    // opens on the results of a search of the document as it is.
     void searchesFollowEveryChangeOfTheDocument_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::newRow("delete") << "delete";
-        QTest::newRow("delete, undo") << "delete, undo";
-        QTest::newRow("rename") << "rename";
-        QTest::newRow("rename, undo") << "rename, undo";
-        QTest::newRow("rename into a match") << "rename into a match";
-        QTest::newRow("rename, delete, undo") << "rename, delete, undo";
-        QTest::newRow("add") << "add";
-        QTest::newRow("join, moving a match up") << "join";
-        QTest::newRow("arrange") << "arrange";
-        QTest::newRow("arrange, undo") << "arrange, undo";
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("closed"); // the bar closed during the change
+        QTest::newRow("delete") << "delete" << "an" << false;
+        QTest::newRow("delete, undo") << "delete, undo" << "an" << false;
+        QTest::newRow("rename") << "rename" << "an" << false;
+        QTest::newRow("rename, undo") << "rename, undo" << "an" << false;
+        QTest::newRow("rename into a match") << "rename into a match" << "an" << false;
+        QTest::newRow("rename, delete, undo") << "rename, delete, undo" << "an" << false;
+        QTest::newRow("add") << "add" << "an" << false;
+        QTest::newRow("join, moving a match up") << "join" << "an" << false;
+        QTest::newRow("arrange") << "arrange" << "an" << false;
+        QTest::newRow("arrange, undo") << "arrange, undo" << "an" << false;
+        QTest::newRow("delete, bar closed") << "delete" << "an" << true;
+        QTest::newRow("add, bar closed") << "add" << "an" << true;
+        QTest::newRow("delete the only match, bar closed") << "delete Bob" << "bob" << true;
+        QTest::newRow("delete the last row, bar closed") << "delete the last row" << "p51" << true;
     }
     void searchesFollowEveryChangeOfTheDocument()
     {
         QFETCH(QString, change);
+        QFETCH(QString, text);
+        QFETCH(bool, closed);
         Window window({"Ann", "Bob", "Joanna", "Hannah"});
         Controller &controller = *window.fixture.controller;
         QUndoStack history;
         controller.history = &history;
         QVERIFY(window.Show());
         window.bar->Open();
-        QTest::keyClicks(window.edit, "an");
-        QCOMPARE(window.status->text(), QStringLiteral("1 of 3"));
+        QTest::keyClicks(window.edit, text);
+        const auto matches = [&](const QString &typed) {
+            QStringList names;
+            for (const PlayerInfo *info : std::as_const(controller.players)) {
+                if (info->name.contains(typed, Qt::CaseInsensitive))
+                    names << info->name;
+            }
+            return names;
+        };
+        QCOMPARE(window.status->text(), QStringLiteral("1 of %1").arg(matches(text).size()));
 
         const auto record = [&](const QString &name) {
             return *std::find_if(controller.players.cbegin(), controller.players.cend(),
@@ -237,6 +255,8 @@ private slots:
         const QHash<QString, QList<std::function<void()>>> steps{
             {"delete", {[&] { remove("Ann"); }}},
             {"delete, undo", {[&] { remove("Ann"); }, undo}},
+            {"delete Bob", {[&] { remove("Bob"); }}},
+            {"delete the last row", {[&] { remove(controller.players.last()->name); }}},
             {"rename", {[&] { rename("Ann", "Al"); }}},
             {"rename, undo", {[&] { rename("Ann", "Al"); }, undo}},
             {"rename into a match", {[&] { rename("Bob", "Bo Ann"); }}},
@@ -249,21 +269,31 @@ private slots:
         };
         QVERIFY(steps.contains(change));
         for (const std::function<void()> &step : steps.value(change)) {
+            if (closed)
+                window.Press({Qt::Key_Escape});
             step();
+            if (closed)
+                window.bar->Open();
             // A search on the document as it is after this step.
             window.Press({Enter});
+            const QStringList found = matches(text);
+            const QString shown = window.Shown();
+            if (found.isEmpty()) {
+                QCOMPARE(shown, QStringLiteral("0 items selected"));
+                QCOMPARE(window.status->text(), QStringLiteral("No match"));
+            } else {
+                QVERIFY2(found.contains(shown), qPrintable(shown));
+                QCOMPARE(window.status->text(),
+                         QStringLiteral("%1 of %2").arg(found.indexOf(shown) + 1).arg(found.size()));
+            }
         }
 
         window.Type("n");
 
-        QStringList matches;
-        for (const PlayerInfo *info : std::as_const(controller.players)) {
-            if (info->name.contains(QLatin1String("ann"), Qt::CaseInsensitive))
-                matches << info->name;
-        }
-        QVERIFY(!matches.isEmpty());
-        QCOMPARE(window.Shown(), matches.first());
-        QCOMPARE(window.status->text(), QStringLiteral("1 of %1").arg(matches.size()));
+        const QStringList found = matches(window.edit->text());
+        QCOMPARE(window.Shown(), found.isEmpty() ? QStringLiteral("0 items selected") : found.first());
+        QCOMPARE(window.status->text(),
+                 found.isEmpty() ? QStringLiteral("No match") : QStringLiteral("1 of %1").arg(found.size()));
     }
 
     void escapeClosesTheBarAndReturnsToTheView()

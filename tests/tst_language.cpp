@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QProcess>
@@ -11,16 +12,19 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
 #include "bracketfixture.h"
 #include "controller.h"
+#include "findbar.h"
 #include "localencoding.h"
 #include "mainwindow.h"
 #include "prompt.h"
 #include "settingsstore.h"
 #include "testsupport.h"
+#include "zoomindicator.h"
 
 namespace {
 
@@ -193,7 +197,22 @@ private slots:
     void switchesThereAndBack()
     {
         StartWindow(QVariant(), QLocale::English);
+        // The find bar, made with the document's view, and the status bar
+        // follow the switch at once too.
+        window->findBar->Open();
+        window->findBar->findChild<QLineEdit *>(QStringLiteral("findEdit"))->setText(QStringLiteral("xyz"));
         window->chineseAction->trigger();
+        // The application tells its widgets of the new language by posted events.
+        QCoreApplication::sendPostedEvents();
+
+        for (const QWidget *part : window->findBar->findChildren<QWidget *>()) {
+            const QString text = part->property("text").toString();
+            // The edit's clear button has an icon alone.
+            if (!text.isEmpty() && (qobject_cast<const QLabel *>(part) || qobject_cast<const QToolButton *>(part)))
+                QVERIFY2(HasChinese(text) && !HasLatinWord(text), qPrintable(text));
+        }
+        QCOMPARE(window->findBar->findChild<QLabel *>(QStringLiteral("findStatus"))->text(), Utf8("无匹配"));
+        QCOMPARE(window->zoomIndicator->text(), Utf8("缩放：100%"));
 
         QCOMPARE(SettingsStore().value("language").toInt(), 25);
         QCOMPARE(window->saveAction->text(), Utf8("保存(&S)..."));
@@ -219,6 +238,9 @@ private slots:
         QCOMPARE(window->saveAction->text(), QStringLiteral("&Save..."));
         QCOMPARE(window->tabWidget->tabText(2), QStringLiteral("Results"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Match Lumora - 0.02 - Untitled"));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(window->findBar->findChild<QLabel *>(QStringLiteral("findStatus"))->text(), QStringLiteral("No match"));
+        QCOMPARE(window->zoomIndicator->text(), QStringLiteral("Zoom: 100 %"));
         QDialogButtonBox englishButtons(QDialogButtonBox::Ok);
         QCOMPARE(englishButtons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
     }

@@ -26,6 +26,7 @@
 #include "settingsstore.h"
 #include "testsupport.h"
 #include "view.h"
+#include "zoomindicator.h"
 
 namespace {
 
@@ -104,7 +105,8 @@ private slots:
         QCOMPARE(window->addPlayerProxy->scene(), window->scene);
         QCOMPARE(window->addPlayerButton->text(), QStringLiteral("Add Player..."));
         QVERIFY(!window->addPlayerButton->icon().isNull());
-        QVERIFY(!window->findChild<QStatusBar *>());
+        // The status bar shows the zoom of the drawing.
+        QCOMPARE(window->statusBar()->findChild<ZoomIndicator *>(), window->zoomIndicator);
         QVERIFY(!window->findChild<QDockWidget *>());
     }
 

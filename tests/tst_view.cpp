@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QToolButton>
 
+#include "batchaddplayerdialog.h"
 #include "bracketfixture.h"
 #include "controller.h"
 #include "item.h"
@@ -15,6 +17,7 @@
 #include "options.h"
 #include "testsupport.h"
 #include "view.h"
+#include "zoomindicator.h"
 
 using namespace BracketFixture;
 
@@ -248,20 +251,30 @@ private slots:
         QVERIFY(scene.adjusted(-1, -1, 1, 1).contains(view.viewport()->rect()));
     }
 
+    // Zoom In and Zoom Out work only while they can zoom; the status bar
+    // shows the zoom; scaled, the drawing is smoothed.
     void zoomStaysWithinItsRange_data()
     {
         QTest::addColumn<QString>("steps");  // i: in, o: out, a: actual size
         QTest::addColumn<double>("zoom");
-        QTest::newRow("one step in") << "i" << 1.25;
-        QTest::newRow("in and out") << "iio" << 1.25;
-        QTest::newRow("as far in as it goes") << QString(20, QLatin1Char('i')) << MyGraphicsView::MaxZoom;
-        QTest::newRow("as far out as it goes") << QString(30, QLatin1Char('o')) << MyGraphicsView::MinZoom;
-        QTest::newRow("back to actual size") << "oooooa" << 1.0;
+        QTest::addColumn<bool>("canZoomIn");
+        QTest::addColumn<bool>("canZoomOut");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one step in") << "i" << 1.25 << true << true << "Zoom: 125 %";
+        QTest::newRow("in and out") << "iio" << 1.25 << true << true << "Zoom: 125 %";
+        QTest::newRow("as far in as it goes")
+            << QString(20, QLatin1Char('i')) << MyGraphicsView::MaxZoom << false << true << "Zoom: 400 %";
+        QTest::newRow("as far out as it goes")
+            << QString(30, QLatin1Char('o')) << MyGraphicsView::MinZoom << true << false << "Zoom: 5 %";
+        QTest::newRow("back to actual size") << "oooooa" << 1.0 << true << true << "Zoom: 100 %";
     }
     void zoomStaysWithinItsRange()
     {
         QFETCH(QString, steps);
         QFETCH(double, zoom);
+        QFETCH(bool, canZoomIn);
+        QFETCH(bool, canZoomOut);
+        QFETCH(QString, shown);
         MyGraphicsView &view = *window->view;
         QCOMPARE(view.Zoom(), 1.0);
         for (QChar step : steps) {
@@ -273,6 +286,12 @@ private slots:
                 window->actualSizeAction->trigger();
         }
         QVERIFY(qFuzzyCompare(view.Zoom(), zoom));
+        QCOMPARE(window->zoomInAction->isEnabled(), canZoomIn);
+        QCOMPARE(window->zoomOutAction->isEnabled(), canZoomOut);
+        QCOMPARE(window->zoomIndicator->text(), shown);
+        const bool scaled = zoom != 1;
+        QCOMPARE(view.renderHints().testFlag(QPainter::Antialiasing), scaled);
+        QCOMPARE(view.renderHints().testFlag(QPainter::SmoothPixmapTransform), scaled);
         // Zoomed out, the scene still fills the view.
         const QRect scene = view.mapFromScene(view.sceneRect()).boundingRect();
         QVERIFY(scene.adjusted(-1, -1, 1, 1).contains(view.viewport()->rect()));
@@ -309,22 +328,39 @@ private slots:
         QVERIFY(view.verticalScrollBar()->value() > scrolled);
     }
 
-    // Fit to Window shows the whole drawing; New starts at actual size.
+    // Fit to Window shows the whole drawing, however big, and Zoom Out then
+    // goes no further; New starts at actual size.
+    void fitToWindowAndNewDocument_data()
+    {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<bool>("belowMinZoom");
+        QTest::newRow("40 players") << 40 << false;
+        QTest::newRow("1,000 players") << 1000 << true;
+    }
     void fitToWindowAndNewDocument()
     {
+        QFETCH(int, players);
+        QFETCH(bool, belowMinZoom);
         Controller &c = *window->controller;
         MyGraphicsView &view = *window->view;
-        for (int i = 0; i < 40; ++i)
-            AddPlayer(c, QStringLiteral("P%1").arg(i));
+        BatchAddPlayerDialog::AddNumberedPlayers(c, QStringLiteral("P"), players, false);
         window->fitToWindowAction->trigger();
         QVERIFY(view.Zoom() < 1);
         const QRect drawing = view.mapFromScene(c.DrawingRect()).boundingRect();
         QVERIFY(view.viewport()->rect().adjusted(-2, -2, 2, 2).contains(drawing));
         QVERIFY(!view.verticalScrollBar()->isVisible());
+        QVERIFY(!view.horizontalScrollBar()->isVisible());
+        QCOMPARE(view.Zoom() < MyGraphicsView::MinZoom, belowMinZoom);
+        QCOMPARE(window->zoomOutAction->isEnabled(), !belowMinZoom);
+        const double fitted = view.Zoom();
+        window->zoomOutAction->trigger();
+        QVERIFY(qFuzzyCompare(view.Zoom(), std::max(fitted / 1.25, std::min(fitted, MyGraphicsView::MinZoom))));
 
         window->fileOpenUtility->modified = false;
         QVERIFY(window->fileOpenUtility->NewFile());
         QCOMPARE(window->view->Zoom(), 1.0);
+        QCOMPARE(window->zoomIndicator->text(), QStringLiteral("Zoom: 100 %"));
+        QVERIFY(window->zoomOutAction->isEnabled());
     }
 
     // Find Player opens the bar across the top of the drawing, ready to type.
@@ -341,7 +377,7 @@ private slots:
         QCOMPARE(bar->parentWidget(), window->view);
         // In a band of its own across the view, above the drawing.
         QCOMPARE(bar->geometry().bottomLeft() + QPoint(0, 1), window->view->viewport()->geometry().topLeft());
-        QCOMPARE(bar->width(), window->view->contentsRect().width());
+        QCOMPARE(bar->width(), window->view->viewport()->width());
         auto *edit = bar->findChild<QLineEdit *>(QStringLiteral("findEdit"));
         QTRY_VERIFY(edit->hasFocus());
         QTest::keyClicks(edit, QStringLiteral("p29"));
@@ -357,26 +393,92 @@ private slots:
         QVERIFY(!window->findBar->isVisible());
     }
 
-    void pressOnEmptySpaceStartsAtFirstItem()
+    // The bar keeps to a band of its own above the drawing: it hides no row
+    // of the drawing, not even the top one when it opens over a drawing that
+    // just fitted, no part of it lies under the vertical scroll bar, and it
+    // calls for no scroll bar that the drawing does not need.
+    void findBarKeepsToItsBand_data()
     {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<QString>("steps"); // b: open the bar, f: fit to window
+        QTest::addColumn<bool>("down");     // a vertical scroll bar
+        QTest::newRow("fits") << 4 << "b" << false;
+        QTest::newRow("too tall") << 30 << "b" << true;
+        // The bar takes room from a drawing that just fitted.
+        QTest::newRow("fitted, then the bar") << 30 << "fb" << true;
+        QTest::newRow("the bar, then fitted") << 30 << "bf" << false;
+    }
+    void findBarKeepsToItsBand()
+    {
+        QFETCH(int, players);
+        QFETCH(QString, steps);
+        QFETCH(bool, down);
         Controller &c = *window->controller;
         MyGraphicsView &view = *window->view;
-        PlayerNode *a = AddPlayer(c, "A");
-        PlayerNode *b = AddPlayer(c, "B");
+        for (int i = 0; i < players; ++i)
+            AddPlayer(c, QStringLiteral("P%1").arg(i));
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->minimum());
+        for (QChar step : steps)
+            (step == QLatin1Char('b') ? window->findPlayerAction : window->fitToWindowAction)->trigger();
+        QCoreApplication::processEvents();
+
+        QVERIFY(!view.horizontalScrollBar()->isVisible());
+        QCOMPARE(view.verticalScrollBar()->isVisible(), down);
+        const auto onView = [&view](const QWidget *widget) {
+            return QRect(widget->mapTo(&view, QPoint(0, 0)), widget->size());
+        };
+        const QRect bar = onView(window->findBar);
+        for (QToolButton *button : window->findBar->findChildren<QToolButton *>())
+            QVERIFY(bar.contains(onView(button)));
+        QVERIFY(view.contentsRect().contains(bar));
+        if (down)
+            QVERIFY(!bar.intersects(onView(view.verticalScrollBar())));
+        // The view was at the top, and stays there.
+        const QRect firstRow =
+            view.mapFromScene(PlayerItem(c, c.playerNodes.first())->sceneBoundingRect()).boundingRect();
+        QVERIFY(view.viewport()->rect().contains(firstRow));
+        QVERIFY(!bar.intersects(firstRow.translated(view.viewport()->pos())));
+    }
+
+    // The player pressed, and only that one, is dragged: not one that the
+    // first move reaches, nor one that a sweep from empty space crosses.
+    void dragStartsWhereItWasPressed_data()
+    {
+        QTest::addColumn<int>("pressed"); // row of the player pressed; -1: empty space
+        QTest::addColumn<QList<int>>("moves");
+        QTest::addColumn<QString>("dragged"); // the new match's first entry; empty for none
+        QTest::newRow("from a player onto another") << 1 << QList<int>{1, 0} << "B";
+        QTest::newRow("first move already over another player") << 2 << QList<int>{1, 0} << "C";
+        QTest::newRow("sweep from empty space") << -1 << QList<int>{1, 0} << "";
+        QTest::newRow("sweep from empty space, back to a player") << -1 << QList<int>{-1, 1, -1, 0} << "";
+    }
+    void dragStartsWhereItWasPressed()
+    {
+        QFETCH(int, pressed);
+        QFETCH(QList<int>, moves);
+        QFETCH(QString, dragged);
+        Controller &c = *window->controller;
+        MyGraphicsView &view = *window->view;
+        const QList<PlayerNode *> rows{AddPlayer(c, "A"), AddPlayer(c, "B"), AddPlayer(c, "C")};
         const QPoint empty = view.mapFromScene(QPointF(-10, 0.5 * (theOptions->ySpace + Layout::H)));
         QVERIFY(!c.ItemAt(view.mapToScene(empty)));
+        const auto at = [&](int row) { return row < 0 ? empty : ViewportPoint(view, PlayerItem(c, rows[row])); };
 
-        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, empty);
-        QTest::mouseMove(view.viewport(), empty + QPoint(0, 1));
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at(pressed));
+        for (int row : moves)
+            QTest::mouseMove(view.viewport(), at(row));
+        QCOMPARE(view.feedbackPath != nullptr, !dragged.isEmpty());
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at(moves.last()));
+
+        if (dragged.isEmpty()) {
+            QVERIFY(c.matches.isEmpty());
+            QCOMPARE(Names(c.players), QStringList({"A", "B", "C"}));
+        } else {
+            QCOMPARE(c.matches.size(), 1);
+            QCOMPARE(c.matches[0]->player1->info->name, dragged);
+            QCOMPARE(c.matches[0]->player2, rows[0]);
+        }
         QVERIFY(!view.feedbackPath);
-        QTest::mouseMove(view.viewport(), ViewportPoint(view, PlayerItem(c, b)));
-        QCOMPARE(view.dragSource, PlayerItem(c, b));
-        QTest::mouseMove(view.viewport(), ViewportPoint(view, PlayerItem(c, a)));
-        QCOMPARE(FeedbackOf(view), Valid);
-        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, ViewportPoint(view, PlayerItem(c, a)));
-        QCOMPARE(c.matches.size(), 1);
-        QCOMPARE(c.matches[0]->player1, b);
-        QCOMPARE(Names(c.players), QStringList({"B", "A"}));
     }
 
     void cursor()
