@@ -123,23 +123,25 @@ QSize BracketImage::Size() const
     return {int(source.width()), int(source.height())};
 }
 
-bool BracketImage::Write(QIODevice *device, const std::function<void(int rows)> &progress) const
+bool BracketImage::Write(QIODevice *device, const std::function<bool(int rows)> &progress) const
 {
     const QSize size = Size();
+    const qint64 rowBytes = std::max<qint64>(1, qint64(size.width()) * 3);
+    const int rowsPerStrip = int(std::clamp<qint64>(StripBytes / rowBytes, 1, stripRows));
     PngRowWriter writer(device);
     if (!writer.Begin(size))
         return false;
     {
         const SelectionHidden plain(scene);
-        StripEncoder encoder(writer, QSize(size.width(), std::min(stripRows, size.height())));
+        StripEncoder encoder(writer, QSize(size.width(), std::min(rowsPerStrip, size.height())));
         // Each strip is drawn at the same scale and a whole number of rows
         // further down, so every pixel comes out as in one drawing of the
         // whole.
-        for (int top = 0; top < size.height(); top += stripRows) {
+        for (int top = 0; top < size.height(); top += rowsPerStrip) {
             QImage *strip = encoder.Blank();
             if (!strip)
                 break;
-            const int rows = std::min(stripRows, size.height() - top);
+            const int rows = std::min(rowsPerStrip, size.height() - top);
             strip->fill(Qt::white);
             QPainter painter(strip);
             painter.setRenderHint(QPainter::Antialiasing);
@@ -147,8 +149,10 @@ bool BracketImage::Write(QIODevice *device, const std::function<void(int rows)> 
                           QRectF(source.left(), source.top() + top, size.width(), rows), Qt::IgnoreAspectRatio);
             painter.end();
             encoder.Encode(strip, rows);
-            if (progress)
-                progress(top + rows);
+            if (progress && !progress(top + rows)) {
+                encoder.Finish();
+                return false;
+            }
         }
         if (!encoder.Finish())
             return false;

@@ -19,6 +19,9 @@ class BracketImage
 {
 public:
     static constexpr int DefaultStripRows = 256;
+    // A wide picture is drawn in strips of fewer rows, so that a strip
+    // stays within this many bytes.
+    static constexpr qint64 StripBytes = qint64(64) << 20;
 
     // source: the part to draw, in scene coordinates; the picture has its
     // size with the fractions dropped.
@@ -27,9 +30,10 @@ public:
     QSize Size() const;
 
     // Writes the picture into `device`; `progress`, if set, is told after
-    // each strip how many rows are written. False when the picture is empty,
-    // memory runs out or the device fails.
-    bool Write(QIODevice *device, const std::function<void(int rows)> &progress = {}) const;
+    // each strip how many rows are written and stops the writing by
+    // answering false. False when the picture is empty, memory runs out,
+    // the device fails or the writing was stopped.
+    bool Write(QIODevice *device, const std::function<bool(int rows)> &progress = {}) const;
 
 private:
     QGraphicsScene *scene;
