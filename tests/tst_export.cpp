@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -20,6 +21,7 @@
 
 #include "bracketfixture.h"
 #include "bracketimage.h"
+#include "bulkprogress.h"
 #include "controller.h"
 #include "filesizelimit.h"
 #include "fileopenutility.h"
@@ -615,6 +617,34 @@ private slots:
         QCOMPARE(TestSupport::ReadAll(dir.filePath("selected/" + file)),
                  TestSupport::ReadAll(dir.filePath("plain/" + file)));
         QVERIFY(found->isSelected());
+    }
+
+    // The bracket picture's progress says what it writes, and its Cancel
+    // stops the export: no file, not even a partial one, and no message.
+    void cancelledPictureLeavesNoFile()
+    {
+        QTemporaryDir dir;
+        MainWindow window;
+        window.show();
+        BuildDecidedBracket(*window.controller, 128);
+        BulkProgress::SetLongAfter(0);
+        QString label;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *progress = window.findChild<QProgressDialog *>();
+            if (!progress || !progress->isVisible())
+                return;
+            label = progress->labelText();
+            progress->findChild<QPushButton *>()->click();
+            poll.stop();
+        });
+        poll.start(5);
+        Export(window, {dir.path(), false, true, true, true});
+        BulkProgress::SetLongAfter(250);
+
+        QVERIFY2(label.contains(QDir::toNativeSeparators(dir.filePath("Untitled_b.png"))), qPrintable(label));
+        QVERIFY(Prompt::Log().isEmpty());
+        QCOMPARE(Files(dir.path()), QStringList());
     }
 
     void emptyBracketStillGivesAnImage()
