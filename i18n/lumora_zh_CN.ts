@@ -195,10 +195,6 @@
         <translation>正在写入对阵图图片 %1...</translation>
     </message>
     <message>
-        <source>There is not enough memory for the picture.</source>
-        <translation>内存不足，无法生成图片。</translation>
-    </message>
-    <message>
         <source>Export File...</source>
         <translation>导出文件...</translation>
     </message>

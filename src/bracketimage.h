@@ -6,22 +6,18 @@
 
 #include <functional>
 
+#include "stripimage.h"
+
 class QGraphicsScene;
 class QIODevice;
 
 // A part of a scene as a PNG picture of one pixel per scene unit, however
-// large: the scene is drawn a strip of rows at a time, white and
-// antialiased, and each strip is encoded on another thread while the next
-// are drawn. Only a few strips exist at once, so memory does not grow with
-// the picture's height. The strips join seamlessly: the picture is the one
-// a single drawing of the whole part would give.
+// large, drawn a strip at a time: the picture is the one a single drawing of
+// the whole part would give.
 class BracketImage
 {
 public:
-    static constexpr int DefaultStripRows = 256;
-    // A wide picture is drawn in strips of fewer rows, so that a strip
-    // stays within this many bytes.
-    static constexpr qint64 StripBytes = qint64(64) << 20;
+    static constexpr int DefaultStripRows = StripImage::DefaultStripRows;
 
     // source: the part to draw, in scene coordinates; the picture has its
     // size with the fractions dropped.

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPixmap>
 #include <QStandardPaths>
 
 #include "bracketimage.h"
@@ -16,6 +15,7 @@
 #include "pdfexport.h"
 #include "prompt.h"
 #include "settingsstore.h"
+#include "stripimage.h"
 #include "svgexport.h"
 #include "textexport.h"
 
@@ -44,19 +44,6 @@ QString DocumentsFolder()
 void ShowError(MainWindow *window, const char *message)
 {
     Prompt::Critical(window, QCoreApplication::translate("MainWindow", message));
-}
-
-bool SavePng(const QPixmap &pixmap, const QString &fileName, ExportFailure *failure)
-{
-    CheckedSaveFile file(fileName);
-    if (!file.Open()) {
-        failure->reason = file.errorString();
-        return false;
-    }
-    if (file.Commit(pixmap.save(&file, "PNG")))
-        return true;
-    failure->reason = file.errorString();
-    return false;
 }
 
 // The bracket is rendered from the scene, not grabbed from the view, so the
@@ -96,7 +83,9 @@ bool SaveBracketImage(MainWindow *window, const QString &fileName, ExportFailure
 }
 
 // The tables size themselves to hold every row, so the whole widget is the
-// whole table; its own background covers the pixmap.
+// whole table; its own background covers each strip. A table of thousands
+// of rows is as tall as a bracket, so it is drawn and encoded a strip at a
+// time too.
 bool SaveWidgetImage(QWidget *widget, const QString &fileName, ExportFailure *failure)
 {
     const QString tooLarge = ExportLimits::PictureTooLarge(widget->size());
@@ -104,17 +93,19 @@ bool SaveWidgetImage(QWidget *widget, const QString &fileName, ExportFailure *fa
         failure->reason = tooLarge;
         return false;
     }
-    QPixmap pixmap(widget->size());
-    if (pixmap.isNull()) {
-        failure->reason = QCoreApplication::translate("ExportFileDialog", "There is not enough memory for the picture.");
+    const StripImage image(widget->size(), [widget](QPainter &painter, int top, int rows) {
+        widget->render(&painter, QPoint(0, 0), QRegion(0, top, widget->width(), rows),
+                       QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    });
+    CheckedSaveFile file(fileName);
+    if (!file.Open()) {
+        failure->reason = file.errorString();
         return false;
     }
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    widget->render(&painter, QPoint(0, 0), QRegion(),
-                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    painter.end();
-    return SavePng(pixmap, fileName, failure);
+    if (file.Commit(image.Write(&file)))
+        return true;
+    failure->reason = file.errorString();
+    return false;
 }
 
 bool SaveImage(MainWindow *window, DocumentView view, const QString &fileName, ExportFailure *failure)

@@ -549,6 +549,37 @@ private slots:
         QCOMPARE(reported.last(), image.Size().height());
     }
 
+    // A table is drawn a strip at a time as the bracket is, and its picture
+    // is the one a single drawing of the whole widget gives.
+    void tableStripsJoinWithoutSeams_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("order") << 2 << "Untitled_o.png";
+        QTest::newRow("result") << 3 << "Untitled_r.png";
+    }
+
+    void tableStripsJoinWithoutSeams()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        MainWindow window;
+        BuildDecidedBracket(*window.controller, 100);
+        Export(window, {dir.path(), false, false, view == 2, view == 3});
+
+        QWidget *table = view == 2 ? static_cast<QWidget *>(window.orderTable) : window.resultTable;
+        QVERIFY(table->height() > 3 * BracketImage::DefaultStripRows);
+        QPixmap whole(table->size());
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        table->render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        painter.end();
+        const QImage written(dir.filePath(file));
+        QCOMPARE(written.convertToFormat(QImage::Format_RGB32), whole.toImage().convertToFormat(QImage::Format_RGB32));
+        QVERIFY(Prompt::Log().isEmpty());
+    }
+
     // Each view is one SVG picture of the view's size in which every name
     // stays text, Chinese and rich text included. The bracket shows a rich
     // text name as its plain text, one piece per format; the tables show
