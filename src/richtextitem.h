@@ -16,8 +16,8 @@ class SafeRichText;
 // with the same text, font and colour, once the text is made safe (it comes
 // from outside the program: see SafeRichText). It carries no editing
 // machinery: the text is measured on one document shared by all labels, and a
-// label builds a document of its own only once it is drawn or asked for it,
-// so a bracket of many thousands of names costs little memory.
+// label builds a document of its own only once it is drawn on screen or asked
+// for it, so a bracket of many thousands of names costs little memory.
 class RichTextItem : public QGraphicsItem
 {
 public:
