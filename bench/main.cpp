@@ -580,6 +580,34 @@ void ExportBracketSvg(Bench &bench, int n, int repetitions)
     ExportBracketAs(bench, n, repetitions, QStringLiteral("rdo4"));
 }
 
+// Opens a chain of n rounds and writes every view in every format through
+// the Export dialog, timed as one run: what is too large to write must be
+// refused at once, the rest written within the time and memory of a
+// normal bracket.
+void ChainOpenAndExport(Bench &bench, int n, int repetitions)
+{
+    const QString path = bench.Path(QStringLiteral("chain.lmr"));
+    if (!WriteChainDocument(path, n))
+        qFatal("cannot write %s", qPrintable(path));
+    for (int i = 0; i < repetitions; ++i) {
+        bench.NewDocument();
+        bench.Measure([&] {
+            bench.window->fileOpenUtility->OpenFile(path);
+            for (const char *button : {"rdo1", "rdo2", "rdo3", "rdo4"}) {
+                const QString folder = bench.folder.path();
+                OnModal(QStringLiteral("ExportFileDialog"), [folder, button](QWidget *dialog) {
+                    dialog->findChild<QLineEdit *>(QStringLiteral("edt1"))->setText(folder);
+                    dialog->findChild<QRadioButton *>(QLatin1String(button))->setChecked(true);
+                    for (const char *box : {"chk1", "chk2", "chk3"})
+                        dialog->findChild<QCheckBox *>(QLatin1String(box))->setChecked(true);
+                    PressOk(dialog);
+                });
+                bench.window->DoExportFile();
+            }
+        });
+    }
+}
+
 // The find bar opened over n players, with `text` typed in it.
 QLineEdit *FindBarWith(Bench &bench, int n, const QString &text)
 {
@@ -728,6 +756,7 @@ const Case Cases[] = {
     {"numbered-open", 4096, 3, NumberedOpen},
     {"numbered-open", 16384, 3, NumberedOpen},
     {"chain-open", 20000, 3, ChainOpen},
+    {"chain-open-and-export", 20000, 1, ChainOpenAndExport},
     {"import", 10000, 3, Import},
     // Names, memos and lists that anyone may have written.
     {"open-combining-marks", 100000, 3, OpenCombiningMarks},
@@ -743,6 +772,8 @@ const Case Cases[] = {
     {"refresh", 4096, 7, Refresh},
     {"zoom-step", 4096, 8, ZoomStep},
     {"export-bracket-text", 1024, 3, ExportBracketText},
+    {"export-bracket-text", 4096, 3, ExportBracketText},
+    {"export-bracket-text", 16384, 3, ExportBracketText},
     {"export-order-text", 1024, 3, ExportOrderText},
     {"export-order-text", 4096, 3, ExportOrderText},
     {"export-order-text", 16384, 3, ExportOrderText},

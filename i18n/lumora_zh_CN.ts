@@ -174,7 +174,26 @@
     </message>
 </context>
 <context>
+    <name>ExportLimits</name>
+    <message>
+        <source>The text would take about %1 MB; an export writes at most %2 MB.</source>
+        <translation>文本将约占 %1 MB；导出最多写入 %2 MB。</translation>
+    </message>
+    <message>
+        <source>The picture would be %1 × %2 pixels; an image export draws at most %3 million pixels, and rows of at most %4 pixels.</source>
+        <translation>图片将为 %1 × %2 像素；图片导出最多绘制 %3 百万像素，每行最多 %4 像素。</translation>
+    </message>
+    <message>
+        <source>The bracket would take %1 pages; an export writes at most %2 pages.</source>
+        <translation>对阵图将占 %1 页；导出最多写入 %2 页。</translation>
+    </message>
+</context>
+<context>
     <name>ExportFileDialog</name>
+    <message>
+        <source>Writing the bracket picture %1...</source>
+        <translation>正在写入对阵图图片 %1...</translation>
+    </message>
     <message>
         <source>Export File...</source>
         <translation>导出文件...</translation>
@@ -309,6 +328,30 @@ Recover the unsaved changes to %1?</source>
     <message>
         <source>Error when export result table text.</source>
         <translation>导出成绩表文本时出错。</translation>
+    </message>
+    <message>
+        <source>Error when export brackets PDF.</source>
+        <translation>导出对阵图 PDF 时出错。</translation>
+    </message>
+    <message>
+        <source>Error when export order table PDF.</source>
+        <translation>导出赛序表 PDF 时出错。</translation>
+    </message>
+    <message>
+        <source>Error when export result table PDF.</source>
+        <translation>导出成绩表 PDF 时出错。</translation>
+    </message>
+    <message>
+        <source>Error when export brackets SVG.</source>
+        <translation>导出对阵图 SVG 时出错。</translation>
+    </message>
+    <message>
+        <source>Error when export order table SVG.</source>
+        <translation>导出赛序表 SVG 时出错。</translation>
+    </message>
+    <message>
+        <source>Error when export result table SVG.</source>
+        <translation>导出成绩表 SVG 时出错。</translation>
     </message>
     <message>
         <source>Error when create export path.</source>

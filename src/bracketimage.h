@@ -6,19 +6,18 @@
 
 #include <functional>
 
+#include "stripimage.h"
+
 class QGraphicsScene;
 class QIODevice;
 
 // A part of a scene as a PNG picture of one pixel per scene unit, however
-// large: the scene is drawn a strip of rows at a time, white and
-// antialiased, and each strip is encoded on another thread while the next
-// are drawn. Only a few strips exist at once, so memory does not grow with
-// the picture's height. The strips join seamlessly: the picture is the one
-// a single drawing of the whole part would give.
+// large, drawn a strip at a time: the picture is the one a single drawing of
+// the whole part would give.
 class BracketImage
 {
 public:
-    static constexpr int DefaultStripRows = 256;
+    static constexpr int DefaultStripRows = StripImage::DefaultStripRows;
 
     // source: the part to draw, in scene coordinates; the picture has its
     // size with the fractions dropped.
@@ -27,9 +26,10 @@ public:
     QSize Size() const;
 
     // Writes the picture into `device`; `progress`, if set, is told after
-    // each strip how many rows are written. False when the picture is empty,
-    // memory runs out or the device fails.
-    bool Write(QIODevice *device, const std::function<void(int rows)> &progress = {}) const;
+    // each strip how many rows are written and stops the writing by
+    // answering false. False when the picture is empty, memory runs out,
+    // the device fails or the writing was stopped.
+    bool Write(QIODevice *device, const std::function<bool(int rows)> &progress = {}) const;
 
 private:
     QGraphicsScene *scene;

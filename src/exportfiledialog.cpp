@@ -4,18 +4,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPixmap>
 #include <QStandardPaths>
 
 #include "bracketimage.h"
 #include "bulkprogress.h"
 #include "checkedsavefile.h"
 #include "controller.h"
+#include "exportlimits.h"
 #include "mainwindow.h"
 #include "pdfexport.h"
-#include "svgexport.h"
 #include "prompt.h"
 #include "settingsstore.h"
+#include "stripimage.h"
+#include "svgexport.h"
+#include "textexport.h"
 
 namespace {
 
@@ -44,61 +46,85 @@ void ShowError(MainWindow *window, const char *message)
     Prompt::Critical(window, QCoreApplication::translate("MainWindow", message));
 }
 
-bool SavePng(const QPixmap &pixmap, const QString &fileName)
-{
-    CheckedSaveFile file(fileName);
-    if (!file.Open())
-        return false;
-    return file.Commit(pixmap.save(&file, "PNG"));
-}
-
 // The bracket is rendered from the scene, not grabbed from the view, so the
 // image is the same whatever the view shows: one pixel per scene unit. It
 // can be far taller than any image that fits in memory, so it is drawn and
-// encoded a strip at a time.
-bool SaveBracketImage(MainWindow *window, const QString &fileName)
+// encoded a strip at a time; Cancel in the progress dialog stops it and
+// leaves no file.
+bool SaveBracketImage(MainWindow *window, const QString &fileName, ExportFailure *failure)
 {
-    const BracketImage image(window->scene, window->controller->BracketRect());
-    CheckedSaveFile file(fileName);
-    if (!file.Open())
+    const QRectF bracket = window->controller->BracketRect();
+    const QString tooLarge = ExportLimits::PictureTooLarge(bracket.size());
+    if (!tooLarge.isEmpty()) {
+        failure->reason = tooLarge;
         return false;
-    BulkProgress progress(*window->controller, image.Size().height());
-    const bool written = image.Write(&file, [&progress](int rows) { progress.Step(rows); });
-    return file.Commit(written);
+    }
+    const BracketImage image(window->scene, bracket);
+    CheckedSaveFile file(fileName);
+    if (!file.Open()) {
+        failure->reason = file.errorString();
+        return false;
+    }
+    BulkProgress progress(*window->controller, image.Size().height(),
+                          QCoreApplication::translate("ExportFileDialog", "Writing the bracket picture %1...")
+                              .arg(QDir::toNativeSeparators(fileName)));
+    bool cancelled = false;
+    const bool written = image.Write(&file, [&progress, &cancelled](int rows) {
+        cancelled = !progress.Step(rows);
+        return !cancelled;
+    });
+    if (file.Commit(written))
+        return true;
+    if (cancelled)
+        failure->cancelled = true;
+    else
+        failure->reason = file.errorString();
+    return false;
 }
 
 // The tables size themselves to hold every row, so the whole widget is the
-// whole table; its own background covers the pixmap.
-bool SaveWidgetImage(QWidget *widget, const QString &fileName)
+// whole table; its own background covers each strip. A table of thousands
+// of rows is as tall as a bracket, so it is drawn and encoded a strip at a
+// time too.
+bool SaveWidgetImage(QWidget *widget, const QString &fileName, ExportFailure *failure)
 {
-    QPixmap pixmap(widget->size());
-    if (pixmap.isNull())
+    const QString tooLarge = ExportLimits::PictureTooLarge(widget->size());
+    if (!tooLarge.isEmpty()) {
+        failure->reason = tooLarge;
         return false;
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    widget->render(&painter, QPoint(0, 0), QRegion(),
-                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    painter.end();
-    return SavePng(pixmap, fileName);
+    }
+    const StripImage image(widget->size(), [widget](QPainter &painter, int top, int rows) {
+        widget->render(&painter, QPoint(0, 0), QRegion(0, top, widget->width(), rows),
+                       QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    });
+    CheckedSaveFile file(fileName);
+    if (!file.Open()) {
+        failure->reason = file.errorString();
+        return false;
+    }
+    if (file.Commit(image.Write(&file)))
+        return true;
+    failure->reason = file.errorString();
+    return false;
 }
 
-bool SaveImage(MainWindow *window, DocumentView view, const QString &fileName)
+bool SaveImage(MainWindow *window, DocumentView view, const QString &fileName, ExportFailure *failure)
 {
     if (view == DocumentView::Brackets)
-        return SaveBracketImage(window, fileName);
-    return SaveWidgetImage(window->TableOf(view), fileName);
+        return SaveBracketImage(window, fileName, failure);
+    return SaveWidgetImage(window->TableOf(view), fileName, failure);
 }
 
-bool SaveText(MainWindow *window, DocumentView view, const QString &fileName)
+bool SaveText(MainWindow *window, DocumentView view, const QString &fileName, ExportFailure *failure)
 {
-    Controller *controller = window->controller;
+    Controller &controller = *window->controller;
     switch (view) {
     case DocumentView::Brackets:
-        return controller->ExportBracketsText(fileName);
+        return TextExport::Brackets(controller, fileName, &failure->reason);
     case DocumentView::Order:
-        return controller->ExportOrderText(fileName);
+        return TextExport::Order(controller, fileName, &failure->reason);
     case DocumentView::Result:
-        return controller->ExportResultText(fileName);
+        return TextExport::Result(controller, fileName, &failure->reason);
     }
     return false;
 }
@@ -112,7 +138,7 @@ struct FormatInfo
     Format format;
     const char *storedName;
     const char *extension;
-    bool (*save)(MainWindow *window, DocumentView view, const QString &fileName);
+    bool (*save)(MainWindow *window, DocumentView view, const QString &fileName, ExportFailure *failure);
 };
 
 const FormatInfo Formats[] = {
@@ -122,26 +148,41 @@ const FormatInfo Formats[] = {
     {Format::Svg, "svg", ".svg", SvgExport::Save},
 };
 
-// A picture in any format fails with the image messages; only text has its own.
+// Each view's failure, in the order of the formats.
 struct ViewInfo
 {
     DocumentView view;
     const char *suffix;
-    const char *pictureError;
-    const char *textError;
+    const char *errors[4];
 };
 
 const ViewInfo Views[] = {
     {DocumentView::Brackets, "_b",
-     QT_TRANSLATE_NOOP("MainWindow", "Error when export brackets image."),
-     QT_TRANSLATE_NOOP("MainWindow", "Error when export brackets text.")},
+     {QT_TRANSLATE_NOOP("MainWindow", "Error when export brackets image."),
+      QT_TRANSLATE_NOOP("MainWindow", "Error when export brackets text."),
+      QT_TRANSLATE_NOOP("MainWindow", "Error when export brackets PDF."),
+      QT_TRANSLATE_NOOP("MainWindow", "Error when export brackets SVG.")}},
     {DocumentView::Order, "_o",
-     QT_TRANSLATE_NOOP("MainWindow", "Error when export order table image."),
-     QT_TRANSLATE_NOOP("MainWindow", "Error when export order table text.")},
+     {QT_TRANSLATE_NOOP("MainWindow", "Error when export order table image."),
+      QT_TRANSLATE_NOOP("MainWindow", "Error when export order table text."),
+      QT_TRANSLATE_NOOP("MainWindow", "Error when export order table PDF."),
+      QT_TRANSLATE_NOOP("MainWindow", "Error when export order table SVG.")}},
     {DocumentView::Result, "_r",
-     QT_TRANSLATE_NOOP("MainWindow", "Error when export result table image."),
-     QT_TRANSLATE_NOOP("MainWindow", "Error when export result table text.")},
+     {QT_TRANSLATE_NOOP("MainWindow", "Error when export result table image."),
+      QT_TRANSLATE_NOOP("MainWindow", "Error when export result table text."),
+      QT_TRANSLATE_NOOP("MainWindow", "Error when export result table PDF."),
+      QT_TRANSLATE_NOOP("MainWindow", "Error when export result table SVG.")}},
 };
+
+// A folder typed as "~" or "~/..." is in the home folder, as in a shell.
+QString ExpandedFolder(const QString &typed)
+{
+    if (typed == QLatin1String("~"))
+        return QDir::homePath();
+    if (typed.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + typed.mid(1);
+    return typed;
+}
 
 } // namespace
 
@@ -214,12 +255,14 @@ void ExportFileDialog::RunExport(MainWindow *window)
         return;
 
     // An empty path is the current directory, as QDir takes it.
-    const QDir folder(dialog.GetExportPath());
+    const QDir folder(ExpandedFolder(dialog.GetExportPath()));
     if (!folder.exists() && !folder.mkpath(QStringLiteral("."))) {
         ShowError(window, QT_TRANSLATE_NOOP("MainWindow", "Error when create export path."));
         return;
     }
-    const QString baseName = QFileInfo(window->fileOpenUtility->FileName()).baseName();
+    // Only the extension goes: dated names such as "Cup 2024.05.12" keep
+    // their dots, so that their exports do not overwrite each other.
+    const QString baseName = QFileInfo(window->fileOpenUtility->FileName()).completeBaseName();
     const QString basePath = folder.path() + QLatin1Char('/') + baseName;
 
     const FormatInfo &format = Formats[dialog.ChosenFormat()];
@@ -227,7 +270,13 @@ void ExportFileDialog::RunExport(MainWindow *window)
         if (!dialog.ViewBoxes().at(int(info.view))->isChecked())
             continue;
         const QString fileName = basePath + QLatin1String(info.suffix) + QLatin1String(format.extension);
-        if (!format.save(window, info.view, fileName))
-            ShowError(window, format.format == Format::Text ? info.textError : info.pictureError);
+        ExportFailure failure;
+        if (format.save(window, info.view, fileName, &failure))
+            continue;
+        // Cancel stops the whole export.
+        if (failure.cancelled)
+            return;
+        Prompt::FileError(window, QCoreApplication::translate("MainWindow", info.errors[int(format.format)]),
+                          fileName, failure.reason);
     }
 }

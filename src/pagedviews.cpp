@@ -1,5 +1,6 @@
 #include "pagedviews.h"
 
+#include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -10,6 +11,8 @@
 #include "pagetiler.h"
 #include "resulttable.h"
 #include "selectionhidden.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +31,16 @@ PageTiler TilerFor(const QRectF &bracket, const QPagedPaintDevice &device, QPage
     return PageTiler(bracket, PrintableRect(device, orientation).size(),
                      PageTiler::OverlapMillimetres * pixelsPerMillimetre,
                      PageTiler::LabelMillimetres * pixelsPerMillimetre);
+}
+
+// Whether anything of the bracket is drawn in that part of the scene: an
+// item that paints (groups only gather their parts) whose shape reaches in.
+bool DrawsIn(const QGraphicsScene &scene, const QRectF &part)
+{
+    const QList<QGraphicsItem *> items = scene.items(part, Qt::IntersectsItemShape, Qt::AscendingOrder);
+    return std::any_of(items.cbegin(), items.cend(), [](const QGraphicsItem *item) {
+        return item->isVisible() && !(item->flags() & QGraphicsItem::ItemHasNoContents);
+    });
 }
 
 } // namespace
@@ -104,15 +117,27 @@ void PagedViews::FitBracket(QPainter &painter, const QPagedPaintDevice &device, 
     window->scene->render(&painter, target, bracket, Qt::KeepAspectRatio);
 }
 
+qint64 PagedViews::BracketSheets(const QPagedPaintDevice &device) const
+{
+    const QRectF bracket = window->controller->BracketRect();
+    return TilerFor(bracket, device, OrientationOf(DocumentView::Brackets, device)).Count();
+}
+
+// Sheets on which nothing of the bracket would be drawn are left out; the
+// labels of the others still give their places in the whole grid.
 void PagedViews::TileBracket(QPainter &painter, QPagedPaintDevice &device, const QRectF &bracket) const
 {
     const PageTiler tiler = TilerFor(bracket, device, device.pageLayout().orientation());
     painter.setRenderHint(QPainter::Antialiasing);
     const SelectionHidden plain(window->scene);
+    bool first = true;
     for (int i = 0; i < tiler.Count(); ++i) {
-        if (i > 0)
-            device.newPage();
         const QRectF source = tiler.Source(i);
+        if (tiler.Count() > 1 && !DrawsIn(*window->scene, source))
+            continue;
+        if (!first)
+            device.newPage();
+        first = false;
         window->scene->render(&painter, QRectF(QPointF(0, 0), source.size()), source, Qt::KeepAspectRatio);
         // The tables leave their own pens on the painter.
         painter.setPen(Qt::black);

@@ -26,6 +26,10 @@ public:
     // and ends it; false when the device could not be painted on.
     bool Paint(QPagedPaintDevice &device, const QList<DocumentView> &views) const;
 
+    // The sheets the bracket takes across pages on that device, blank ones
+    // included; cheap to ask, however large the bracket.
+    qint64 BracketSheets(const QPagedPaintDevice &device) const;
+
 private:
     QPageLayout::Orientation OrientationOf(DocumentView view, const QPagedPaintDevice &device) const;
     // Each starts on the device's current page, in its current orientation.

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int MaxPagesAlong = 1 << 15;
+
 // Pages that `length` needs when each shows `area` of it and repeats
 // `overlap` of the one before.
 int PagesAlong(qreal length, qreal area, qreal overlap)
@@ -15,7 +17,10 @@ int PagesAlong(qreal length, qreal area, qreal overlap)
         return 1;
     // Sizes come from layouts in floating point: a drawing that ends within
     // a hair of a page's edge does not take a page more.
-    return int(std::ceil((length - overlap) / (area - overlap) - 1e-6));
+    // However long the drawing, the count of the whole grid stays an int:
+    // no export or printer takes a grid that many pages wide or tall.
+    const qreal pages = std::ceil((length - overlap) / (area - overlap) - 1e-6);
+    return int(std::min(pages, qreal(MaxPagesAlong)));
 }
 
 } // namespace

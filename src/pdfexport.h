@@ -4,13 +4,14 @@
 #include <QString>
 
 #include "documentview.h"
+#include "exportfailure.h"
 
 class MainWindow;
 
 namespace PdfExport {
 
 // Writes one view as a PDF document whose names stay text.
-bool Save(MainWindow *window, DocumentView view, const QString &fileName);
+bool Save(MainWindow *window, DocumentView view, const QString &fileName, ExportFailure *failure);
 
 } // namespace PdfExport
 

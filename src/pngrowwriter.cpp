@@ -43,6 +43,9 @@ bool WriteHeader(png_structp png, png_infop info, png_uint_32 width, png_uint_32
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
+    // libpng refuses pictures over a million pixels a side unless told
+    // otherwise; rows come one at a time here, so PNG's own bound applies.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Filtering rows buys a smaller file at the price of a pass over every

@@ -64,8 +64,13 @@ QRectF RichTextItem::boundingRect() const
     return {QPointF(0, 0), size};
 }
 
-void RichTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+// On screen (drawn for a widget) a label keeps a document of its own for the
+// repaints to come. Drawn for a file or paper, it is drawn once: it draws
+// from the shared document instead, so that exporting a bracket of tens of
+// thousands of labels leaves no document behind for each of them.
+void RichTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
+    const QTextDocument &text = widget || laidOut ? *document() : Shared(html, textFont);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = QApplication::palette("QWidgetTextControl");
     context.palette.setColor(QPalette::Text, color);
@@ -73,7 +78,7 @@ void RichTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
     painter->save();
     if (context.clip.isValid())
         painter->setClipRect(context.clip, Qt::IntersectClip);
-    document()->documentLayout()->draw(painter, context);
+    text.documentLayout()->draw(painter, context);
     painter->restore();
 }
 

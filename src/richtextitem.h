@@ -18,8 +18,8 @@ class SafeRichText;
 // much to lay out is shown as its plain preview (SafeRichText::Bounded and
 // Preview); whoever made the label keeps the whole text. It carries no editing
 // machinery: the text is measured on one document shared by all labels, and a
-// label builds a document of its own only once it is drawn or asked for it,
-// so a bracket of many thousands of names costs little memory.
+// label builds a document of its own only once it is drawn on screen or asked
+// for it, so a bracket of many thousands of names costs little memory.
 class RichTextItem : public QGraphicsItem
 {
 public:

@@ -4,11 +4,17 @@
 #include <QStringEncoder>
 #include <QStringList>
 
+#include <QHash>
+
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "checkedsavefile.h"
 #include "controller.h"
+#include "exportlimits.h"
 #include "localencoding.h"
 #include "resulttable.h"
 
@@ -19,6 +25,12 @@
 // locale the line characters become GBK's two-byte line codes.
 
 namespace {
+
+void SetError(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+}
 
 struct WideRange
 {
@@ -90,8 +102,8 @@ int TableColumnWidth(const QVector<PlayerInfo *> &players)
     return std::max(ColumnWidth(players), MinimumTableWidth);
 }
 
-// The bracket grid: one character per column. A wide character fills its
-// first column and leaves a continuation mark in the second.
+// A bracket row: one character per column. A wide character fills its first
+// column and leaves a continuation mark in the second.
 using GridRow = std::u32string;
 constexpr char32_t Continuation = 0;
 constexpr char32_t Blank = U' ';
@@ -110,43 +122,110 @@ constexpr LineCell FirstCornerCell{U'\u2510', Blank};
 constexpr LineCell MatchCell{U'\u251C', Horizontal};
 constexpr LineCell SecondCornerCell{U'\u2518', Blank};
 
-void PutCell(GridRow &row, int column, LineCell cell)
+void PutCell(GridRow &row, qint64 column, LineCell cell)
 {
-    row[column] = cell.left;
-    row[column + 1] = cell.right;
+    row[size_t(column)] = cell.left;
+    row[size_t(column + 1)] = cell.right;
 }
 
-bool IsHorizontalCell(const GridRow &row, int column)
+bool IsHorizontalCell(const GridRow &row, qint64 column)
 {
-    return row[column] == Horizontal && row[column + 1] == Horizontal;
+    return column + 1 < qint64(row.size()) && row[size_t(column)] == Horizontal
+           && row[size_t(column + 1)] == Horizontal;
 }
 
-void PutText(GridRow &row, int column, const QString &text)
+void PutText(GridRow &row, qint64 column, const QString &text)
 {
     for (char32_t c : text.toUcs4()) {
         const int width = CharWidth(c);
-        if (column + width > int(row.size()))
+        if (column + width > qint64(row.size()))
             return;
-        row[column++] = c;
+        row[size_t(column++)] = c;
         if (width == 2)
-            row[column++] = Continuation;
+            row[size_t(column++)] = Continuation;
     }
 }
 
-QString RowText(const GridRow &row)
+void AppendRowText(QString &text, const GridRow &row)
 {
-    GridRow shown;
-    shown.reserve(row.size());
     for (char32_t c : row) {
-        if (c != Continuation)
-            shown.push_back(c);
+        if (c == Continuation)
+            continue;
+        if (QChar::requiresSurrogates(c)) {
+            text += QChar(QChar::highSurrogate(c));
+            text += QChar(QChar::lowSurrogate(c));
+        } else {
+            text += QChar(char16_t(c));
+        }
     }
-    return QString::fromUcs4(shown.data(), qsizetype(shown.size()));
+    text += QLatin1Char('\n');
 }
 
 bool IsEntryPlayer(const MatchNode *match, const PlayerInfo *info)
 {
     return info == match->player1->info || info == match->player2->info;
+}
+
+// The rows of a position's subtree, counted from its first leaf: the row of
+// the position itself and the row of its last leaf.
+struct SubtreeRows
+{
+    int own = 0;
+    int last = 0;
+};
+
+// Rows of the text: every player keeps its row, and a match sits half-way
+// between its entries. Entries an odd number of rows apart have no row
+// half-way, so one is inserted above the second entry's run, which moves
+// that run and everything below it down a row.
+//
+// The rows of a subtree, counted from its first leaf, are final once its
+// match is placed: a row inserted later lies above it or below it, never
+// inside. So each match is placed from its entries' relative rows, the
+// inserted rows are counted at the leaf they go above, and one pass down
+// the leaves turns the counts into rows. Every position gets its row in
+// `textRow`; the work is linear in the size of the bracket.
+int AssignRows(Controller &controller)
+{
+    const int leafCount = int(controller.players.size());
+    std::vector<int> insertedAbove(size_t(leafCount) + 1, 0);
+    QHash<const MatchNode *, SubtreeRows> relative;
+    relative.reserve(controller.matches.size());
+    auto rowsOf = [&relative](const PlayerNode *position) {
+        return position->match ? relative.value(position->match) : SubtreeRows();
+    };
+    for (const MatchNode *match : controller.matches) {
+        const SubtreeRows first = rowsOf(match->player1);
+        const SubtreeRows second = rowsOf(match->player2);
+        // The second entry's run begins right below the first's: no row
+        // is inserted between them before this match.
+        int secondRow = first.last + 1 + second.own;
+        int last = first.last + 1 + second.last;
+        if ((secondRow - first.own) % 2 != 0) {
+            const int above = match->player2->FirstLeaf()->info->index;
+            Q_ASSERT(above >= 0 && above < leafCount);
+            ++insertedAbove[size_t(above)];
+            ++secondRow;
+            ++last;
+        }
+        relative.insert(match, SubtreeRows{(first.own + secondRow) / 2, last});
+    }
+
+    std::vector<int> leafRows(static_cast<size_t>(leafCount));
+    int inserted = 0;
+    for (int index = 0; index < leafCount; ++index) {
+        inserted += insertedAbove[size_t(index)];
+        leafRows[size_t(index)] = index + inserted;
+    }
+    int rowCount = 1;
+    for (PlayerNode *leaf : controller.playerNodes) {
+        Q_ASSERT(controller.players.value(leaf->info->index) == leaf->info);
+        leaf->textRow = leafRows[size_t(leaf->info->index)];
+        rowCount = std::max(rowCount, leaf->textRow + 1);
+    }
+    for (MatchNode *match : controller.matches)
+        match->result.textRow = leafRows[size_t(match->result.FirstLeaf()->info->index)] + relative.value(match).own;
+    return rowCount;
 }
 
 // Which levels have at least one decided match, and the highest level.
@@ -156,47 +235,36 @@ struct Levels
     int highest = 0;
 };
 
-// Rows of the text: every player keeps its row, and a match sits half-way
-// between its entries. Entries an odd number of rows apart have no row
-// half-way, so one is inserted above the second entry's run. Winners that no
-// longer belong to their match are dropped on the way.
-Levels AssignRows(Controller &controller)
+// Only a winner that is one of its match's entries counts.
+Levels LevelsOf(const Controller &controller)
 {
-    QList<PlayerNode *> positions;
-    for (PlayerNode *leaf : controller.playerNodes) {
-        leaf->textRow = leaf->info->index;
-        positions.append(leaf);
-    }
     Levels levels;
-    for (MatchNode *match : controller.matches) {
-        if ((match->player2->textRow - match->player1->textRow) % 2 != 0) {
-            const int inserted = match->player2->FirstLeaf()->textRow;
-            for (PlayerNode *position : positions) {
-                if (position->textRow >= inserted)
-                    ++position->textRow;
-            }
-        }
-        match->result.textRow = (match->player1->textRow + match->player2->textRow) / 2;
-        positions.append(&match->result);
+    for (const MatchNode *match : controller.matches) {
         const int level = match->result.level;
         if (levels.withWinners.size() <= level)
             levels.withWinners.resize(level + 1);
-        if (match->result.info) {
-            if (IsEntryPlayer(match, match->result.info))
-                levels.withWinners[level] = true;
-            else
-                match->result.info = nullptr;
-        }
+        if (match->result.info && IsEntryPlayer(match, match->result.info))
+            levels.withWinners[level] = true;
         levels.highest = std::max(levels.highest, level);
     }
     return levels;
 }
 
+// The bracket export sets back to null the winners that no longer belong to
+// their match.
+void ClearStaleWinners(Controller &controller)
+{
+    for (MatchNode *match : controller.matches) {
+        if (match->result.info && !IsEntryPlayer(match, match->result.info))
+            match->result.info = nullptr;
+    }
+}
+
 // Room for the names, eight columns per level and a winner column for every
 // level with winners, in whole tens.
-int LineLength(int w, const Levels &levels)
+qint64 LineLength(int w, const Levels &levels)
 {
-    int length = w + 10;
+    qint64 length = w + 10;
     for (int level = 1; level <= levels.highest; ++level) {
         if (levels.withWinners[level])
             length += w + 2;
@@ -206,74 +274,182 @@ int LineLength(int w, const Levels &levels)
     return (length + 9) / 10 * 10;
 }
 
-void DrawNamesAndLines(QVector<GridRow> &grid, const Controller &controller, int w)
+// The bracket drawn a row at a time, so that memory holds one row whatever
+// the size of the bracket; every row costs its length plus what is drawn in
+// it.
+class BracketRows
 {
-    for (const PlayerNode *leaf : controller.playerNodes)
-        PutText(grid[leaf->textRow], 1, leaf->info->name);
-
-    for (const MatchNode *match : controller.matches) {
-        const int column = w + 8 * match->result.level;
-        const int first = match->player1->textRow;
-        const int second = match->player2->textRow;
-        for (int c = w + 8 * match->player1->level + 2; c < column; c += 2)
-            PutCell(grid[first], c, HorizontalCell);
-        for (int c = w + 8 * match->player2->level + 2; c < column; c += 2)
-            PutCell(grid[second], c, HorizontalCell);
-        for (int row = first + 1; row < second; ++row)
-            PutCell(grid[row], column, VerticalCell);
-        PutCell(grid[first], column, FirstCornerCell);
-        PutCell(grid[match->result.textRow], column, MatchCell);
-        PutCell(grid[second], column, SecondCornerCell);
+public:
+    explicit BracketRows(Controller &controller)
+        : controller(controller), w(ColumnWidth(controller.players)), rowCount(AssignRows(controller)),
+          levels(LevelsOf(controller)), length(LineLength(w, levels))
+    {
     }
-}
 
-// A level with winners gets a column of its own right of its matches, through
-// which the lines that cross it are carried on. A line crosses it exactly
-// where the cell at its left edge is a line: lines further right belong to
-// later levels and start after the column, so looking there would draw stray
-// pieces of line wherever names are long.
-void InsertWinnerColumns(QVector<GridRow> &grid, const Controller &controller, int w, const Levels &levels)
-{
-    const int span = w + 2;
-    int inserted = 0;
-    for (int level = 1; level <= levels.highest; ++level) {
-        if (!levels.withWinners[level])
-            continue;
-        const int u = w + 8 * level + 2 + inserted;
-        inserted += span;
-        for (GridRow &row : grid) {
-            const size_t length = row.size();
-            const bool crossed = IsHorizontalCell(row, u);
-            row.insert(size_t(u), size_t(span), crossed ? Horizontal : Blank);
-            row.resize(length);
+    // The size of the text in columns, line ends included.
+    qint64 Columns() const { return qint64(rowCount) * (length + 1); }
+
+    // Writes every row, in order, to `write`, a chunk of text at a time.
+    bool Write(const std::function<bool(const QString &)> &write)
+    {
+        FileMarks();
+        PlaceWinnerColumns();
+        std::vector<int> openVerticals(size_t(levels.highest) + 1, 0);
+        GridRow drawn;
+        GridRow row;
+        QString chunk;
+        for (int r = 0; r < rowCount; ++r) {
+            drawn.assign(size_t(length), Blank);
+            const auto first = marks.cbegin() + markStart[size_t(r)];
+            const auto end = marks.cbegin() + markStart[size_t(r) + 1];
+            // A match's line runs down from the row below its first entry
+            // to the row above its second.
+            for (auto mark = first; mark != end; ++mark) {
+                if (mark->role == Role::Second)
+                    --openVerticals[size_t(LevelOf(*mark))];
+            }
+            for (int level = 1; level <= levels.highest; ++level) {
+                if (openVerticals[size_t(level)] > 0)
+                    PutCell(drawn, Column(level), VerticalCell);
+            }
+            for (auto mark = first; mark != end; ++mark) {
+                if (mark->role == Role::First)
+                    ++openVerticals[size_t(LevelOf(*mark))];
+            }
+            if (r < int(leafAt.size()) && leafAt[size_t(r)])
+                PutText(drawn, 1, leafAt[size_t(r)]->info->name);
+            for (auto mark = first; mark != end; ++mark)
+                DrawMark(drawn, *mark);
+            WidenForWinners(drawn, row);
+            for (auto mark = first; mark != end; ++mark) {
+                if (mark->role == Role::Result)
+                    WriteWinner(row, *controller.matches.at(mark->match));
+            }
+            AppendRowText(chunk, row);
+            if (chunk.size() >= ChunkCharacters || r + 1 == rowCount) {
+                if (!write(chunk))
+                    return false;
+                chunk.clear();
+            }
         }
-        for (const MatchNode *match : controller.matches) {
-            if (match->result.level != level || !match->result.info)
+        return true;
+    }
+
+private:
+    static constexpr qsizetype ChunkCharacters = 1 << 20;
+
+    enum class Role { First, Result, Second };
+    struct Mark
+    {
+        int match;
+        Role role;
+    };
+
+    qint64 Column(int level) const { return w + 8 * qint64(level); }
+
+    int LevelOf(const Mark &mark) const { return controller.matches.at(mark.match)->result.level; }
+
+    // Sorts the three rows of every match, and the leaves, by row.
+    void FileMarks()
+    {
+        markStart.assign(size_t(rowCount) + 1, 0);
+        const QList<MatchNode *> &matches = controller.matches;
+        auto rowsOf = [](const MatchNode *match) {
+            return std::array<int, 3>{match->player1->textRow, match->result.textRow, match->player2->textRow};
+        };
+        for (const MatchNode *match : matches) {
+            for (int row : rowsOf(match))
+                ++markStart[size_t(row) + 1];
+        }
+        for (size_t r = 1; r < markStart.size(); ++r)
+            markStart[r] += markStart[r - 1];
+        marks.resize(size_t(markStart.back()));
+        std::vector<int> next(markStart.begin(), markStart.end() - 1);
+        for (int i = 0; i < int(matches.size()); ++i) {
+            const std::array<int, 3> rows = rowsOf(matches.at(i));
+            const Role roles[] = {Role::First, Role::Result, Role::Second};
+            for (int k = 0; k < 3; ++k)
+                marks[size_t(next[size_t(rows[size_t(k)])]++)] = Mark{i, roles[k]};
+        }
+        leafAt.assign(size_t(rowCount), nullptr);
+        for (const PlayerNode *leaf : controller.playerNodes)
+            leafAt[size_t(leaf->textRow)] = leaf;
+    }
+
+    // What a match draws in one of its three rows: the line in from its
+    // entry (a leaf's line starts at W + 2, a match's just right of its
+    // ├) and its corner, or its ├.
+    void DrawMark(GridRow &row, const Mark &mark) const
+    {
+        const MatchNode *match = controller.matches.at(mark.match);
+        const qint64 column = Column(match->result.level);
+        if (mark.role == Role::Result) {
+            PutCell(row, column, MatchCell);
+            return;
+        }
+        const PlayerNode *entry = mark.role == Role::First ? match->player1 : match->player2;
+        for (qint64 c = Column(entry->level) + 2; c < column; c += 2)
+            PutCell(row, c, HorizontalCell);
+        PutCell(row, column, mark.role == Role::First ? FirstCornerCell : SecondCornerCell);
+    }
+
+    // A level with winners gets a column of its own right of its matches,
+    // through which the lines that cross it are carried on. A line crosses
+    // it exactly where the cell at its left edge is a line: lines further
+    // right belong to later levels and start after the column, so looking
+    // there would draw stray pieces of line wherever names are long.
+    void PlaceWinnerColumns()
+    {
+        winnerColumn.assign(size_t(levels.highest) + 1, -1);
+        qint64 inserted = 0;
+        for (int level = 1; level <= levels.highest; ++level) {
+            if (!levels.withWinners[level])
                 continue;
-            GridRow &row = grid[match->result.textRow];
-            row.replace(size_t(u), size_t(span), size_t(span), Blank);
-            PutText(row, u + 1, match->result.info->name);
+            winnerColumn[size_t(level)] = Column(level) + 2 + inserted;
+            inserted += w + 2;
         }
     }
-}
 
-QStringList BracketLines(Controller &controller)
-{
-    const int w = ColumnWidth(controller.players);
-    const Levels levels = AssignRows(controller);
-    int rowCount = 1;
-    for (const PlayerNode *leaf : controller.playerNodes)
-        rowCount = std::max(rowCount, leaf->textRow + 1);
+    // The drawn row with the winner columns let in, cut to the line length.
+    void WidenForWinners(const GridRow &drawn, GridRow &row) const
+    {
+        const size_t span = size_t(w) + 2;
+        row.clear();
+        size_t from = 0;
+        for (int level = 1; level <= levels.highest && row.size() < size_t(length); ++level) {
+            if (winnerColumn[size_t(level)] < 0)
+                continue;
+            const size_t at = size_t(Column(level) + 2);
+            row.append(drawn, from, at - from);
+            row.append(span, IsHorizontalCell(drawn, qint64(at)) ? Horizontal : Blank);
+            from = at;
+        }
+        if (row.size() < size_t(length))
+            row.append(drawn, from, size_t(length) - row.size());
+        row.resize(size_t(length));
+    }
 
-    QVector<GridRow> grid(rowCount, GridRow(LineLength(w, levels), Blank));
-    DrawNamesAndLines(grid, controller, w);
-    InsertWinnerColumns(grid, controller, w, levels);
+    void WriteWinner(GridRow &row, const MatchNode &match) const
+    {
+        const PlayerInfo *winner = match.result.info;
+        if (!winner || !IsEntryPlayer(&match, winner))
+            return;
+        const qint64 u = winnerColumn[size_t(match.result.level)];
+        Q_ASSERT(u >= 0);
+        row.replace(size_t(u), size_t(w) + 2, size_t(w) + 2, Blank);
+        PutText(row, u + 1, winner->name);
+    }
 
-    QStringList lines;
-    for (const GridRow &row : grid)
-        lines.append(RowText(row));
-    return lines;
-}
+    Controller &controller;
+    int w;
+    int rowCount;
+    Levels levels;
+    qint64 length;
+    std::vector<int> markStart;
+    std::vector<Mark> marks;
+    std::vector<const PlayerNode *> leafAt;
+    std::vector<qint64> winnerColumn;
+};
 
 // An open entry is named after the match it comes from.
 QString EntryText(const PlayerNode *entry, const Controller &controller)
@@ -331,42 +507,67 @@ QStringList ResultLines(const Controller &controller)
     return lines;
 }
 
-// Opens the file first so that nothing is computed (and no stale winner
+// Writes the text a chunk at a time in the locale's code set. The file is
+// opened before anything is computed, so that nothing is (and no stale winner
 // cleared) for a file that cannot be written; the old file stays whole until
 // the new one is complete.
-template<typename MakeLines>
-bool WriteText(const QString &fileName, MakeLines makeLines)
+bool WriteText(const QString &fileName, QString *error,
+               const std::function<bool(const std::function<bool(const QString &)> &)> &produce)
 {
     CheckedSaveFile file(fileName);
-    if (!file.Open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.Open(QIODevice::WriteOnly | QIODevice::Text)) {
+        SetError(error, file.errorString());
         return false;
-    QString text;
-    for (const QString &line : makeLines()) {
-        text += line;
-        text += QLatin1Char('\n');
     }
     QStringEncoder encoder = LocalEncoding::Encoder();
-    const QByteArray bytes = encoder.encode(text);
-    return file.Commit(file.write(bytes) == bytes.size());
+    const bool written = produce([&file, &encoder](const QString &text) {
+        const QByteArray bytes = encoder.encode(text);
+        return file.write(bytes) == bytes.size();
+    });
+    if (file.Commit(written))
+        return true;
+    SetError(error, file.errorString());
+    return false;
+}
+
+bool WriteLines(const QString &fileName, QString *error, const QStringList &lines)
+{
+    return WriteText(fileName, error, [&lines](const std::function<bool(const QString &)> &write) {
+        QString text;
+        for (const QString &line : lines) {
+            text += line;
+            text += QLatin1Char('\n');
+        }
+        return write(text);
+    });
 }
 
 } // namespace
 
 namespace TextExport {
 
-bool Brackets(Controller &controller, const QString &fileName)
+bool Brackets(Controller &controller, const QString &fileName, QString *error)
 {
-    return WriteText(fileName, [&controller] { return BracketLines(controller); });
+    BracketRows rows(controller);
+    const QString tooLarge = ExportLimits::TextTooLarge(rows.Columns());
+    if (!tooLarge.isEmpty()) {
+        SetError(error, tooLarge);
+        return false;
+    }
+    return WriteText(fileName, error, [&](const std::function<bool(const QString &)> &write) {
+        ClearStaleWinners(controller);
+        return rows.Write(write);
+    });
 }
 
-bool Order(Controller &controller, const QString &fileName)
+bool Order(Controller &controller, const QString &fileName, QString *error)
 {
-    return WriteText(fileName, [&controller] { return OrderLines(controller); });
+    return WriteLines(fileName, error, OrderLines(controller));
 }
 
-bool Result(Controller &controller, const QString &fileName)
+bool Result(Controller &controller, const QString &fileName, QString *error)
 {
-    return WriteText(fileName, [&controller] { return ResultLines(controller); });
+    return WriteLines(fileName, error, ResultLines(controller));
 }
 
 } // namespace TextExport

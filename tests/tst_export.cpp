@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -20,6 +21,7 @@
 
 #include "bracketfixture.h"
 #include "bracketimage.h"
+#include "bulkprogress.h"
 #include "controller.h"
 #include "filesizelimit.h"
 #include "fileopenutility.h"
@@ -56,6 +58,16 @@ void Fill(QWidget *dialog, const Choice &choice)
     Child<QCheckBox>(dialog, "chk1")->setChecked(choice.brackets);
     Child<QCheckBox>(dialog, "chk2")->setChecked(choice.order);
     Child<QCheckBox>(dialog, "chk3")->setChecked(choice.result);
+}
+
+// The one message of a failed export: what failed, the file and, on a line
+// of its own, the system's reason.
+void VerifyFileError(const QString &message, const QString &fileName)
+{
+    QCOMPARE(Prompt::Log().size(), 1);
+    const QString prefix = "critical: " + message + "\n\n" + QDir::toNativeSeparators(fileName) + "\n";
+    QVERIFY2(Prompt::Log().first().startsWith(prefix), qPrintable(Prompt::Log().first()));
+    QVERIFY2(Prompt::Log().first().size() > prefix.size(), "no reason given");
 }
 
 // Runs the Export command with the dialog filled in and confirmed.
@@ -282,17 +294,56 @@ private slots:
         QCOMPARE(QFileInfo(file).size(), 0);
     }
 
-    // The base name ends at the first dot of the document's file name.
+    // The base name is the document's file name without its extension:
+    // dated names keep their dots.
+    void filesAreNamedAfterTheDocument_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("exported");
+        QTest::newRow("two dots") << "a.b.lmr" << "a.b_b.png";
+        QTest::newRow("dated") << "City Open 2024.05.12.lmr" << "City Open 2024.05.12_b.png";
+        QTest::newRow("no dot") << "cup" << "cup_b.png";
+    }
+
     void filesAreNamedAfterTheDocument()
     {
+        QFETCH(QString, document);
+        QFETCH(QString, exported);
+
         QTemporaryDir dir;
         MainWindow window;
         AddPlayers(*window.controller, 2);
-        Prompt::PushAnswer(dir.filePath("a.b.lmr"));
+        Prompt::PushAnswer(dir.filePath(document));
         QVERIFY(window.fileOpenUtility->SaveFileAs());
         Export(window, {dir.filePath("out"), false, true, false, false});
 
-        QCOMPARE(Files(dir.filePath("out")), QStringList("a_b.png"));
+        QCOMPARE(Files(dir.filePath("out")), QStringList(exported));
+    }
+
+    // As in a shell, a folder typed from "~" is in the home folder.
+    void tildeMeansTheHomeFolder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("home") << "~" << "";
+        QTest::newRow("below home") << "~/exports" << "exports";
+    }
+
+    void tildeMeansTheHomeFolder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, folder);
+
+        QTemporaryDir home;
+        const QByteArray before = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        MainWindow window;
+        AddPlayers(*window.controller, 2);
+        Export(window, {typed, true, false, false, true});
+        qputenv("HOME", before);
+
+        QVERIFY(Prompt::Log().isEmpty());
+        QCOMPARE(Files(QDir(home.path()).filePath(folder)).filter(".txt"), QStringList("Untitled_r.txt"));
     }
 
     void emptyPathMeansTheCurrentFolder()
@@ -316,19 +367,25 @@ private slots:
         QTest::addColumn<QString>("blocked");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QString>("format");
 
         QTest::newRow("bracket image") << false << "Untitled_b.png" << "Error when export brackets image."
-                                       << QStringList({"Untitled_o.png", "Untitled_r.png"});
+                                       << QStringList({"Untitled_o.png", "Untitled_r.png"}) << QString();
         QTest::newRow("order image") << false << "Untitled_o.png" << "Error when export order table image."
-                                     << QStringList({"Untitled_b.png", "Untitled_r.png"});
+                                     << QStringList({"Untitled_b.png", "Untitled_r.png"}) << QString();
         QTest::newRow("result image") << false << "Untitled_r.png" << "Error when export result table image."
-                                      << QStringList({"Untitled_b.png", "Untitled_o.png"});
+                                      << QStringList({"Untitled_b.png", "Untitled_o.png"}) << QString();
         QTest::newRow("bracket text") << true << "Untitled_b.txt" << "Error when export brackets text."
-                                      << QStringList({"Untitled_o.txt", "Untitled_r.txt"});
+                                      << QStringList({"Untitled_o.txt", "Untitled_r.txt"}) << QString();
         QTest::newRow("order text") << true << "Untitled_o.txt" << "Error when export order table text."
-                                    << QStringList({"Untitled_b.txt", "Untitled_r.txt"});
+                                    << QStringList({"Untitled_b.txt", "Untitled_r.txt"}) << QString();
         QTest::newRow("result text") << true << "Untitled_r.txt" << "Error when export result table text."
-                                     << QStringList({"Untitled_b.txt", "Untitled_o.txt"});
+                                     << QStringList({"Untitled_b.txt", "Untitled_o.txt"}) << QString();
+        // The other picture formats name themselves, not "image".
+        QTest::newRow("bracket pdf") << false << "Untitled_b.pdf" << "Error when export brackets PDF."
+                                     << QStringList({"Untitled_o.pdf", "Untitled_r.pdf"}) << "rdo3";
+        QTest::newRow("order svg") << false << "Untitled_o.svg" << "Error when export order table SVG."
+                                   << QStringList({"Untitled_b.svg", "Untitled_r.svg"}) << "rdo4";
     }
 
     void failedViewIsReportedAndTheRestWritten()
@@ -337,15 +394,17 @@ private slots:
         QFETCH(QString, blocked);
         QFETCH(QString, message);
         QFETCH(QStringList, written);
+        QFETCH(QString, format);
 
         QTemporaryDir dir;
         // A folder where the file should go cannot be replaced by the file.
         QVERIFY(QDir(dir.path()).mkdir(blocked));
         MainWindow window;
         BuildDecidedBracket(*window.controller, 4);
-        Export(window, {dir.path(), text});
+        const QByteArray button = format.toLatin1();
+        Export(window, {dir.path(), text, true, true, true, format.isEmpty() ? nullptr : button.constData()});
 
-        QCOMPARE(Prompt::Log(), QStringList("critical: " + message));
+        VerifyFileError(message, dir.filePath(blocked));
         for (const QString &file : written)
             QVERIFY2(QFileInfo(dir.filePath(file)).isFile(), qPrintable(file));
         QVERIFY(QFileInfo(dir.filePath(blocked)).isDir());
@@ -404,10 +463,14 @@ private slots:
         QTest::newRow("big result") << 3 << 64 << true << "Untitled_r.png" << result << "rdo1";
         // Bigger than the few strips drawn ahead of the encoder.
         QTest::newRow("tall bracket") << 1 << 128 << true << "Untitled_b.png" << bracket << "rdo1";
-        QTest::newRow("small bracket svg") << 1 << 2 << false << "Untitled_b.svg" << bracket << "rdo4";
-        QTest::newRow("big bracket svg") << 1 << 16 << true << "Untitled_b.svg" << bracket << "rdo4";
-        QTest::newRow("big order svg") << 2 << 64 << true << "Untitled_o.svg" << order << "rdo4";
-        QTest::newRow("big result svg") << 3 << 64 << true << "Untitled_r.svg" << result << "rdo4";
+        QTest::newRow("small bracket svg")
+            << 1 << 2 << false << "Untitled_b.svg" << "Error when export brackets SVG." << "rdo4";
+        QTest::newRow("big bracket svg")
+            << 1 << 16 << true << "Untitled_b.svg" << "Error when export brackets SVG." << "rdo4";
+        QTest::newRow("big order svg")
+            << 2 << 64 << true << "Untitled_o.svg" << "Error when export order table SVG." << "rdo4";
+        QTest::newRow("big result svg")
+            << 3 << 64 << true << "Untitled_r.svg" << "Error when export result table SVG." << "rdo4";
     }
 
     void imageThatBreaksOffKeepsEarlierFile()
@@ -440,7 +503,7 @@ private slots:
             QVERIFY(limit.Active());
             Export(window, choice);
         }
-        QCOMPARE(Prompt::Log(), QStringList("critical: " + message));
+        VerifyFileError(message, fileName);
         QFile written(fileName);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), earlier);
@@ -474,13 +537,47 @@ private slots:
         QBuffer png;
         QVERIFY(png.open(QIODevice::WriteOnly));
         QList<int> reported;
-        QVERIFY(image.Write(&png, [&reported](int rows) { reported << rows; }));
+        QVERIFY(image.Write(&png, [&reported](int rows) {
+            reported << rows;
+            return true;
+        }));
         const QImage written = QImage::fromData(png.data(), "PNG");
         const QImage whole = WholeBracket(window);
         QCOMPARE(written.size(), image.Size());
         QCOMPARE(written.convertToFormat(QImage::Format_RGB32), whole);
         QCOMPARE(reported.size(), (image.Size().height() + stripRows - 1) / stripRows);
         QCOMPARE(reported.last(), image.Size().height());
+    }
+
+    // A table is drawn a strip at a time as the bracket is, and its picture
+    // is the one a single drawing of the whole widget gives.
+    void tableStripsJoinWithoutSeams_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("order") << 2 << "Untitled_o.png";
+        QTest::newRow("result") << 3 << "Untitled_r.png";
+    }
+
+    void tableStripsJoinWithoutSeams()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        MainWindow window;
+        BuildDecidedBracket(*window.controller, 100);
+        Export(window, {dir.path(), false, false, view == 2, view == 3});
+
+        QWidget *table = view == 2 ? static_cast<QWidget *>(window.orderTable) : window.resultTable;
+        QVERIFY(table->height() > 3 * BracketImage::DefaultStripRows);
+        QPixmap whole(table->size());
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        table->render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        painter.end();
+        const QImage written(dir.filePath(file));
+        QCOMPARE(written.convertToFormat(QImage::Format_RGB32), whole.toImage().convertToFormat(QImage::Format_RGB32));
+        QVERIFY(Prompt::Log().isEmpty());
     }
 
     // Each view is one SVG picture of the view's size in which every name
@@ -551,6 +648,34 @@ private slots:
         QCOMPARE(TestSupport::ReadAll(dir.filePath("selected/" + file)),
                  TestSupport::ReadAll(dir.filePath("plain/" + file)));
         QVERIFY(found->isSelected());
+    }
+
+    // The bracket picture's progress says what it writes, and its Cancel
+    // stops the export: no file, not even a partial one, and no message.
+    void cancelledPictureLeavesNoFile()
+    {
+        QTemporaryDir dir;
+        MainWindow window;
+        window.show();
+        BuildDecidedBracket(*window.controller, 128);
+        BulkProgress::SetLongAfter(0);
+        QString label;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *progress = window.findChild<QProgressDialog *>();
+            if (!progress || !progress->isVisible())
+                return;
+            label = progress->labelText();
+            progress->findChild<QPushButton *>()->click();
+            poll.stop();
+        });
+        poll.start(5);
+        Export(window, {dir.path(), false, true, true, true});
+        BulkProgress::SetLongAfter(250);
+
+        QVERIFY2(label.contains(QDir::toNativeSeparators(dir.filePath("Untitled_b.png"))), qPrintable(label));
+        QVERIFY(Prompt::Log().isEmpty());
+        QCOMPARE(Files(dir.path()), QStringList());
     }
 
     void emptyBracketStillGivesAnImage()

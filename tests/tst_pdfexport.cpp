@@ -84,6 +84,29 @@ QString Poppler(const QString &tool, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The pages of the file on which something is drawn above the strip of the
+// place label, looked at in coarse pictures.
+int PagesWithDrawing(const QString &pdf, const QString &prefix)
+{
+    Poppler("pdftoppm", {"-r", "24", "-gray", "-png", pdf, prefix});
+    const QFileInfo prefixInfo(prefix);
+    const QStringList pictures = QDir(prefixInfo.path()).entryList({prefixInfo.fileName() + "*.png"}, QDir::Files);
+    int drawn = 0;
+    for (const QString &picture : pictures) {
+        const QImage page = QImage(QDir(prefixInfo.path()).filePath(picture)).convertToFormat(QImage::Format_Grayscale8);
+        // The label's strip and the bottom margin take 18 mm of the A4 page.
+        const double heightMillimetres = page.height() > page.width() ? 297 : 210;
+        const int above = int(page.height() * (1 - 20.0 / heightMillimetres));
+        bool found = false;
+        for (int y = 0; y < above && !found; ++y) {
+            const uchar *line = page.constScanLine(y);
+            found = std::any_of(line, line + page.width(), [](uchar grey) { return grey < 250; });
+        }
+        drawn += found;
+    }
+    return drawn;
+}
+
 QString AllText(const QString &pdf)
 {
     return Poppler("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
@@ -118,7 +141,11 @@ private slots:
         const int sheets = std::min(SheetsAtFullSize(size, Printable(QPageLayout::Portrait)),
                                     SheetsAtFullSize(size, Printable(QPageLayout::Landscape)));
         QVERIFY(sheets > 1);
-        QCOMPARE(PrintedPdf::PageCount(bracket), sheets);
+        // The tiles right of the first rounds that no line reaches are left
+        // out; every sheet printed shows something of the bracket.
+        const int pages = PrintedPdf::PageCount(bracket);
+        QVERIFY2(pages > 1 && pages < sheets, qPrintable(QString("%1 of %2").arg(pages).arg(sheets)));
+        QCOMPARE(PagesWithDrawing(bracket, dir.filePath("page")), pages);
         const QString bracketText = AllText(bracket);
         QVERIFY(bracketText.contains(QStringLiteral("row 1, column 1 of ")));
         for (QString name : names) {
@@ -168,8 +195,7 @@ private slots:
         QVERIFY(Prompt::Log().isEmpty());
     }
 
-    // A file that cannot be written is reported as the picture formats
-    // report it, and an earlier file of that name stays as it was: in a
+    // A file that cannot be written is reported as a PDF failure, and an earlier file of that name stays as it was: in a
     // folder that takes no new file, and when the disk fills part-way.
     void failureKeepsTheEarlierFile_data()
     {
@@ -179,10 +205,10 @@ private slots:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("locked folder, bracket")
-            << true << 1 << "Untitled_b.pdf" << "Error when export brackets image.";
-        QTest::newRow("full disk, bracket") << false << 1 << "Untitled_b.pdf" << "Error when export brackets image.";
+            << true << 1 << "Untitled_b.pdf" << "Error when export brackets PDF.";
+        QTest::newRow("full disk, bracket") << false << 1 << "Untitled_b.pdf" << "Error when export brackets PDF.";
         QTest::newRow("full disk, result table")
-            << false << 3 << "Untitled_r.pdf" << "Error when export result table image.";
+            << false << 3 << "Untitled_r.pdf" << "Error when export result table PDF.";
     }
 
     void failureKeepsTheEarlierFile()
@@ -214,7 +240,11 @@ private slots:
             QVERIFY(limit.Active());
             ExportPdf(window, dir.path(), view == 1, view == 2, view == 3);
         }
-        QCOMPARE(Prompt::Log(), QStringList("critical: " + message));
+        // What failed, the file and why.
+        QCOMPARE(Prompt::Log().size(), 1);
+        const QString prefix = "critical: " + message + "\n\n" + QDir::toNativeSeparators(fileName) + "\n";
+        QVERIFY2(Prompt::Log().first().startsWith(prefix), qPrintable(Prompt::Log().first()));
+        QVERIFY(Prompt::Log().first().size() > prefix.size());
         QCOMPARE(TestSupport::ReadAll(fileName), earlier);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList(file));
     }

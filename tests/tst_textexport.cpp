@@ -1,13 +1,16 @@
 #include <QtTest>
 
 #include "bracketfixture.h"
+#include "chaindocument.h"
 #include "controller.h"
 #include "filesizelimit.h"
 #include "gbklocale.h"
 #include "localencoding.h"
 #include "mainwindow.h"
+#include "modelcheck.h"
 #include "prompt.h"
 #include "testsupport.h"
+#include "textexport.h"
 
 using BracketFixture::AddPlayer;
 using TestSupport::ReadAll;
@@ -334,6 +337,26 @@ private slots:
 
     // GBK holds the line-drawing characters as two-byte codes, so the bracket
     // keeps its columns in the local encoding.
+    // A chain of rounds draws a text as wide as it is tall: one of 12,000
+    // rounds would take more than a gigabyte. It is refused with the reason
+    // before the file is touched; the earlier file stays.
+    void bracketTooLargeIsRefused()
+    {
+        QTemporaryDir folder;
+        const QString chain = folder.filePath(QStringLiteral("chain.lmr"));
+        QVERIFY(WriteChainDocument(chain, 12000));
+        ModelCheck::Fixture f;
+        QVERIFY(f.controller->LoadDocument(chain));
+        const QString fileName = folder.filePath(QStringLiteral("chain_b.txt"));
+        QVERIFY(WriteAll(fileName, "earlier"));
+
+        QString error;
+        QVERIFY(!TextExport::Brackets(*f.controller, fileName, &error));
+        QVERIFY2(error.contains(QStringLiteral("at most 1024 MB")), qPrintable(error));
+        QCOMPARE(ReadAll(fileName), QByteArray("earlier"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"chain.lmr", "chain_b.txt"}));
+    }
+
     void gbkConverterHasTheLineCodes()
     {
         QStringEncoder encoder(LocalEncoding::ConverterName("GBK").constData());
