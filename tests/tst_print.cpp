@@ -10,6 +10,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 
 #include <cmath>
@@ -457,15 +458,22 @@ private slots:
         // A bracket taller than wide stays upright when both need as many.
         const bool turned = landscape.width() * landscape.height() < portrait.width() * portrait.height();
         const QSize grid = turned ? landscape : portrait;
-        QCOMPARE(sheets, grid.width() * grid.height());
-        QVERIFY(sheets > 1);
+        // Sheets on which nothing of the bracket falls are left out; the
+        // others come in reading order and still say where they lie.
+        QVERIFY2(sheets > 1 && sheets < grid.width() * grid.height(),
+                 qPrintable(QString("%1 of %2").arg(sheets).arg(grid.width() * grid.height())));
+        const QRegularExpression place(QStringLiteral("row (\\d+), column (\\d+) of %1 \u00d7 %2")
+                                           .arg(grid.height())
+                                           .arg(grid.width()));
+        int previous = -1;
         for (int page = 1; page <= sheets; ++page) {
-            const QString label = QStringLiteral("row %1, column %2 of %3 \u00d7 %4")
-                                      .arg((page - 1) / grid.width() + 1)
-                                      .arg((page - 1) % grid.width() + 1)
-                                      .arg(grid.height())
-                                      .arg(grid.width());
-            QVERIFY2(PrintedPdf::PageText(pdf, page).contains(label), qPrintable(label));
+            const QRegularExpressionMatch label = place.match(PrintedPdf::PageText(pdf, page));
+            QVERIFY2(label.hasMatch(), qPrintable(QString::number(page)));
+            const int row = label.captured(1).toInt(), column = label.captured(2).toInt();
+            QVERIFY(row >= 1 && row <= grid.height() && column >= 1 && column <= grid.width());
+            const int index = (row - 1) * grid.width() + column - 1;
+            QVERIFY2(index > previous, qPrintable(label.captured(0)));
+            previous = index;
         }
         QCOMPARE(PrintedPdf::ReadsLandscape(pdf, 1), turned);
         QVERIFY(Prompt::Log().isEmpty());
