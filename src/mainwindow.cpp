@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsProxyWidget>
@@ -18,12 +17,12 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QUrl>
 
 #include "aboutdialog.h"
 #include "autosave.h"
 #include "batchaddplayerdialog.h"
 #include "controller.h"
+#include "desktopopener.h"
 #include "editplayerdialog.h"
 #include "exportfiledialog.h"
 #include "findbar.h"
@@ -395,10 +394,15 @@ void MainWindow::DoHelp()
 {
     const QString manual = QDir(QCoreApplication::applicationDirPath()).filePath(tr("HelpFile"));
     const QString shown = QDir::toNativeSeparators(manual);
-    if (!QFileInfo::exists(manual))
+    if (!QFileInfo::exists(manual)) {
         Prompt::Critical(this, tr("The manual %1 cannot be found.").arg(shown));
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+        return;
+    }
+    auto *opening = new DesktopOpener(manual, this);
+    connect(opening, &DesktopOpener::failed, this, [this, shown] {
         Prompt::Critical(this, tr("No program to show PDF documents is installed. The manual is %1.").arg(shown));
+    });
+    opening->Start();
 }
 
 void MainWindow::DoAbout()
