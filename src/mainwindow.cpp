@@ -536,6 +536,9 @@ void MainWindow::CreateActions()
     connect(undoStack, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
     connect(undoStack, &QUndoStack::undoTextChanged, this, &MainWindow::UpdateHistoryTexts);
     connect(undoStack, &QUndoStack::redoTextChanged, this, &MainWindow::UpdateHistoryTexts);
+    // The toolbar's short words from the start, not the menu's with the
+    // brackets of their access keys.
+    UpdateHistoryTexts();
 
     // The standard New and Print keys are Ctrl+N and Ctrl+P on most
     // platforms, so the two commands that would share them take Shift too.
