@@ -34,6 +34,7 @@
 #include "prompt.h"
 #include "recentdocuments.h"
 #include "resulttable.h"
+#include "scenebutton.h"
 #include "settingsstore.h"
 #include "view.h"
 
@@ -61,6 +62,10 @@ QScrollArea *WhiteArea(QWidget *content, QWidget *parent)
     area->setWidget(content);
     area->setPalette(QPalette(Qt::white));
     area->setAutoFillBackground(true);
+    // The table paints no focus of its own: the page's frame shows that the
+    // keyboard is there (the arrows and Page keys scroll it).
+    area->setStyleSheet(QStringLiteral("QScrollArea { border: 2px solid transparent; }"
+                                       "QScrollArea:focus { border-color: palette(highlight); }"));
     return area;
 }
 
@@ -83,7 +88,7 @@ MainWindow::MainWindow()
     scene = new QGraphicsScene(this);
     view = new MyGraphicsView(scene, this);
 
-    addPlayerButton = new QPushButton(QIcon(QStringLiteral(":/images/add_user.png")), tr("Add Player..."));
+    addPlayerButton = new SceneButton(QIcon(QStringLiteral(":/images/add_user.png")), tr("Add Player..."));
     connect(addPlayerButton, &QPushButton::clicked, this, &MainWindow::DoAddPlayer);
     addPlayerProxy = scene->addWidget(addPlayerButton);
 
@@ -226,6 +231,13 @@ void MainWindow::ResetDocument()
     tabWidget = NewTabWidget();
     setCentralWidget(tabWidget);
     tabWidget->setCurrentIndex(0);
+    // A scene hears that its window is active only when the window becomes
+    // so; without it no item of the new scene (the Add Player button) could
+    // take the keyboard focus.
+    if (isActiveWindow()) {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(scene, &activate);
+    }
 
     controller->Reset(scene, view, addPlayerProxy);
     undoStack->clear();

@@ -7,6 +7,10 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -447,6 +451,53 @@ private slots:
         // The second side of the logo size follows the first.
         problems.removeAll(QStringLiteral("OptionsDialog: no label leads to editLogoSizeY"));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+    // Wherever the keyboard rests, it shows: on the pages of the tables and
+    // on the Add Player button below the bracket.
+    void theFocusShows_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("order table") << 1;
+        QTest::newRow("result table") << 2;
+        QTest::newRow("add player button") << 0;
+    }
+    void theFocusShows()
+    {
+        QFETCH(int, page);
+        if (page == 0) {
+            // Only with no player to go to does Tab lead to the button.
+            window->fileOpenUtility->modified = false;
+            QVERIFY(window->fileOpenUtility->NewFile());
+        }
+        window->tabWidget->setCurrentIndex(page);
+        QWidget *shown = page == 0 ? window->view->viewport() : window->tabWidget->currentWidget();
+        QRect area = shown->rect();
+        if (page == 0) {
+            area = window->view->mapFromScene(window->addPlayerProxy->sceneBoundingRect()).boundingRect();
+            area.adjust(-4, -4, 4, 4);
+        }
+        window->tabWidget->tabBar()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(window->tabWidget->tabBar()->hasFocus());
+        const QImage before = shown->grab(area).toImage();
+        if (page == 0) {
+            window->view->setFocus();
+            QTRY_VERIFY(window->view->hasFocus());
+            QTest::keyClick(window->view, Qt::Key_Tab);
+            QTRY_VERIFY(window->addPlayerButton->hasFocus());
+        } else {
+            QTest::keyClick(window->tabWidget->tabBar(), Qt::Key_Tab);
+            QTRY_VERIFY(window->tabWidget->currentWidget()->hasFocus());
+        }
+        const QImage after = shown->grab(area).toImage();
+        QCOMPARE(after.size(), before.size());
+        // A frame changes a line of pixels plainly, not a faint shade.
+        int changed = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (qAbs(qGray(after.pixel(x, y)) - qGray(before.pixel(x, y))) > 60)
+                    ++changed;
+        QVERIFY2(changed >= 40, qPrintable(QString::number(changed)));
     }
 
     // Delete deletes as the menu's Delete does; the focus goes to the
