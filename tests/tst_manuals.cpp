@@ -62,6 +62,25 @@ private slots:
         QVERIFY(text.contains(sample));
     }
 
+    // The table of keys lists those of the bracket besides the menus', in
+    // the toolbar's words, without the brackets of the menus' access keys.
+    void everyKeyIsListed_data()
+    {
+        QTest::addColumn<QString>("manual");
+        QTest::newRow("English") << "manual_eng.pdf";
+        QTest::newRow("Chinese") << "manual_chs.pdf";
+    }
+    void everyKeyIsListed()
+    {
+        QFETCH(QString, manual);
+        const QString pdf = QFileInfo(QStringLiteral(LUMORA_EXECUTABLE)).dir().filePath(manual);
+        const QString text = Poppler("pdftotext", {pdf, "-"});
+        for (const char *key : {"Shift+Tab", "Shift+F10", "Ctrl+Tab", "F10", "F3", "Space", "Enter", "Delete", "Menu"})
+            QVERIFY2(text.contains(QLatin1String(key)), key);
+        QVERIFY(!text.contains("(U)"));
+        QVERIFY(!text.contains("(R)"));
+    }
+
     void chineseManualCarriesItsFont()
     {
         const QString pdf = QFileInfo(QStringLiteral(LUMORA_EXECUTABLE)).dir().filePath("manual_chs.pdf");

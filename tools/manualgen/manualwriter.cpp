@@ -31,15 +31,23 @@ void ManualWriter::SetShortcuts(const QList<QPair<QString, QString>> &list)
     shortcuts = list;
 }
 
-QString ManualWriter::ShortcutTable(const QString &headings) const
+QString ManualWriter::ShortcutTable(const QString &spec) const
 {
-    const QStringList heads = headings.split(QLatin1Char('|'));
+    // The first line names the columns; each further line is a key of the
+    // bracket or the window that no menu shows, "command|keys".
+    QStringList lines = spec.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList heads = lines.value(0).split(QLatin1Char('|'));
+    QList<QPair<QString, QString>> rows = shortcuts;
+    for (const QString &line : lines.mid(1)) {
+        const QStringList cells = line.split(QLatin1Char('|'));
+        rows.append({cells.value(0).trimmed(), cells.value(1).trimmed()});
+    }
     // One font for both columns keeps the rows of equal height, so a page
     // break never splits a row; the heading repeats on the next page.
     QString table = QStringLiteral("<table cellspacing=\"0\" border=\"1\" style=\"border-color: #b0c4de\">"
                                    "<thead><tr><th>%1</th><th>%2</th></tr></thead>")
                         .arg(heads.value(0).toHtmlEscaped(), heads.value(1).toHtmlEscaped());
-    for (const auto &shortcut : shortcuts) {
+    for (const auto &shortcut : std::as_const(rows)) {
         table += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
                      .arg(shortcut.first.toHtmlEscaped(), shortcut.second.toHtmlEscaped());
     }
