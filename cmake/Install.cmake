@@ -1,6 +1,6 @@
-# cmake --install: the program with its manuals, a launcher on the PATH, and
-# the desktop entry, icon and document type that let a file manager open
-# .lmr documents in Lumora.
+# cmake --install: the program with its manuals, a launcher on the PATH with
+# its manual page, the copyright and change log, and the desktop entry, icon
+# and document type that let a file manager open .lmr documents in Lumora.
 
 include(GNUInstallDirs)
 
@@ -23,6 +23,26 @@ install(CODE "
     message(STATUS \"Installing: \${bindir}/lumora -> ${LUMORA_LINK_TARGET}\")
     file(CREATE_LINK \"${LUMORA_LINK_TARGET}\" \"\${bindir}/lumora\" SYMBOLIC)
 ")
+
+# The manual page and the change log are compressed as Debian's policy asks:
+# gzip at its best, without a name or time stamp, so every build of the same
+# text gives the same bytes.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/lumora.1.in ${PROJECT_BINARY_DIR}/lumora.1 @ONLY)
+set(LUMORA_COMPRESSED_DOCS "")
+foreach(text ${PROJECT_BINARY_DIR}/lumora.1 ${PROJECT_SOURCE_DIR}/packaging/changelog)
+    get_filename_component(name ${text} NAME)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}.gz
+        COMMAND gzip -9 -n -c ${text} > ${PROJECT_BINARY_DIR}/${name}.gz
+        DEPENDS ${text}
+        VERBATIM)
+    list(APPEND LUMORA_COMPRESSED_DOCS ${PROJECT_BINARY_DIR}/${name}.gz)
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${LUMORA_COMPRESSED_DOCS})
+
+install(FILES ${PROJECT_BINARY_DIR}/lumora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The folder is named after the package, in lower case like the program.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumora)
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lumora.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -48,3 +68,8 @@ install(CODE "
         endif()
     endif()
 ")
+
+# Everything the rules above install, for a build that makes only the
+# package.
+add_custom_target(package_contents)
+add_dependencies(package_contents lumora manuals compressed_docs)

@@ -15,8 +15,9 @@ An organiser enters players (one by one, as numbered batches, or from a text
 list), builds the bracket by dragging one entry onto another or all at once
 (seeded or random), records winners, and follows the competition in three
 views: the bracket drawing, the match order table and the result table.
-Brackets are saved as XML .lmr documents; the views are exported as PNG images
-or text files and printed. The interface is in English and Chinese.")
+Brackets are saved as XML .lmr documents; the views are exported as PNG or SVG
+pictures, PDF documents or text files and printed. The interface is in English
+and Chinese.")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)

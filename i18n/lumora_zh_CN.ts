@@ -39,16 +39,16 @@
         <translation>批量添加选手...</translation>
     </message>
     <message>
-        <source>Player Count:</source>
-        <translation>选手人数：</translation>
+        <source>&amp;Player Count:</source>
+        <translation>选手人数(&amp;P)：</translation>
     </message>
     <message>
-        <source>Fill with 0</source>
-        <translation>补零</translation>
+        <source>&amp;Fill with 0</source>
+        <translation>补零(&amp;F)</translation>
     </message>
     <message>
-        <source>Prefix:</source>
-        <translation>前缀：</translation>
+        <source>P&amp;refix:</source>
+        <translation>前缀(&amp;R)：</translation>
     </message>
 </context>
 <context>
@@ -157,16 +157,16 @@
         <translation>选手...</translation>
     </message>
     <message>
-        <source>Logo:</source>
-        <translation>徽标：</translation>
+        <source>&amp;Logo:</source>
+        <translation>徽标(&amp;L)：</translation>
     </message>
     <message>
-        <source>Name:</source>
-        <translation>名称：</translation>
+        <source>&amp;Name:</source>
+        <translation>名称(&amp;N)：</translation>
     </message>
     <message>
-        <source>Memo:</source>
-        <translation>备注：</translation>
+        <source>&amp;Memo:</source>
+        <translation>备注(&amp;M)：</translation>
     </message>
     <message>
         <source>Image Files (*.bmp *.png *.jpg)</source>
@@ -199,8 +199,8 @@
         <translation>导出文件...</translation>
     </message>
     <message>
-        <source>Export Path:</source>
-        <translation>导出路径：</translation>
+        <source>Export &amp;Path:</source>
+        <translation>导出路径(&amp;P)：</translation>
     </message>
     <message>
         <source>Format:</source>
@@ -215,32 +215,32 @@
         <translation>...</translation>
     </message>
     <message>
-        <source>Image</source>
-        <translation>图片</translation>
+        <source>&amp;Image</source>
+        <translation>图片(&amp;I)</translation>
     </message>
     <message>
-        <source>Text</source>
-        <translation>文本</translation>
+        <source>&amp;Text</source>
+        <translation>文本(&amp;T)</translation>
     </message>
     <message>
-        <source>Brackets</source>
-        <translation>对阵图</translation>
+        <source>&amp;Brackets</source>
+        <translation>对阵图(&amp;B)</translation>
     </message>
     <message>
-        <source>Order Table</source>
-        <translation>赛序表</translation>
+        <source>O&amp;rder Table</source>
+        <translation>赛序表(&amp;R)</translation>
     </message>
     <message>
-        <source>Result Table</source>
-        <translation>成绩表</translation>
+        <source>Res&amp;ult Table</source>
+        <translation>成绩表(&amp;U)</translation>
     </message>
     <message>
-        <source>PDF</source>
-        <translation>PDF</translation>
+        <source>P&amp;DF</source>
+        <translation>PDF(&amp;D)</translation>
     </message>
     <message>
-        <source>SVG</source>
-        <translation>SVG</translation>
+        <source>&amp;SVG</source>
+        <translation>SVG(&amp;S)</translation>
     </message>
 </context>
 <context>
@@ -565,52 +565,52 @@ Recover the unsaved changes to %1?</source>
         <translation>选项...</translation>
     </message>
     <message>
-        <source>Logo Size:</source>
-        <translation>徽标大小：</translation>
+        <source>&amp;Logo Size:</source>
+        <translation>徽标大小(&amp;L)：</translation>
     </message>
     <message>
         <source>x</source>
         <translation>×</translation>
     </message>
     <message>
-        <source>Player X Space:</source>
-        <translation>选手水平间距：</translation>
+        <source>Player &amp;X Space:</source>
+        <translation>选手水平间距(&amp;X)：</translation>
     </message>
     <message>
-        <source>Player Y Space:</source>
-        <translation>选手垂直间距：</translation>
+        <source>Player &amp;Y Space:</source>
+        <translation>选手垂直间距(&amp;Y)：</translation>
     </message>
     <message>
-        <source>Player Font Size:</source>
-        <translation>选手字号：</translation>
+        <source>&amp;Player Font Size:</source>
+        <translation>选手字号(&amp;P)：</translation>
     </message>
     <message>
-        <source>Player Font Color:</source>
-        <translation>选手字体颜色：</translation>
+        <source>Player &amp;Font Color:</source>
+        <translation>选手字体颜色(&amp;F)：</translation>
     </message>
     <message>
-        <source>Memo Font Size:</source>
-        <translation>备注字号：</translation>
+        <source>&amp;Memo Font Size:</source>
+        <translation>备注字号(&amp;M)：</translation>
     </message>
     <message>
-        <source>Memo Font Color:</source>
-        <translation>备注字体颜色：</translation>
+        <source>M&amp;emo Font Color:</source>
+        <translation>备注字体颜色(&amp;E)：</translation>
     </message>
     <message>
-        <source>Line Thickness:</source>
-        <translation>线条粗细：</translation>
+        <source>Line &amp;Thickness:</source>
+        <translation>线条粗细(&amp;T)：</translation>
     </message>
     <message>
-        <source>Line Color:</source>
-        <translation>线条颜色：</translation>
+        <source>L&amp;ine Color:</source>
+        <translation>线条颜色(&amp;I)：</translation>
     </message>
     <message>
-        <source>Winner Line Thickness:</source>
-        <translation>胜者线条粗细：</translation>
+        <source>&amp;Winner Line Thickness:</source>
+        <translation>胜者线条粗细(&amp;W)：</translation>
     </message>
     <message>
-        <source>Winner Line Color:</source>
-        <translation>胜者线条颜色：</translation>
+        <source>Winner Line Colo&amp;r:</source>
+        <translation>胜者线条颜色(&amp;R)：</translation>
     </message>
     <message>
         <source>0 (Not Show)</source>
@@ -655,32 +655,32 @@ Recover the unsaved changes to %1?</source>
         <translation>打印...</translation>
     </message>
     <message>
-        <source>Printer:</source>
-        <translation>打印机：</translation>
+        <source>&amp;Printer:</source>
+        <translation>打印机(&amp;P)：</translation>
     </message>
     <message>
-        <source>Print Matches Graph</source>
-        <translation>打印对阵图</translation>
+        <source>Print &amp;Matches Graph</source>
+        <translation>打印对阵图(&amp;M)</translation>
     </message>
     <message>
-        <source>Print Orders Graph</source>
-        <translation>打印赛序表</translation>
+        <source>Print Or&amp;ders Graph</source>
+        <translation>打印赛序表(&amp;D)</translation>
     </message>
     <message>
-        <source>Print Result Graph</source>
-        <translation>打印成绩表</translation>
+        <source>Print R&amp;esult Graph</source>
+        <translation>打印成绩表(&amp;E)</translation>
     </message>
     <message>
-        <source>Copies: </source>
-        <translation>份数：</translation>
+        <source>Cop&amp;ies: </source>
+        <translation>份数(&amp;I)：</translation>
     </message>
     <message>
-        <source>Fit to page</source>
-        <translation>适合页面</translation>
+        <source>&amp;Fit to page</source>
+        <translation>适合页面(&amp;F)</translation>
     </message>
     <message>
-        <source>Across pages</source>
-        <translation>跨页平铺</translation>
+        <source>&amp;Across pages</source>
+        <translation>跨页平铺(&amp;A)</translation>
     </message>
     <message>
         <source>row %1, column %2 of %3 × %4</source>
@@ -694,36 +694,36 @@ Recover the unsaved changes to %1?</source>
         <translation>#%1 胜者</translation>
     </message>
     <message>
-        <source>Set Winner</source>
-        <translation>设置胜者</translation>
+        <source>Set &amp;Winner</source>
+        <translation>设置胜者(&amp;W)</translation>
     </message>
     <message>
-        <source>Player1: %1</source>
-        <translation>选手 1：%1</translation>
+        <source>Player&amp;1: %1</source>
+        <translation>选手 1：%1(&amp;1)</translation>
     </message>
     <message>
-        <source>Player2: %1</source>
-        <translation>选手 2：%1</translation>
+        <source>Player&amp;2: %1</source>
+        <translation>选手 2：%1(&amp;2)</translation>
     </message>
     <message>
-        <source>N/A</source>
-        <translation>暂无</translation>
+        <source>&amp;N/A</source>
+        <translation>暂无(&amp;N)</translation>
     </message>
     <message>
-        <source>Delete</source>
-        <translation>删除</translation>
+        <source>&amp;Delete</source>
+        <translation>删除(&amp;D)</translation>
     </message>
     <message>
         <source>(no name)</source>
         <translation>（无名称）</translation>
     </message>
     <message>
-        <source>Set Score...</source>
-        <translation>设置比分...</translation>
+        <source>Set &amp;Score...</source>
+        <translation>设置比分(&amp;S)...</translation>
     </message>
     <message>
-        <source>Clear Score</source>
-        <translation>清除比分</translation>
+        <source>&amp;Clear Score</source>
+        <translation>清除比分(&amp;C)</translation>
     </message>
 </context>
 <context>

@@ -362,23 +362,23 @@ void Player::ExecMenu(const QPoint &screenPos)
     }
 
     QMenu menu;
-    QMenu *winnerMenu = menu.addMenu(QObject::tr("Set Winner"));
+    QMenu *winnerMenu = menu.addMenu(QObject::tr("Set &Winner"));
     auto *choices = new QActionGroup(&menu);
-    QAction *firstAction = winnerMenu->addAction(QObject::tr("Player1: %1").arg(first));
-    QAction *secondAction = winnerMenu->addAction(QObject::tr("Player2: %1").arg(second));
-    QAction *noneAction = winnerMenu->addAction(QObject::tr("N/A"));
+    QAction *firstAction = winnerMenu->addAction(QObject::tr("Player&1: %1").arg(first));
+    QAction *secondAction = winnerMenu->addAction(QObject::tr("Player&2: %1").arg(second));
+    QAction *noneAction = winnerMenu->addAction(QObject::tr("&N/A"));
     for (QAction *action : {firstAction, secondAction, noneAction}) {
         action->setCheckable(true);
         choices->addAction(action);
     }
     (current == 0 ? firstAction : current == 1 ? secondAction : noneAction)->setChecked(true);
     winnerMenu->setEnabled(match != nullptr);
-    QAction *scoreAction = menu.addAction(QObject::tr("Set Score..."));
+    QAction *scoreAction = menu.addAction(QObject::tr("Set &Score..."));
     scoreAction->setEnabled(match != nullptr);
-    QAction *clearScoreAction = menu.addAction(QObject::tr("Clear Score"));
+    QAction *clearScoreAction = menu.addAction(QObject::tr("&Clear Score"));
     clearScoreAction->setEnabled(match && match->score);
     menu.addSeparator();
-    QAction *deleteAction = menu.addAction(QObject::tr("Delete"));
+    QAction *deleteAction = menu.addAction(QObject::tr("&Delete"));
 
     // The chosen command may rebuild or destroy this very item, so nothing
     // of it is touched once the menu has returned.

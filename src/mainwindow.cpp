@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsProxyWidget>
@@ -19,12 +18,12 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QUrl>
 
 #include "aboutdialog.h"
 #include "autosave.h"
 #include "batchaddplayerdialog.h"
 #include "controller.h"
+#include "desktopopener.h"
 #include "editplayerdialog.h"
 #include "exportfiledialog.h"
 #include "findbar.h"
@@ -36,6 +35,7 @@
 #include "prompt.h"
 #include "recentdocuments.h"
 #include "resulttable.h"
+#include "scenebutton.h"
 #include "settingsstore.h"
 #include "view.h"
 #include "zoomindicator.h"
@@ -64,6 +64,10 @@ QScrollArea *WhiteArea(QWidget *content, QWidget *parent)
     area->setWidget(content);
     area->setPalette(QPalette(Qt::white));
     area->setAutoFillBackground(true);
+    // The table paints no focus of its own: the page's frame shows that the
+    // keyboard is there (the arrows and Page keys scroll it).
+    area->setStyleSheet(QStringLiteral("QScrollArea { border: 2px solid transparent; }"
+                                       "QScrollArea:focus { border-color: palette(highlight); }"));
     return area;
 }
 
@@ -86,7 +90,7 @@ MainWindow::MainWindow()
     scene = new QGraphicsScene(this);
     view = new MyGraphicsView(scene, this);
 
-    addPlayerButton = new QPushButton(QIcon(QStringLiteral(":/images/add_user.png")), tr("Add Player..."));
+    addPlayerButton = new SceneButton(QIcon(QStringLiteral(":/images/add_user.png")), tr("Add Player..."));
     connect(addPlayerButton, &QPushButton::clicked, this, &MainWindow::DoAddPlayer);
     addPlayerProxy = scene->addWidget(addPlayerButton);
 
@@ -234,6 +238,13 @@ void MainWindow::ResetDocument()
     tabWidget = NewTabWidget();
     setCentralWidget(tabWidget);
     tabWidget->setCurrentIndex(0);
+    // A scene hears that its window is active only when the window becomes
+    // so; without it no item of the new scene (the Add Player button) could
+    // take the keyboard focus.
+    if (isActiveWindow()) {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(scene, &activate);
+    }
 
     controller->Reset(scene, view, addPlayerProxy);
     // A new document starts clean. clear() leaves an empty history as it
@@ -415,10 +426,15 @@ void MainWindow::DoHelp()
 {
     const QString manual = QDir(QCoreApplication::applicationDirPath()).filePath(tr("HelpFile"));
     const QString shown = QDir::toNativeSeparators(manual);
-    if (!QFileInfo::exists(manual))
+    if (!QFileInfo::exists(manual)) {
         Prompt::Critical(this, tr("The manual %1 cannot be found.").arg(shown));
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+        return;
+    }
+    auto *opening = new DesktopOpener(manual, this);
+    connect(opening, &DesktopOpener::failed, this, [this, shown] {
         Prompt::Critical(this, tr("No program to show PDF documents is installed. The manual is %1.").arg(shown));
+    });
+    opening->Start();
 }
 
 void MainWindow::DoAbout()
@@ -552,6 +568,9 @@ void MainWindow::CreateActions()
     connect(undoStack, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
     connect(undoStack, &QUndoStack::undoTextChanged, this, &MainWindow::UpdateHistoryTexts);
     connect(undoStack, &QUndoStack::redoTextChanged, this, &MainWindow::UpdateHistoryTexts);
+    // The toolbar's short words from the start, not the menu's with the
+    // brackets of their access keys.
+    UpdateHistoryTexts();
 
     // The standard New and Print keys are Ctrl+N and Ctrl+P on most
     // platforms, so the two commands that would share them take Shift too.

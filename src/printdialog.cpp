@@ -5,8 +5,12 @@
 
 #include "mainwindow.h"
 #include "prompt.h"
+#include "settingsstore.h"
 
 namespace {
+
+// Whether the bracket was last printed across pages rather than on one.
+const char AcrossPagesKey[] = "print_across_pages";
 
 // Copies are made by printing the whole set again, so that they come out
 // collated on any printer.
@@ -30,6 +34,8 @@ QList<DocumentView> ViewsToPrint(bool printMatches, bool printOrders, bool print
 PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
+    if (SettingsStore().value(QLatin1String(AcrossPagesKey), false).toBool())
+        radioButtonAcrossPages->setChecked(true);
 }
 
 bool PrintDialog::FillPrinters()
@@ -73,6 +79,7 @@ void PrintDialog::RunPrint(MainWindow *window)
     }
     if (dialog.exec() != QDialog::Accepted)
         return;
+    SettingsStore().setValue(QLatin1String(AcrossPagesKey), dialog.radioButtonAcrossPages->isChecked());
 
     QPrinterInfo printer;
     bool printMatches = false;

@@ -80,15 +80,15 @@ void TestBatchAdd::formOpensWithDefaults()
         QCOMPARE(dialog.parentWidget(), window);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Batch Add Players..."));
         QCOMPARE(dialog.size(), QSize(351, 114));
-        QCOMPARE(Child<QLabel>(&dialog, "label")->text(), QStringLiteral("Player Count:"));
-        QCOMPARE(Child<QLabel>(&dialog, "label_2")->text(), QStringLiteral("Prefix:"));
+        QCOMPARE(Child<QLabel>(&dialog, "label")->text(), QStringLiteral("&Player Count:"));
+        QCOMPARE(Child<QLabel>(&dialog, "label_2")->text(), QStringLiteral("P&refix:"));
         const QSpinBox *count = Child<QSpinBox>(&dialog, "spinBoxPlayerCount");
         QCOMPARE(count->minimum(), 1);
         QCOMPARE(count->maximum(), 100000);
         QCOMPARE(count->value(), 8);
         QCOMPARE(count->prefix(), QString());
         const QCheckBox *fill = Child<QCheckBox>(&dialog, "checkBoxFillZero");
-        QCOMPARE(fill->text(), QStringLiteral("Fill with 0"));
+        QCOMPARE(fill->text(), QStringLiteral("&Fill with 0"));
         QVERIFY(fill->isChecked());
         QCOMPARE(Child<QLineEdit>(&dialog, "txtPrefix")->text(), QString());
         QCOMPARE(Child<QDialogButtonBox>(&dialog, "buttonBox")->standardButtons(),

@@ -114,7 +114,7 @@ private slots:
         window->DoAddPlayer();
         QCOMPARE(seen["name"].toString(), QStringLiteral("EditPlayerDialog"));
         QCOMPARE(seen["title"].toString(), QStringLiteral("Player..."));
-        QCOMPARE(seen["labels"].toStringList(), QStringList({"Logo:", "Name:", "Memo:"}));
+        QCOMPARE(seen["labels"].toStringList(), QStringList({"&Logo:", "&Name:", "&Memo:"}));
         QCOMPARE(seen["parent"].value<QObject *>(), window);
         QCOMPARE(seen["button"].toSize(), QSize(150, 150));
         QCOMPARE(seen["icon"].toSize(), QSize(140, 140));

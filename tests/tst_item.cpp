@@ -46,7 +46,7 @@ MenuState Read(QMenu *menu)
         }
     }
     const QAction *last = entries.value(entries.size() - 1);
-    state.deleteEnabled = last && last->text() == QLatin1String("Delete") && last->isEnabled();
+    state.deleteEnabled = last && last->text() == QLatin1String("&Delete") && last->isEnabled();
     return state;
 }
 
@@ -401,7 +401,7 @@ private slots:
         PlayerNode *second = AddPlayer(c, "R&D");
         MatchNode *match = c.MakeMatch(first, second);
         const MenuState state = ChooseInMenu(*window.view, PlayerItem(c, &match->result));
-        QCOMPARE(state.choices, QStringList({"Player1: R&&D", "Player2: Smith && Sons", "N/A"}));
+        QCOMPARE(state.choices, QStringList({"Player&1: R&&D", "Player&2: Smith && Sons", "&N/A"}));
     }
 
     // A name too long to lay out cheaply is cut in the menu, as in the tables.
@@ -428,12 +428,12 @@ private slots:
 
         const MenuState state = ChooseInMenu(*window.view, PlayerItem(c, ann));
         QVERIFY(!state.winnerEnabled);
-        QCOMPARE(state.choices, QStringList({"Player1: ", "Player2: ", "N/A"}));
-        QCOMPARE(state.checked, QStringLiteral("N/A"));
+        QCOMPARE(state.choices, QStringList({"Player&1: ", "Player&2: ", "&N/A"}));
+        QCOMPARE(state.checked, QStringLiteral("&N/A"));
         QVERIFY(state.deleteEnabled);
         QCOMPARE(c.players.size(), 2);
 
-        ChooseInMenu(*window.view, PlayerItem(c, ann), "Delete");
+        ChooseInMenu(*window.view, PlayerItem(c, ann), "&Delete");
         QCOMPARE(c.players.size(), 1);
         QCOMPARE(c.players[0]->name, QStringLiteral("Bob"));
         QVERIFY(window.windowTitle().endsWith(QLatin1String(" *")));
@@ -470,7 +470,7 @@ private slots:
         QVERIFY(edited);
         QCOMPARE(blank->info->name, name);
 
-        ChooseInMenu(*window.view, item, "Delete");
+        ChooseInMenu(*window.view, item, "&Delete");
         QCOMPARE(Names(c.players), QStringList({"Bob"}));
     }
 
@@ -531,25 +531,25 @@ private slots:
         OpenContextMenu(*window.view, PlayerItem(c, &semi->result));
         QVERIFY(state.winnerClearedOnOpen);
         QVERIFY(state.winnerEnabled);
-        QCOMPARE(state.choices, QStringList({"Player1: Ann", "Player2: Bob", "N/A"}));
-        QCOMPARE(state.checked, QStringLiteral("N/A"));
+        QCOMPARE(state.choices, QStringList({"Player&1: Ann", "Player&2: Bob", "&N/A"}));
+        QCOMPARE(state.checked, QStringLiteral("&N/A"));
         QVERIFY(!semi->result.info);
 
-        ChooseInMenu(*window.view, PlayerItem(c, &semi->result), "Player2: Bob");
+        ChooseInMenu(*window.view, PlayerItem(c, &semi->result), "Player&2: Bob");
         QCOMPARE(semi->result.info, bob->info);
 
         // An undecided entry is named after the match it waits for.
-        state = ChooseInMenu(*window.view, PlayerItem(c, &final->result), "Player1: Bob");
-        QCOMPARE(state.choices, QStringList({"Player1: Bob", "Player2: Cid", "N/A"}));
+        state = ChooseInMenu(*window.view, PlayerItem(c, &final->result), "Player&1: Bob");
+        QCOMPARE(state.choices, QStringList({"Player&1: Bob", "Player&2: Cid", "&N/A"}));
         QCOMPARE(final->result.info, bob->info);
 
-        state = ChooseInMenu(*window.view, PlayerItem(c, &semi->result), "N/A");
-        QCOMPARE(state.checked, QStringLiteral("Player2: Bob"));
+        state = ChooseInMenu(*window.view, PlayerItem(c, &semi->result), "&N/A");
+        QCOMPARE(state.checked, QStringLiteral("Player&2: Bob"));
         QVERIFY(!semi->result.info);
         QVERIFY(!final->result.info);
 
-        state = ChooseInMenu(*window.view, PlayerItem(c, &final->result), "Delete");
-        QCOMPARE(state.choices.value(0), QStringLiteral("Player1: #1 Winner"));
+        state = ChooseInMenu(*window.view, PlayerItem(c, &final->result), "&Delete");
+        QCOMPARE(state.choices.value(0), QStringLiteral("Player&1: #1 Winner"));
         QCOMPARE(c.matches.size(), 1);
         QCOMPARE(c.matches[0], semi);
         QCOMPARE(c.players.size(), 3);

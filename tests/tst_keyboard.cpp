@@ -1,20 +1,32 @@
 #include <QtTest>
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
+#include "batchaddplayerdialog.h"
 #include "bracketfixture.h"
 #include "bracketimage.h"
 #include "controller.h"
+#include "editplayerdialog.h"
+#include "exportfiledialog.h"
 #include "fileopenutility.h"
 #include "item.h"
 #include "mainwindow.h"
 #include "options.h"
+#include "optionsdialog.h"
+#include "printdialog.h"
 #include "testsupport.h"
 #include "view.h"
 
@@ -31,6 +43,57 @@ QString Label(const PlayerNode *position)
     if (!position->match)
         return position->info->name;
     return position->FirstLeaf()->info->name + QStringLiteral("..") + position->LastLeaf()->info->name;
+}
+
+// What is wrong with the access keys of these texts: each needs one, and no
+// two may share it.
+QStringList AccessKeyProblems(const QStringList &texts)
+{
+    QStringList problems;
+    QHash<QKeySequence, QString> taken;
+    for (const QString &text : texts) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty())
+            problems << "no access key: " + text;
+        else if (taken.contains(key))
+            problems << "one access key for " + taken.value(key) + " and " + text;
+        taken.insert(key, text);
+    }
+    return problems;
+}
+
+// The texts of a dialog that lead to a field or are a choice of their own.
+QStringList FieldTexts(const QWidget &dialog)
+{
+    QStringList texts;
+    for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (label->buddy())
+            texts << label->text();
+    }
+    for (const QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
+        if (qobject_cast<const QCheckBox *>(button) || qobject_cast<const QRadioButton *>(button))
+            texts << button->text();
+    }
+    return texts;
+}
+
+// The fields that no label leads to.
+QStringList FieldsWithoutLabel(const QWidget &dialog)
+{
+    QSet<const QWidget *> labelled;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        labelled.insert(label->buddy());
+    QStringList fields;
+    for (const QWidget *field : dialog.findChildren<QWidget *>()) {
+        const bool input = qobject_cast<const QLineEdit *>(field) || qobject_cast<const QAbstractSpinBox *>(field)
+                           || qobject_cast<const QComboBox *>(field)
+                           || qobject_cast<const QAbstractScrollArea *>(field);
+        if (input && field->isVisibleTo(&dialog) && !labelled.contains(field)
+            && !qobject_cast<const QAbstractSpinBox *>(field->parentWidget())
+            && !qobject_cast<const QComboBox *>(field->parentWidget()))
+            fields << field->objectName();
+    }
+    return fields;
 }
 
 // Keys by letter: T Tab, B Shift+Tab, U D L R the arrows.
@@ -298,8 +361,8 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("position");
         QTest::addColumn<QString>("choice");
-        QTest::newRow("menu key, a player") << int(Qt::Key_Menu) << int(Qt::NoModifier) << "C" << "Delete";
-        QTest::newRow("shift+F10, a match") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << "A..B" << "Player2: B";
+        QTest::newRow("menu key, a player") << int(Qt::Key_Menu) << int(Qt::NoModifier) << "C" << "&Delete";
+        QTest::newRow("shift+F10, a match") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << "A..B" << "Player&2: B";
     }
     void menuKeysOpenThePositionsMenu()
     {
@@ -333,11 +396,108 @@ private slots:
         QTest::keyClick(&view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QVERIFY(opened);
         QCOMPARE(shownAt, centre);
-        if (choice == QLatin1String("Delete")) {
+        if (choice == QLatin1String("&Delete")) {
             QCOMPARE(Names(c.players), QStringList({"A", "B", "D", "E"}));
         } else {
             QCOMPARE(node->match->CheckedWinner(), 1);
         }
+    }
+
+    // Every entry of a position's menu, and every field and choice of the
+    // dialogs, is reached by a letter of its own, in both languages.
+    void everyChoiceHasItsAccessKey_data()
+    {
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Chinese") << true;
+    }
+    void everyChoiceHasItsAccessKey()
+    {
+        QFETCH(bool, chinese);
+        if (chinese)
+            window->chineseAction->trigger();
+        MyGraphicsView &view = *window->view;
+        QVERIFY(FocusOn(view, "A..B"));
+        QStringList menuTexts;
+        QStringList winnerTexts;
+        OnNextPopupMenu([&](QMenu *menu) -> QAction * {
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                menuTexts << action->text();
+                if (action->menu()) {
+                    for (QAction *inner : action->menu()->actions())
+                        winnerTexts << inner->text();
+                }
+            }
+            return nullptr;
+        });
+        QTest::keyClick(&view, Qt::Key_Menu);
+        QCOMPARE(menuTexts.size(), 4);
+        QCOMPARE(winnerTexts.size(), 3);
+        QStringList problems = AccessKeyProblems(menuTexts) + AccessKeyProblems(winnerTexts);
+
+        BatchAddPlayerDialog batch(window);
+        EditPlayerDialog player(window);
+        ExportFileDialog exporter(window);
+        OptionsDialog options(window);
+        PrintDialog print(window);
+        for (QDialog *dialog : std::initializer_list<QDialog *>{&batch, &player, &exporter, &options, &print}) {
+            for (const QString &problem : AccessKeyProblems(FieldTexts(*dialog)))
+                problems << dialog->metaObject()->className() + QStringLiteral(": ") + problem;
+            for (const QString &field : FieldsWithoutLabel(*dialog))
+                problems << dialog->metaObject()->className() + QStringLiteral(": no label leads to ") + field;
+        }
+        // The second side of the logo size follows the first.
+        problems.removeAll(QStringLiteral("OptionsDialog: no label leads to editLogoSizeY"));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+    // Wherever the keyboard rests, it shows: on the pages of the tables and
+    // on the Add Player button below the bracket.
+    void theFocusShows_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("order table") << 1;
+        QTest::newRow("result table") << 2;
+        QTest::newRow("add player button") << 0;
+    }
+    void theFocusShows()
+    {
+        QFETCH(int, page);
+        if (page == 0) {
+            // Only with no player to go to does Tab lead to the button.
+            window->fileOpenUtility->modified = false;
+            QVERIFY(window->fileOpenUtility->NewFile());
+        }
+        window->tabWidget->setCurrentIndex(page);
+        QWidget *shown = page == 0 ? window->view->viewport() : window->tabWidget->currentWidget();
+        QRect area = shown->rect();
+        if (page == 0) {
+            area = window->view->mapFromScene(window->addPlayerProxy->sceneBoundingRect()).boundingRect();
+            area.adjust(-4, -4, 4, 4);
+        }
+        window->tabWidget->tabBar()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(window->tabWidget->tabBar()->hasFocus());
+        const QImage before = shown->grab(area).toImage();
+        if (page == 0) {
+            window->view->setFocus();
+            QTRY_VERIFY(window->view->hasFocus());
+            QTest::keyClick(window->view, Qt::Key_Tab);
+            QTRY_VERIFY(window->addPlayerButton->hasFocus());
+        } else {
+            QTest::keyClick(window->tabWidget->tabBar(), Qt::Key_Tab);
+            QTRY_VERIFY(window->tabWidget->currentWidget()->hasFocus());
+        }
+        const QImage after = shown->grab(area).toImage();
+        QCOMPARE(after.size(), before.size());
+        // A frame changes a line of pixels plainly, not a faint shade.
+        int changed = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (qAbs(qGray(after.pixel(x, y)) - qGray(before.pixel(x, y))) > 60)
+                    ++changed;
+        QVERIFY2(changed >= 40, qPrintable(QString::number(changed)));
     }
 
     // Delete deletes as the menu's Delete does; the focus goes to the

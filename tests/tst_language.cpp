@@ -187,6 +187,9 @@ private slots:
         QCOMPARE(window->newAction->text(), chinese ? Utf8("新建(&N)") : QStringLiteral("&New"));
         QCOMPARE(window->tabWidget->tabText(0), chinese ? Utf8("对阵图") : QStringLiteral("Brackets"));
         QCOMPARE(window->fileMenu->title(), chinese ? Utf8("文件(&F)") : QStringLiteral("&File"));
+        // The toolbar's words, without the access keys of the menu's.
+        QCOMPARE(window->undoAction->iconText(), chinese ? Utf8("撤销") : QStringLiteral("Undo"));
+        QCOMPARE(window->redoAction->iconText(), chinese ? Utf8("重做") : QStringLiteral("Redo"));
         QCOMPARE(window->windowTitle(), chinese ? Utf8("Lumora 对阵编排 - 0.02 - 未命名")
                                                 : QStringLiteral("Match Lumora - 0.02 - Untitled"));
         QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -345,10 +348,10 @@ private slots:
         }
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
         // The context menu names the order table's columns.
-        QCOMPARE(chinese.translate("QObject", "Player1: %1").arg("Ann"),
-                 chinese.translate("OrderTable", "Player 1") + Utf8("：Ann"));
-        QCOMPARE(chinese.translate("QObject", "Player2: %1").arg("Bob"),
-                 chinese.translate("OrderTable", "Player 2") + Utf8("：Bob"));
+        QCOMPARE(chinese.translate("QObject", "Player&1: %1").arg("Ann"),
+                 chinese.translate("OrderTable", "Player 1") + Utf8("：Ann(&1)"));
+        QCOMPARE(chinese.translate("QObject", "Player&2: %1").arg("Bob"),
+                 chinese.translate("OrderTable", "Player 2") + Utf8("：Bob(&2)"));
     }
 
     void resultExportPlacesAsTheTable()

@@ -1,13 +1,13 @@
 #include <QtTest>
 
 #include <QActionGroup>
-#include <QDesktopServices>
 #include <QDockWidget>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -52,9 +52,6 @@ QList<QAction *> Entries(const QWidget *widget)
 class TestMainWindow : public QObject
 {
     Q_OBJECT
-public slots:
-    void RecordUrl(const QUrl &url) { openedUrls << url; }
-
 private slots:
     void initTestCase() { TestSupport::IsolateProgram(); }
 
@@ -680,18 +677,20 @@ private slots:
         QCOMPARE(window->windowTitle(), Untitled);
     }
 
+    // Help hands the manual of the active language to the desktop's opener.
     void helpOpensManualBesideProgram()
     {
         const QDir programDir(QCoreApplication::applicationDirPath());
         const ManualsBesideProgram manuals({"manual_eng.pdf", "manual_chs.pdf"});
-        QDesktopServices::setUrlHandler("file", this, "RecordUrl");
-        openedUrls.clear();
+        FakeOpener opener(0);
+        opener.Release();
         window->helpAction->trigger();
         window->chineseAction->trigger();
         window->helpAction->trigger();
-        QDesktopServices::unsetUrlHandler("file");
-        QCOMPARE(openedUrls, QList<QUrl>({QUrl::fromLocalFile(programDir.filePath("manual_eng.pdf")),
-                                          QUrl::fromLocalFile(programDir.filePath("manual_chs.pdf"))}));
+        QTRY_COMPARE(opener.Opened(),
+                     QStringList({programDir.filePath("manual_eng.pdf"), programDir.filePath("manual_chs.pdf")}));
+        // Both openers have ended content.
+        QTRY_VERIFY(window->findChildren<QProcess *>().isEmpty());
         QVERIFY(Prompt::Log().isEmpty());
     }
 
@@ -700,21 +699,34 @@ private slots:
     void helpSaysWhyTheManualIsNotShown_data()
     {
         QTest::addColumn<bool>("installed");
+        // How the desktop's opener ends; -1: there is none.
+        QTest::addColumn<int>("openerStatus");
         QTest::addColumn<QString>("message");
+        const QString noViewer = QStringLiteral("No program to show PDF documents is installed. The manual is %1.");
+        QTest::newRow("no application for PDF") << true << 3 << noViewer;
+        QTest::newRow("the application failed") << true << 4 << noViewer;
         // The offscreen platform opens no URL, as a desktop without a PDF viewer.
-        QTest::newRow("no viewer") << true << "No program to show PDF documents is installed. The manual is %1.";
-        QTest::newRow("no manual") << false << "The manual %1 cannot be found.";
+        QTest::newRow("no opener") << true << -1 << noViewer;
+        QTest::newRow("no manual") << false << 0 << "The manual %1 cannot be found.";
     }
     void helpSaysWhyTheManualIsNotShown()
     {
         QFETCH(bool, installed);
+        QFETCH(int, openerStatus);
         QFETCH(QString, message);
         const QString manual = QDir(QCoreApplication::applicationDirPath()).filePath("manual_eng.pdf");
         const ManualsBesideProgram manuals(installed ? QStringList{"manual_eng.pdf"} : QStringList());
         if (!installed)
             QVERIFY(!QFile::exists(manual));
+        FakeOpener opener(openerStatus);
         window->helpAction->trigger();
-        QCOMPARE(Prompt::Log(), QStringList("critical: " + message.arg(QDir::toNativeSeparators(manual))));
+        if (installed && openerStatus >= 0) {
+            // The window goes on while the opener decides.
+            QTRY_COMPARE(opener.Opened(), QStringList(manual));
+            QVERIFY(Prompt::Log().isEmpty());
+            opener.Release();
+        }
+        QTRY_COMPARE(Prompt::Log(), QStringList("critical: " + message.arg(QDir::toNativeSeparators(manual))));
     }
 
     // Each menu reaches each of its entries by one letter, in both languages.
@@ -817,6 +829,46 @@ private:
         QStringList made;
     };
 
+    // The desktop's opener, as the only one on the PATH: it notes each file
+    // it is given, then waits to be released and ends with `status`. A
+    // negative status leaves no opener on the PATH.
+    class FakeOpener
+    {
+    public:
+        explicit FakeOpener(int status) : oldPath(qgetenv("PATH"))
+        {
+            if (status >= 0) {
+                QFile script(folder.filePath("xdg-open"));
+                if (script.open(QIODevice::WriteOnly)) {
+                    script.write(QStringLiteral("#!/bin/sh\n"
+                                                "echo \"$1\" >> '%1'\n"
+                                                "while [ ! -e '%2' ]; do sleep 0.01; done\n"
+                                                "exit %3\n")
+                                     .arg(folder.filePath("opened"), folder.filePath("released"))
+                                     .arg(status)
+                                     .toUtf8());
+                    script.setPermissions(script.permissions() | QFile::ExeOwner);
+                }
+            }
+            // The shell and sleep stay reachable for the opener itself.
+            qputenv("PATH", QFile::encodeName(folder.path()) + (status >= 0 ? ":/usr/bin:/bin" : ""));
+        }
+        ~FakeOpener() { qputenv("PATH", oldPath); }
+
+        void Release() const { QFile(folder.filePath("released")).open(QIODevice::WriteOnly); }
+        QStringList Opened() const
+        {
+            QFile log(folder.filePath("opened"));
+            if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+                return {};
+            return QString::fromLocal8Bit(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        }
+
+    private:
+        QTemporaryDir folder;
+        const QByteArray oldPath;
+    };
+
     QHash<QString, QAction *> Actions() const
     {
         MainWindow &w = *window;
@@ -872,7 +924,6 @@ private:
 
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<MainWindow> window;
-    QList<QUrl> openedUrls;
 };
 
 QTEST_MAIN(TestMainWindow)

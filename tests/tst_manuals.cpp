@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QTranslator>
+#include <QXmlStreamReader>
 
 #include "childprocess.h"
 #include "testsupport.h"
@@ -60,6 +61,83 @@ private slots:
         // The text is real text in the manual's language, not pictures of it.
         const QString text = Poppler("pdftotext", {"-enc", "UTF-8", pdf, "-"});
         QVERIFY(text.contains(sample));
+    }
+
+    // The table of keys lists those of the bracket besides the menus', in
+    // the toolbar's words, without the brackets of the menus' access keys.
+    void everyKeyIsListed_data()
+    {
+        QTest::addColumn<QString>("manual");
+        QTest::newRow("English") << "manual_eng.pdf";
+        QTest::newRow("Chinese") << "manual_chs.pdf";
+    }
+    void everyKeyIsListed()
+    {
+        QFETCH(QString, manual);
+        const QString pdf = QFileInfo(QStringLiteral(LUMORA_EXECUTABLE)).dir().filePath(manual);
+        const QString text = Poppler("pdftotext", {pdf, "-"});
+        for (const char *key : {"Shift+Tab", "Shift+F10", "Ctrl+Tab", "F10", "F3", "Space", "Enter", "Delete", "Menu"})
+            QVERIFY2(text.contains(QLatin1String(key)), key);
+        QVERIFY(!text.contains("(U)"));
+        QVERIFY(!text.contains("(R)"));
+    }
+
+    // A heading never stands at the foot of a page: the text or picture it
+    // introduces follows it on the same page.
+    void everyHeadingKeepsItsText_data()
+    {
+        QTest::addColumn<QString>("manual");
+        QTest::newRow("English") << "manual_eng.pdf";
+        QTest::newRow("Chinese") << "manual_chs.pdf";
+    }
+    void everyHeadingKeepsItsText()
+    {
+        QFETCH(QString, manual);
+        const QString pdf = QFileInfo(QStringLiteral(LUMORA_EXECUTABLE)).dir().filePath(manual);
+        // pdftohtml gives the place and font size of every line and picture;
+        // the pictures it writes out go to a temporary folder.
+        QTemporaryDir pictures;
+        const ToolRun layout = RunTool("pdftohtml", {"-xml", "-stdout", pdf, pictures.filePath("picture")});
+        QVERIFY2(layout.succeeded, qPrintable(layout.failure));
+
+        // A line of text, or a picture (font size 0).
+        struct Piece
+        {
+            int top;
+            int fontSize;
+            QString text;
+        };
+        QHash<QString, int> fontSizes;
+        QList<Piece> page;
+        int pages = 0;
+        QXmlStreamReader xml(layout.output);
+        while (xml.readNext() != QXmlStreamReader::EndDocument && !xml.hasError()) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if (xml.isStartElement() && xml.name() == QLatin1String("page")) {
+                page.clear();
+                ++pages;
+            } else if (xml.isStartElement() && xml.name() == QLatin1String("fontspec")) {
+                fontSizes.insert(attributes.value("id").toString(), attributes.value("size").toInt());
+            } else if (xml.isStartElement() && xml.name() == QLatin1String("image")) {
+                page.append({attributes.value("top").toInt(), 0, QString()});
+            } else if (xml.isStartElement() && xml.name() == QLatin1String("text")) {
+                const int fontSize = fontSizes.value(attributes.value("font").toString());
+                page.append({attributes.value("top").toInt(), fontSize,
+                             xml.readElementText(QXmlStreamReader::IncludeChildElements)});
+            } else if (xml.isEndElement() && xml.name() == QLatin1String("page")) {
+                std::stable_sort(page.begin(), page.end(),
+                                 [](const Piece &a, const Piece &b) { return a.top < b.top; });
+                // Below everything, the page number, in the font of the text.
+                QVERIFY(page.size() >= 2);
+                const Piece number = page.takeLast();
+                QCOMPARE(number.text, QString::number(pages));
+                // A line in a larger font is a heading.
+                QVERIFY2(page.constLast().fontSize <= number.fontSize,
+                         qPrintable(QStringLiteral("page %1 ends with \"%2\"").arg(pages).arg(page.constLast().text)));
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(pages, PageCount(pdf));
     }
 
     void chineseManualCarriesItsFont()

@@ -11,8 +11,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(folder.isValid());
-        // cpack builds what the package holds (the program and its manuals)
-        // before it stages them; its own work stays in the temporary folder.
+        QVERIFY(unpacked.isValid());
+        // cpack builds what the package holds (the program, its manuals,
+        // manual page and change log) before it stages them; its own work
+        // stays in the temporary folder.
         const ToolRun pack = RunTool("cpack", {"-G", "DEB", "--config", LUMORA_BINARY_DIR "/CPackConfig.cmake",
                                                "-B", folder.path()},
                                      QProcessEnvironment::systemEnvironment(), 4 * SystemWaitMilliseconds);
@@ -23,6 +25,9 @@ private slots:
         const QString name = QStringLiteral("lumora_" LUMORA_VERSION "_") + architecture.output.trimmed() + ".deb";
         QCOMPARE(QDir(folder.path()).entryList({"*.deb"}, QDir::Files), QStringList(name));
         package = folder.filePath(name);
+
+        const ToolRun extract = RunTool("dpkg-deb", {"--extract", package, unpacked.path()});
+        QVERIFY2(extract.succeeded, qPrintable(extract.failure));
     }
 
     // The files of a direct install under /usr, and nothing else: the
@@ -45,13 +50,13 @@ private slots:
                                      "usr/libexec/lumora/manual_chs.pdf",
                                      "usr/libexec/lumora/manual_eng.pdf",
                                      "usr/share/applications/lumora.desktop",
+                                     "usr/share/doc/lumora/changelog.gz",
+                                     "usr/share/doc/lumora/copyright",
                                      "usr/share/icons/hicolor/64x64/apps/lumora.png",
                                      "usr/share/icons/hicolor/64x64/mimetypes/application-x-lumora.png",
+                                     "usr/share/man/man1/lumora.1.gz",
                                      "usr/share/mime/packages/lumora.xml"}));
 
-        QTemporaryDir unpacked;
-        const ToolRun extract = RunTool("dpkg-deb", {"--extract", package, unpacked.path()});
-        QVERIFY2(extract.succeeded, qPrintable(extract.failure));
         // The link on the PATH leads to the program.
         QVERIFY(QFileInfo(unpacked.filePath("usr/bin/lumora")).isExecutable());
         for (const char *manual : {"manual_eng.pdf", "manual_chs.pdf"})
@@ -59,6 +64,40 @@ private slots:
         QFile desktopEntry(unpacked.filePath("usr/share/applications/lumora.desktop"));
         QVERIFY(desktopEntry.open(QIODevice::ReadOnly | QIODevice::Text));
         QVERIFY(QString::fromUtf8(desktopEntry.readAll()).contains("\nExec=lumora -open %f\n"));
+    }
+
+    // The manual page names the program and documents its one option; the
+    // change log's newest entry is the package's own version.
+    void documentsItself()
+    {
+        const ToolRun manualPage = RunTool("gzip", {"-dc", unpacked.filePath("usr/share/man/man1/lumora.1.gz")});
+        QVERIFY2(manualPage.succeeded, qPrintable(manualPage.failure));
+        // troff writes a hyphen as "\-".
+        const QString page = QString(manualPage.output).replace(QLatin1String("\\-"), QLatin1String("-"));
+        QVERIFY2(page.contains(QLatin1String("\n.SH NAME\nlumora - ")), qPrintable(page));
+        QVERIFY2(page.contains(QLatin1String("\n.SH OPTIONS\n.TP\n.BI -open \"")), qPrintable(page));
+
+        const ToolRun changelog = RunTool("gzip", {"-dc", unpacked.filePath("usr/share/doc/lumora/changelog.gz")});
+        QVERIFY2(changelog.succeeded, qPrintable(changelog.failure));
+        QVERIFY2(changelog.output.startsWith(QLatin1String("lumora (" LUMORA_VERSION ") ")), qPrintable(changelog.output));
+    }
+
+    // Debian's own checker finds no error and nothing to warn about: the
+    // copyright file is machine-readable, the compressed files are as the
+    // policy asks, the manual page reads without complaint.
+    void satisfiesLintian()
+    {
+        if (FindTool("lintian").isEmpty())
+            QSKIP("lintian is not installed");
+        const ToolRun lint = RunTool("lintian", {package}, QProcessEnvironment::systemEnvironment(),
+                                     4 * SystemWaitMilliseconds);
+        // "E: lumora: no-copyright-file", "W: lumora: no-manual-page [usr/bin/lumora]"
+        static const QRegularExpression problem(QStringLiteral("^[EW]: .*$"), QRegularExpression::MultilineOption);
+        QStringList problems;
+        for (const QRegularExpressionMatch &match : problem.globalMatch(lint.output))
+            problems << match.captured();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        QVERIFY2(lint.succeeded, qPrintable(lint.failure));
     }
 
     void dependsOnTheLinkedLibraries_data()
@@ -84,6 +123,8 @@ private slots:
 private:
     QTemporaryDir folder;
     QString package;
+    // What the package puts on the machine.
+    QTemporaryDir unpacked;
 };
 
 QTEST_MAIN(TestPackage)

@@ -143,8 +143,8 @@ private:
         QFile::remove(cups.OutputFile(DefaultQueue));
         const int jobsBefore = cups.CompletedJobs().size();
         BracketFixture::ModalAnswer driver([=](QWidget *dialog) {
-            if (acrossPages)
-                BracketFixture::Child<QRadioButton>(dialog, "radioButtonAcrossPages")->setChecked(true);
+            BracketFixture::Child<QRadioButton>(dialog, acrossPages ? "radioButtonAcrossPages" : "radioButtonFitToPage")
+                ->setChecked(true);
             dialog->findChild<QCheckBox *>("checkBoxMatch")->setChecked(matches);
             dialog->findChild<QCheckBox *>("checkBoxOrder")->setChecked(orders);
             dialog->findChild<QCheckBox *>("checkBoxResult")->setChecked(results);
@@ -284,6 +284,34 @@ private slots:
         QCOMPARE(layouts, QStringList({"fit 1, across 0", "bracket 0: 0 0", "bracket 1: 1 1"}));
         QVERIFY(cups.WaitForJobs());
         QCOMPARE(cups.CompletedJobs().size(), jobsBefore);
+        QVERIFY(Prompt::Log().isEmpty());
+    }
+
+    // The next Print offers the bracket as the last one was printed; a
+    // cancelled Print leaves the choice as it was.
+    void dialogRemembersHowTheBracketTakesThePaper()
+    {
+        MainWindow window;
+        AddPlayers(*window.controller, 2);
+        const auto offered = [&window](const char *choose, QDialogButtonBox::StandardButton answer) {
+            QString across;
+            BracketFixture::ModalAnswer driver([&](QWidget *dialog) {
+                across = BracketFixture::Child<QRadioButton>(dialog, "radioButtonAcrossPages")->isChecked()
+                             ? QStringLiteral("across")
+                             : QStringLiteral("fit");
+                BracketFixture::Child<QRadioButton>(dialog, choose)->setChecked(true);
+                // Nothing to print: only the choices count here.
+                for (const char *view : {"checkBoxMatch", "checkBoxOrder", "checkBoxResult"})
+                    dialog->findChild<QCheckBox *>(view)->setChecked(false);
+                BracketFixture::Press(dialog, answer);
+            });
+            window.DoPrint();
+            return across;
+        };
+        QCOMPARE(offered("radioButtonAcrossPages", QDialogButtonBox::Ok), QStringLiteral("fit"));
+        QCOMPARE(offered("radioButtonFitToPage", QDialogButtonBox::Cancel), QStringLiteral("across"));
+        QCOMPARE(offered("radioButtonFitToPage", QDialogButtonBox::Ok), QStringLiteral("across"));
+        QCOMPARE(offered("radioButtonFitToPage", QDialogButtonBox::Ok), QStringLiteral("fit"));
         QVERIFY(Prompt::Log().isEmpty());
     }
 

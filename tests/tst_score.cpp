@@ -537,14 +537,14 @@ private slots:
             return nullptr;
         });
         OpenContextMenu(*window.view, PlayerItem(c, rich));
-        QCOMPARE(shown, (QMap<QString, bool>{{"Set Score...", false}, {"Clear Score", false}, {"Delete", true}}));
+        QCOMPARE(shown, (QMap<QString, bool>{{"Set &Score...", false}, {"&Clear Score", false}, {"&Delete", true}}));
 
         auto setScore = [&](MatchNode *match, const QString &first, const QString &second) {
             QStringList names;
             QStringList start;
             OnNextPopupMenu([&shown](QMenu *menu) {
                 shown = Entries(menu);
-                return Entry(menu, QStringLiteral("Set Score..."));
+                return Entry(menu, QStringLiteral("Set &Score..."));
             });
             OnNextModal([&](QWidget *widget) {
                 auto *dialog = static_cast<ScoreDialog *>(widget);
@@ -559,23 +559,23 @@ private slots:
         };
 
         QCOMPARE(setScore(semi, "3", "1"), QStringList({RichNamePlain, "Bob", "", ""}));
-        QCOMPARE(shown.value("Clear Score", true), false);
+        QCOMPARE(shown.value("&Clear Score", true), false);
         QCOMPARE(Text(semi->score), QStringLiteral("3-1"));
         QCOMPARE(semi->result.info, rich->info);
 
         QCOMPARE(setScore(final, "0", "2"), QStringList({RichNamePlain, "Cid", "", ""}));
         QCOMPARE(final->result.info, cid->info);
         QCOMPARE(setScore(semi, "", ""), QStringList({RichNamePlain, "Bob", "3", "1"}));
-        QCOMPARE(shown.value("Clear Score"), true);
+        QCOMPARE(shown.value("&Clear Score"), true);
         QCOMPARE(Text(semi->score), QStringLiteral("none"));
         QCOMPARE(semi->result.info, rich->info);
 
         OnNextPopupMenu([&shown](QMenu *menu) {
             shown = Entries(menu);
-            return Entry(menu, QStringLiteral("Clear Score"));
+            return Entry(menu, QStringLiteral("&Clear Score"));
         });
         OpenContextMenu(*window.view, PlayerItem(c, &final->result));
-        QCOMPARE(shown.value("Clear Score"), true);
+        QCOMPARE(shown.value("&Clear Score"), true);
         QCOMPARE(Text(final->score), QStringLiteral("none"));
         QVERIFY(window.windowTitle().endsWith(QLatin1String(" *")));
     }

@@ -1,18 +1,91 @@
 #include "manualwriter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QUrl>
+
+#include <cmath>
+#include <memory>
 
 namespace {
 
 // Width of the text column in the document's own pixels, for A4 with the 2 cm
 // margins that QTextDocument::print leaves on every side.
 constexpr double TextWidth = 210.0 / 25.4 * 96 - 2 * 2 / 2.54 * 96 - 8;
+
+// The page on which a line of a laid-out block stands.
+int PageOf(const QTextBlock &block, const QTextLine &line, const QAbstractTextDocumentLayout &layout,
+           double pageHeight)
+{
+    return int(std::floor((layout.blockBoundingRect(block).top() + line.y()) / pageHeight));
+}
+
+// The first heading (of a run of headings) after which a page ends, as
+// QTextDocument::print will fill the pages; null when every heading shares its
+// page with the text that follows it. print() lays out a copy of a document
+// on the printer itself, in pages of the printer's size, with margins of 2 cm
+// in screen pixels; the copy here is laid out the same way.
+QTextBlock HeadingEndingAPage(const QTextDocument &document, QPagedPaintDevice &printer)
+{
+    std::unique_ptr<QTextDocument> pages(document.clone());
+    QAbstractTextDocumentLayout &layout = *pages->documentLayout();
+    layout.setPaintDevice(&printer);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    QTextFrameFormat frame = pages->rootFrame()->frameFormat();
+    frame.setLeftMargin(int(2 / 2.54 * qRound(screen->logicalDotsPerInchX())));
+    frame.setRightMargin(frame.leftMargin());
+    frame.setTopMargin(int(2 / 2.54 * qRound(screen->logicalDotsPerInchY())));
+    frame.setBottomMargin(frame.topMargin());
+    pages->rootFrame()->setFrameFormat(frame);
+    pages->setPageSize(QSizeF(printer.width(), printer.height()));
+    const double pageHeight = pages->pageSize().height();
+    // The layout is otherwise made lazily, block by block, as it is asked for.
+    layout.pageCount();
+
+    QTextBlock runStart;
+    for (QTextBlock block = pages->begin(); block.isValid() && block.next().isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0) {
+            runStart = QTextBlock();
+            continue;
+        }
+        if (!runStart.isValid())
+            runStart = block;
+        const QTextBlock next = block.next();
+        if (next.blockFormat().headingLevel() > 0 || block.layout()->lineCount() == 0
+            || next.layout()->lineCount() == 0)
+            continue;
+        const QTextLine last = block.layout()->lineAt(block.layout()->lineCount() - 1);
+        if (PageOf(next, next.layout()->lineAt(0), layout, pageHeight) > PageOf(block, last, layout, pageHeight)
+            // A run that already starts a page and still cannot keep its
+            // text (a picture taller than a page) stays as it is.
+            && !(runStart.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+            return document.findBlockByNumber(runStart.blockNumber());
+    }
+    return QTextBlock();
+}
+
+// Starts a new page before each heading that would otherwise end one, apart
+// from the text it introduces. Each break moves what follows, so the pages
+// are laid out anew after each; each heading gets at most one break, so this
+// ends.
+void KeepHeadingsWithTheirText(QTextDocument &document, QPagedPaintDevice &printer)
+{
+    for (QTextBlock heading = HeadingEndingAPage(document, printer); heading.isValid();
+         heading = HeadingEndingAPage(document, printer)) {
+        Q_ASSERT(!(heading.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore));
+        QTextBlockFormat format;
+        format.setPageBreakPolicy(heading.blockFormat().pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(heading).mergeBlockFormat(format);
+    }
+}
 
 } // namespace
 
@@ -31,15 +104,23 @@ void ManualWriter::SetShortcuts(const QList<QPair<QString, QString>> &list)
     shortcuts = list;
 }
 
-QString ManualWriter::ShortcutTable(const QString &headings) const
+QString ManualWriter::ShortcutTable(const QString &spec) const
 {
-    const QStringList heads = headings.split(QLatin1Char('|'));
+    // The first line names the columns; each further line is a key of the
+    // bracket or the window that no menu shows, "command|keys".
+    QStringList lines = spec.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList heads = lines.value(0).split(QLatin1Char('|'));
+    QList<QPair<QString, QString>> rows = shortcuts;
+    for (const QString &line : lines.mid(1)) {
+        const QStringList cells = line.split(QLatin1Char('|'));
+        rows.append({cells.value(0).trimmed(), cells.value(1).trimmed()});
+    }
     // One font for both columns keeps the rows of equal height, so a page
     // break never splits a row; the heading repeats on the next page.
     QString table = QStringLiteral("<table cellspacing=\"0\" border=\"1\" style=\"border-color: #b0c4de\">"
                                    "<thead><tr><th>%1</th><th>%2</th></tr></thead>")
                         .arg(heads.value(0).toHtmlEscaped(), heads.value(1).toHtmlEscaped());
-    for (const auto &shortcut : shortcuts) {
+    for (const auto &shortcut : std::as_const(rows)) {
         table += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
                      .arg(shortcut.first.toHtmlEscaped(), shortcut.second.toHtmlEscaped());
     }
@@ -88,10 +169,14 @@ bool ManualWriter::Write(const QString &path, QString &error)
 
     QPdfWriter writer(path);
     writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    // The 2 mm that QTextDocument::print gives a printer without margins,
+    // set here so that the pages measured before printing are the printed
+    // ones.
+    writer.setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
     writer.setResolution(300);
     writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
     writer.setCreator(QStringLiteral("Lumora"));
+    KeepHeadingsWithTheirText(document, writer);
     document.print(&writer);
 
     if (!QFile::exists(path) || QFile(path).size() == 0) {
