@@ -70,7 +70,7 @@ QRectF RichTextItem::boundingRect() const
 // thousands of labels leaves no document behind for each of them.
 void RichTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
-    const QTextDocument &text = widget || laidOut ? *document() : Shared(html, textFont);
+    const QTextDocument &drawn = widget || laidOut ? *document() : Shared(text, plain, textFont);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = QApplication::palette("QWidgetTextControl");
     context.palette.setColor(QPalette::Text, color);
@@ -78,7 +78,7 @@ void RichTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
     painter->save();
     if (context.clip.isValid())
         painter->setClipRect(context.clip, Qt::IntersectClip);
-    text.documentLayout()->draw(painter, context);
+    drawn.documentLayout()->draw(painter, context);
     painter->restore();
 }
 
