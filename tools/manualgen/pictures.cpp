@@ -523,7 +523,8 @@ Illustrations Illustrate(bool chinese, const QString &workFolder)
     HideFocusMark(window.view);
     pictures.insert(QStringLiteral("zoom.png"), window.grab().toImage());
     const QString pdf = QDir(workFolder).filePath(QStringLiteral("cup_b.pdf"));
-    if (PdfExport::Save(&window, DocumentView::Brackets, pdf))
+    ExportFailure failure;
+    if (PdfExport::Save(&window, DocumentView::Brackets, pdf, &failure))
         pictures.insert(QStringLiteral("sheets.png"), SheetsPicture(pdf, 1, 2, 144));
 
     // Leave without the question about unsaved changes.
