@@ -184,7 +184,11 @@ MatchNode *Controller::MakeMatch(PlayerNode *target, PlayerNode *source)
         Place(resultItem);
     }
 
-    rebuildAll = true;
+    // A new match moves whole trees, whose drawings stay as they were, and
+    // shifts the matches' running numbers, which show only with the round.
+    // A swap moves rows inside the match and its ancestors' drawings.
+    if (showRoundNumber || !isNew)
+        rebuildAll = true;
     Refresh();
     if (matchItem)
         ScrollTo(matchItem);
