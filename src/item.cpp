@@ -10,6 +10,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QMenu>
 
+#include "band.h"
 #include "controller.h"
 #include "logoimage.h"
 #include "node.h"
@@ -48,12 +49,14 @@ void UpdateExtents(double w, double h)
 namespace {
 
 // Moving an item repaints it, so positions that did not really change are
-// left alone.
-void MoveTo(QGraphicsItem *item, const QPointF &to)
+// left alone. True when the item moved.
+bool MoveTo(QGraphicsItem *item, const QPointF &to)
 {
     const QPointF from = item->pos();
-    if (qAbs(from.x() - to.x()) > 1e-12 || qAbs(from.y() - to.y()) > 1e-12)
-        item->setPos(to);
+    if (qAbs(from.x() - to.x()) <= 1e-12 && qAbs(from.y() - to.y()) <= 1e-12)
+        return false;
+    item->setPos(to);
+    return true;
 }
 
 QPixmap *placeholder = nullptr;
@@ -167,9 +170,11 @@ void Item::Refit()
     const QRectF now = childrenBoundingRect();
     if (now == extent)
         return;
-    // The index finds the group by the extent it was filed under.
     prepareGeometryChange();
     extent = now;
+    // The band must cover the new extent.
+    if (auto *band = qgraphicsitem_cast<Band *>(parentItem()))
+        band->Stale();
 }
 
 // ---------------------------------------------------------------- Player
@@ -223,7 +228,7 @@ void Player::UpdateContent()
     BuildContent();
 }
 
-void Player::UpdatePosition()
+bool Player::UpdatePosition()
 {
     // Only the slot of an undecided match moves within its column, which it
     // is centred in.
@@ -231,7 +236,7 @@ void Player::UpdatePosition()
         ArrangeContent();
         Refit();
     }
-    MoveTo(this, node->Position());
+    return MoveTo(this, node->Position());
 }
 
 Player::Content Player::Describe() const
@@ -467,10 +472,10 @@ void Match::UpdateContent()
         Refit();
 }
 
-void Match::UpdatePosition()
+bool Match::UpdatePosition()
 {
     const QPointF r = node->result.Position();
-    MoveTo(this, QPointF(r.x() - theOptions->xSpace / 2.0, r.y()));
+    return MoveTo(this, QPointF(r.x() - theOptions->xSpace / 2.0, r.y()));
 }
 
 Match::Geometry Match::Measure() const

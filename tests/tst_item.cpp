@@ -437,6 +437,12 @@ private slots:
         check("columns widened");
         c.DeleteNode(c.playerNodes.at(1));
         check("player near the top deleted");
+        PlayerNode *first = c.playerNodes.at(2);
+        c.DeleteNode(&first->parent->result);
+        QVERIFY(c.MakeMatch(c.playerNodes.last(), first));
+        check("rows moved by a drag");
+        window.undoStack->undo();
+        check("drag undone");
         window.undoStack->undo();
         check("delete undone");
         window.undoStack->redo();
