@@ -430,8 +430,8 @@ void Controller::Refresh()
     if (Deferred(Step::Refresh))
         return;
     // The drawing's extent is known before anything moves. A new extent
-    // makes the scene file every item afresh anyway; set first, it also
-    // spares each moving item being taken out of the old filing one by one.
+    // makes the scene file its bands afresh anyway; set first, it also
+    // spares each band whose extent changes being taken out of the old filing.
     Relayout();
     const PositionMemo memo;
     for (Item *item : std::as_const(items)) {

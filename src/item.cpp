@@ -150,11 +150,11 @@ QString EntryText(PlayerNode *entry)
 
 // ------------------------------------------------------------------ Item
 
-// The scene's index files only the groups: it never has to take out and put
-// back each name, picture and line when rows move, which is most of the work
-// of a Delete in a big bracket. The group must then cover its children
-// wherever they go, so it keeps their extent itself, where a plain group
-// keeps only what it had when a child last joined or left.
+// A repaint and the scene's searches skip the group with all its parts when
+// its extent misses the area, and its band covers it by that extent alone.
+// The group must then cover its children wherever they go, so it keeps their
+// extent itself, where a plain group keeps only what it had when a child
+// last joined or left.
 Item::Item()
 {
     setFlag(ItemContainsChildrenInShape);
