@@ -159,8 +159,9 @@ public:
     QString Path(const QString &name) const { return folder.filePath(name); }
 
     // Times one repetition of the operation, up to the moment the event loop
-    // has nothing left to do.
-    void Measure(const std::function<void()> &operation)
+    // has nothing left to do. Never inlined, so that callgrind can count the
+    // measured runs alone (--collect-atstart=no --toggle-collect='*Bench::Measure*').
+    Q_NEVER_INLINE void Measure(const std::function<void()> &operation)
     {
         if (times.empty())
             residentBefore = MemoryKiB("VmRSS");

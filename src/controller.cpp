@@ -12,6 +12,7 @@
 #include <ctime>
 #include <utility>
 
+#include "band.h"
 #include "bracketdraw.h"
 #include "documentfile.h"
 #include "editstep.h"
@@ -30,6 +31,11 @@ namespace {
 
 // Room left in the scene below the "Add Player..." button.
 constexpr double ButtonMargin = 5;
+
+// Rows of a band: a repaint looks at every band and at each item of the
+// bands in sight, and a shift of the rows moves an item to the next band
+// once in this many rows.
+constexpr int RowsPerBand = 64;
 
 } // namespace
 
@@ -184,7 +190,11 @@ MatchNode *Controller::MakeMatch(PlayerNode *target, PlayerNode *source)
         Place(resultItem);
     }
 
-    rebuildAll = true;
+    // A new match moves whole trees, whose drawings stay as they were, and
+    // shifts the matches' running numbers, which show only with the round.
+    // A swap moves rows inside the match and its ancestors' drawings.
+    if (showRoundNumber || !isNew)
+        rebuildAll = true;
     Refresh();
     if (matchItem)
         ScrollTo(matchItem);
@@ -393,8 +403,10 @@ void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraph
         Batch batch(*this);
         RemoveAllMatches();
     }
-    // The remaining items belong to the old scene, which the caller destroys.
+    // The remaining items and the bands belong to the old scene, which the
+    // caller destroys.
     items.clear();
+    bands.clear();
     itemOf.clear();
     qDeleteAll(players);
     players.clear();
@@ -423,14 +435,18 @@ void Controller::Refresh()
     if (Deferred(Step::Refresh))
         return;
     // The drawing's extent is known before anything moves. A new extent
-    // makes the scene file every item afresh anyway; set first, it also
-    // spares each moving item being taken out of the old filing one by one.
+    // makes the scene file its bands afresh anyway; set first, it also
+    // spares each band whose extent changes being taken out of the old filing.
     Relayout();
     const PositionMemo memo;
     for (Item *item : std::as_const(items)) {
-        item->UpdatePosition();
+        // A rebuild leaves the item where it was put.
+        const bool moved = item->UpdatePosition();
         item->UpdateContent();
+        if (moved)
+            File(item);
     }
+    RefitBands();
     if (scene)
         scene->update();
     // Painted by the event loop, after the view has scrolled to the change:
@@ -450,17 +466,27 @@ void Controller::UpdateItemPositions()
     if (Deferred(Step::Refresh))
         return;
     const PositionMemo memo;
-    for (Item *item : std::as_const(items))
-        item->UpdatePosition();
+    for (Item *item : std::as_const(items)) {
+        if (item->UpdatePosition())
+            File(item);
+    }
+    RefitBands();
     if (scene)
         scene->update();
 }
 
 Item *Controller::ItemAt(const QPointF &scenePos) const
 {
-    for (Item *item : items) {
-        if (!item->IsMatch() && item->boundingRect().translated(item->pos()).contains(scenePos))
-            return item;
+    // Only the bands there are searched.
+    for (const Band *band : bands) {
+        if (!band->boundingRect().contains(scenePos))
+            continue;
+        // A band holds nothing but the drawing's items.
+        for (QGraphicsItem *child : band->childItems()) {
+            auto *item = static_cast<Item *>(child);
+            if (!item->IsMatch() && item->boundingRect().translated(item->pos()).contains(scenePos))
+                return item;
+        }
     }
     return nullptr;
 }
@@ -632,22 +658,47 @@ void Controller::ScrollTo(QGraphicsItem *item)
     }
 }
 
-// A scene left to itself chooses the depth of its index once, when it first
-// indexes, for a square scene of small items. A bracket is a tall strip of
-// wide columns: at that depth every name would lie in a dozen cells of the
-// index, and a Delete near the top, which moves every row below it, would
-// file each of them again in all of them. About one cell for every hundred
-// items (each group of items is filed whole) files moved rows three times as
-// fast and still leaves a repaint only a few hundred items to look at. The
-// depth follows the bracket as it grows, and as it shrinks a good deal.
+void Controller::File(Item *item)
+{
+    Q_ASSERT(scene);
+    // An item's position is the centre line of its row, or between its
+    // entries' rows.
+    const double rowHeight = theOptions->ySpace + Layout::H;
+    const double row = rowHeight > 0 ? item->pos().y() / rowHeight : 0;
+    const auto at = qsizetype(std::max(0.0, row / RowsPerBand));
+    if (bands.size() <= at) {
+        while (bands.size() <= at) {
+            auto *band = new Band;
+            scene->addItem(band);
+            bands.append(band);
+        }
+        FitSceneIndex();
+    }
+    Band *band = bands.at(at);
+    band->Stale();
+    QGraphicsItem *parent = item->parentItem();
+    if (parent == band)
+        return;
+    if (parent)
+        static_cast<Band *>(parent)->Stale();
+    // Joining a band in the scene puts the item into the scene too.
+    item->setParentItem(band);
+}
+
+// The scene's index files only the bands: their items are inside them. A
+// scene left to itself would choose the depth of its index by the number of
+// all its items, and cut every band into thousands of cells.
 void Controller::FitSceneIndex()
 {
-    if (!scene)
-        return;
-    const int wanted = std::max(5, int(std::ceil(std::log2(double(std::max<qsizetype>(items.size(), 1))))) - 7);
-    const int depth = scene->bspTreeDepth();
-    if (wanted > depth || wanted < depth - 1)
+    const int wanted = std::max(5, int(std::ceil(std::log2(double(bands.size())))) + 2);
+    if (scene->bspTreeDepth() != wanted)
         scene->setBspTreeDepth(wanted);
+}
+
+void Controller::RefitBands()
+{
+    for (Band *band : std::as_const(bands))
+        band->Refit();
 }
 
 bool Controller::Deferred(Step step)
@@ -664,6 +715,8 @@ void Controller::DestroyItem(Item *item, bool oneOfMany)
         pending.setFlag(Step::ScrollToItem, false);
         scrollTarget = nullptr;
     }
+    if (QGraphicsItem *band = item->parentItem())
+        static_cast<Band *>(band)->Stale();
     // An item deleted while in the scene is dropped from the index later, in
     // one sweep over every cell: right for many items at once. A few are
     // cheaper to take out now, each from the cells it covers.
@@ -676,10 +729,12 @@ void Controller::DestroyItem(Item *item, bool oneOfMany)
 
 void Controller::Place(Item *item)
 {
-    if (batchDepth > 0)
+    if (batchDepth > 0) {
         unplacedItems.append(item);
-    else
-        scene->addItem(item);
+    } else {
+        File(item);
+        RefitBands();
+    }
 }
 
 void Controller::RemoveAllMatches()
@@ -768,10 +823,10 @@ void Controller::EndBatch()
         for (Item *item : arriving) {
             item->UpdatePosition();
             item->UpdateContent();
-            scene->addItem(item);
+            File(item);
         }
     }
-    FitSceneIndex();
+    RefitBands();
     if (steps & Step::Refresh)
         Refresh();
     if (steps & Step::MeasureLabels)

@@ -20,6 +20,7 @@ class MyGraphicsView;
 class OrderTable;
 class ResultTable;
 class MainWindow;
+class Band;
 class Item;
 class QGraphicsItem;
 class QUndoStack;
@@ -161,6 +162,8 @@ public:
     QList<PlayerNode *> playerNodes;
     QList<MatchNode *> matches;
     QList<Item *> items;
+    // The drawing's bands from the top, each the parent of its rows' items.
+    QList<Band *> bands;
     bool showRoundNumber;
     // Raised by every change of the records (added, removed or edited) and
     // of the rows, so that a picture of the document can reuse what has
@@ -200,7 +203,12 @@ private:
     // places, and the drawing follows.
     void MatchesRemoved();
     void DestroyItem(Item *item, bool oneOfMany);
+    // Puts a placed or moved item into the band of its row, and into the
+    // scene with it.
+    void File(Item *item);
     void FitSceneIndex();
+    // The bands take the extent of their items again where one changed.
+    void RefitBands();
     // A new player at the place in entry order, on the last row.
     PlayerNode *InsertPlayer(PlayerInfo *record, int entryPosition);
     void BeginEdit();

@@ -10,6 +10,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QMenu>
 
+#include "band.h"
 #include "controller.h"
 #include "logoimage.h"
 #include "node.h"
@@ -49,12 +50,14 @@ void UpdateExtents(double w, double h)
 namespace {
 
 // Moving an item repaints it, so positions that did not really change are
-// left alone.
-void MoveTo(QGraphicsItem *item, const QPointF &to)
+// left alone. True when the item moved.
+bool MoveTo(QGraphicsItem *item, const QPointF &to)
 {
     const QPointF from = item->pos();
-    if (qAbs(from.x() - to.x()) > 1e-12 || qAbs(from.y() - to.y()) > 1e-12)
-        item->setPos(to);
+    if (qAbs(from.x() - to.x()) <= 1e-12 && qAbs(from.y() - to.y()) <= 1e-12)
+        return false;
+    item->setPos(to);
+    return true;
 }
 
 QPixmap *placeholder = nullptr;
@@ -148,11 +151,11 @@ QString EntryText(PlayerNode *entry)
 
 // ------------------------------------------------------------------ Item
 
-// The scene's index files only the groups: it never has to take out and put
-// back each name, picture and line when rows move, which is most of the work
-// of a Delete in a big bracket. The group must then cover its children
-// wherever they go, so it keeps their extent itself, where a plain group
-// keeps only what it had when a child last joined or left.
+// A repaint and the scene's searches skip the group with all its parts when
+// its extent misses the area, and its band covers it by that extent alone.
+// The group must then cover its children wherever they go, so it keeps their
+// extent itself, where a plain group keeps only what it had when a child
+// last joined or left.
 Item::Item()
 {
     setFlag(ItemContainsChildrenInShape);
@@ -168,9 +171,11 @@ void Item::Refit()
     const QRectF now = childrenBoundingRect();
     if (now == extent)
         return;
-    // The index finds the group by the extent it was filed under.
     prepareGeometryChange();
     extent = now;
+    // The band must cover the new extent.
+    if (auto *band = qgraphicsitem_cast<Band *>(parentItem()))
+        band->Stale();
 }
 
 // ---------------------------------------------------------------- Player
@@ -224,7 +229,7 @@ void Player::UpdateContent()
     BuildContent();
 }
 
-void Player::UpdatePosition()
+bool Player::UpdatePosition()
 {
     // Only the slot of an undecided match moves within its column, which it
     // is centred in.
@@ -232,7 +237,7 @@ void Player::UpdatePosition()
         ArrangeContent();
         Refit();
     }
-    MoveTo(this, node->Position());
+    return MoveTo(this, node->Position());
 }
 
 Player::Content Player::Describe() const
@@ -468,10 +473,10 @@ void Match::UpdateContent()
         Refit();
 }
 
-void Match::UpdatePosition()
+bool Match::UpdatePosition()
 {
     const QPointF r = node->result.Position();
-    MoveTo(this, QPointF(r.x() - theOptions->xSpace / 2.0, r.y()));
+    return MoveTo(this, QPointF(r.x() - theOptions->xSpace / 2.0, r.y()));
 }
 
 Match::Geometry Match::Measure() const

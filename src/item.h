@@ -50,7 +50,8 @@ public:
     QRectF boundingRect() const override;
     virtual bool IsMatch() const = 0;
     virtual void UpdateContent() = 0;
-    virtual void UpdatePosition() = 0;
+    // Moves the item where its node is drawn; true when it moved.
+    virtual bool UpdatePosition() = 0;
     virtual Node *GetNode() const = 0;
     virtual QRectF ExtentRect(bool showRoundNumber) const = 0;
 
@@ -72,7 +73,7 @@ public:
     int type() const override { return Type; }
     bool IsMatch() const override;
     void UpdateContent() override;
-    void UpdatePosition() override;
+    bool UpdatePosition() override;
     Node *GetNode() const override;
     QRectF ExtentRect(bool showRoundNumber) const override;
     // Opens the position's menu (the one a right-click opens) at the point
@@ -129,7 +130,7 @@ public:
     int type() const override { return Type; }
     bool IsMatch() const override;
     void UpdateContent() override;
-    void UpdatePosition() override;
+    bool UpdatePosition() override;
     Node *GetNode() const override;
     QRectF ExtentRect(bool showRoundNumber) const override;
 

@@ -299,6 +299,58 @@ private slots:
         }
     }
 
+    // A drag that joins two trees moves whole trees of rows, whose lines
+    // stay as they were; a swap of entries of unequal trees moves rows
+    // inside the match and under its ancestors. Either way every match is
+    // drawn as a new item for it would be.
+    void linesFollowDrags_data()
+    {
+        QTest::addColumn<int>("drag");
+        QTest::newRow("a player from below onto a tree above") << 0;
+        QTest::newRow("a tree from above onto a player below") << 1;
+        QTest::newRow("entries of unequal trees swapped") << 2;
+    }
+
+    void linesFollowDrags()
+    {
+        QFETCH(int, drag);
+        MainWindow window;
+        Controller &c = *window.controller;
+        QList<PlayerNode *> p;
+        for (int i = 0; i < 8; ++i)
+            p << AddPlayer(c, QStringLiteral("Player %1").arg(i));
+        // Rows 0-3 one tree, rows 4-5 another, 6 and 7 on their own.
+        MatchNode *top = c.MakeMatch(&c.MakeMatch(p[3], p[2])->result, &c.MakeMatch(p[1], p[0])->result);
+        MatchNode *lower = c.MakeMatch(p[5], p[4]);
+        QVERIFY(top && lower);
+        if (drag == 0) {
+            QVERIFY(c.MakeMatch(&top->result, p[7]));
+        } else if (drag == 1) {
+            QVERIFY(c.MakeMatch(p[7], &top->result));
+        } else {
+            MatchNode *pair = c.MakeMatch(p[6], &lower->result);
+            QVERIFY(pair && c.MakeMatch(&pair->result, &top->result));
+            QCOMPARE(pair->player2, p[6]);
+            QCOMPARE(c.MakeMatch(pair->player1, p[6]), pair);
+            QCOMPARE(pair->player1, p[6]);
+        }
+
+        auto ends = [](const QList<QGraphicsLineItem *> &lines) {
+            QList<QLineF> inScene;
+            for (const QGraphicsLineItem *line : lines)
+                inScene << QLineF(line->mapToScene(line->line().p1()), line->mapToScene(line->line().p2()));
+            return inScene;
+        };
+        for (MatchNode *match : std::as_const(c.matches)) {
+            const Match *item = MatchItem(c, match);
+            QVERIFY(item);
+            const Match fresh(match);
+            QCOMPARE(ends(item->player1Lines), ends(fresh.player1Lines));
+            QCOMPARE(ends(item->player2Lines), ends(fresh.player2Lines));
+            QCOMPARE(ends(item->resultLines), ends(fresh.resultLines));
+        }
+    }
+
     // Items rebuild in place as what they show changes: each keeps just its
     // current children, none is left behind in the scene, and a line's
     // bounds follow its pen.
@@ -385,6 +437,12 @@ private slots:
         check("columns widened");
         c.DeleteNode(c.playerNodes.at(1));
         check("player near the top deleted");
+        PlayerNode *first = c.playerNodes.at(2);
+        c.DeleteNode(&first->parent->result);
+        QVERIFY(c.MakeMatch(c.playerNodes.last(), first));
+        check("rows moved by a drag");
+        window.undoStack->undo();
+        check("drag undone");
         window.undoStack->undo();
         check("delete undone");
         window.undoStack->redo();
