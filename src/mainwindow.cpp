@@ -37,6 +37,7 @@
 #include "resulttable.h"
 #include "scenebutton.h"
 #include "settingsstore.h"
+#include "tablepage.h"
 #include "view.h"
 #include "zoomindicator.h"
 
@@ -56,19 +57,6 @@ const QString ShowRoundNumberKey = QStringLiteral("show_round_number");
 int SystemLanguage()
 {
     return QLocale().language() == QLocale::Chinese ? StoredChinese : StoredEnglish;
-}
-
-QScrollArea *WhiteArea(QWidget *content, QWidget *parent)
-{
-    auto *area = new QScrollArea(parent);
-    area->setWidget(content);
-    area->setPalette(QPalette(Qt::white));
-    area->setAutoFillBackground(true);
-    // The table paints no focus of its own: the page's frame shows that the
-    // keyboard is there (the arrows and Page keys scroll it).
-    area->setStyleSheet(QStringLiteral("QScrollArea { border: 2px solid transparent; }"
-                                       "QScrollArea:focus { border-color: palette(highlight); }"));
-    return area;
 }
 
 } // namespace
@@ -95,9 +83,9 @@ MainWindow::MainWindow()
     addPlayerProxy = scene->addWidget(addPlayerButton);
 
     orderTable = new OrderTable(this);
-    orderArea = WhiteArea(orderTable, this);
+    orderArea = new TablePage(orderTable, this);
     resultTable = new ResultTable(this);
-    resultArea = WhiteArea(resultTable, this);
+    resultArea = new TablePage(resultTable, this);
 
     tabWidget = NewTabWidget();
     setCentralWidget(tabWidget);

@@ -472,8 +472,8 @@ private slots:
         PlayerNode *second = AddPlayer(c, QString(5000, u'x'));
         MatchNode *match = c.MakeMatch(first, second);
         const MenuState state = ChooseInMenu(*window.view, PlayerItem(c, &match->result));
-        QCOMPARE(state.choices, QStringList({QStringLiteral("Player1: ") + QString(100, u'x') + QChar(0x2026),
-                                             "Player2: Ann", "N/A"}));
+        QCOMPARE(state.choices, QStringList({QStringLiteral("Player&1: ") + QString(100, u'x') + QChar(0x2026),
+                                             "Player&2: Ann", "&N/A"}));
     }
 
     void leafMenu()

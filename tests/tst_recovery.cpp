@@ -454,11 +454,7 @@ private slots:
     void recoveredAfterTheProgramWasKilled()
     {
         QString failure;
-        if (x11.display.isEmpty())
-            QVERIFY2(x11.Start(&failure), qPrintable("Xvfb did not start: " + failure));
-        QVERIFY(QDir().mkpath(folder->filePath("config/Vantrel")));
-        QVERIFY(TestSupport::WriteAll(folder->filePath("config/Vantrel/Lumora.conf"),
-                                      "[General]\nautosave_seconds=1\n"));
+        QVERIFY2(PrepareProgramRuns(&failure), qPrintable(failure));
         const QString copy = folder->filePath("data/lumora/recovery.lmr");
 
         // What Auto Arrange makes of the document, as the program saves it.
@@ -510,11 +506,7 @@ private slots:
     void everyKilledProgramsCopyIsOffered()
     {
         QString failure;
-        if (x11.display.isEmpty())
-            QVERIFY2(x11.Start(&failure), qPrintable("Xvfb did not start: " + failure));
-        QVERIFY(QDir().mkpath(folder->filePath("config/Vantrel")));
-        QVERIFY(TestSupport::WriteAll(folder->filePath("config/Vantrel/Lumora.conf"),
-                                      "[General]\nautosave_seconds=1\n"));
+        QVERIFY2(PrepareProgramRuns(&failure), qPrintable(failure));
         const QString copies = folder->filePath("data/lumora");
         const QString second = folder->filePath("second.lmr");
 
@@ -583,6 +575,23 @@ private slots:
     }
 
 private:
+    // The private display the programs run on, and their settings: a copy
+    // is made a second after a change.
+    bool PrepareProgramRuns(QString *failure)
+    {
+        if (x11.display.isEmpty() && !x11.Start(failure)) {
+            *failure = "Xvfb did not start: " + *failure;
+            return false;
+        }
+        if (!QDir().mkpath(folder->filePath("config/Vantrel"))
+            || !TestSupport::WriteAll(folder->filePath("config/Vantrel/Lumora.conf"),
+                                      "[General]\nautosave_seconds=1\n")) {
+            *failure = "the settings could not be written";
+            return false;
+        }
+        return true;
+    }
+
     void OpenWindow()
     {
         window.reset(new MainWindow);
