@@ -104,11 +104,11 @@ void ManualWriter::SetShortcuts(const QList<QPair<QString, QString>> &list)
     shortcuts = list;
 }
 
-QString ManualWriter::ShortcutTable(const QString &spec) const
+QString ManualWriter::ShortcutTable(const QString &keyLines) const
 {
     // The first line names the columns; each further line is a key of the
     // bracket or the window that no menu shows, "command|keys".
-    QStringList lines = spec.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines = keyLines.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QStringList heads = lines.value(0).split(QLatin1Char('|'));
     QList<QPair<QString, QString>> rows = shortcuts;
     for (const QString &line : lines.mid(1)) {

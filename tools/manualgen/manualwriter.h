@@ -33,7 +33,7 @@ private:
     QHash<QString, QImage> pictures;
     QList<QPair<QString, QString>> shortcuts;
 
-    QString ShortcutTable(const QString &spec) const;
+    QString ShortcutTable(const QString &keyLines) const;
 };
 
 #endif // MANUALWRITER_H
