@@ -556,8 +556,14 @@ private slots:
         QString box;
         AWAIT(x11.Boxes().size() == 1);
         TYPE(box = x11.Boxes().first(), "alt+y");
-        AWAIT(x11.Boxes().size() == 1 && x11.Boxes().first() != box);
-        TYPE(x11.Boxes().first(), "alt+n");
+        // One look at the boxes a time: the first closes as the next opens.
+        QString next;
+        AWAIT([&] {
+            const auto boxes = x11.Boxes();
+            next = boxes.size() == 1 ? boxes.first() : QString();
+            return !next.isEmpty() && next != box;
+        }());
+        TYPE(next, "alt+n");
         AWAIT(x11.Boxes().isEmpty());
         AWAIT(!(mainWindow = x11.MainWindowTitled(MainTitle + second + " *")).isEmpty());
         QVERIFY(!QFileInfo::exists(copies + "/recovery.lmr"));
