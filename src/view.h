@@ -64,6 +64,9 @@ public:
     // the given size (in scene units), once the scroll bars that the drawing
     // needs have taken their room.
     QSizeF RoomFor(const QSizeF &drawing) const;
+    // The part of the scene the view shows and scrolls over: the drawing,
+    // filling the viewport. The scene's own rectangle may be larger.
+    void ShowArea(const QRectF &area);
 
     // Drops the source position onto the target, as a drag does: a match,
     // a swap of entries or a move of rows, whichever the two allow.
