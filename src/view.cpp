@@ -289,10 +289,11 @@ QSizeF MyGraphicsView::RoomFor(const QSizeF &drawing) const
 void MyGraphicsView::ShowArea(const QRectF &area)
 {
     // Every change of the drawing ends here.
-    const bool changed = area != sceneRect();
+    if (showsArea && area == sceneRect())
+        return;
+    showsArea = true;
     setSceneRect(area);
-    if (changed)
-        emit zoomChanged();
+    emit zoomChanged();
 }
 
 Controller *MyGraphicsView::Document() const

@@ -123,6 +123,8 @@ private:
     };
 
     void UpdateDragFeedback();
+    // Whether the view has its own area (ShowArea) rather than the scene's.
+    bool showsArea = false;
     // The rectangle the whole drawing takes in the scene.
     QRectF Drawing() const;
     // The controller of the document this view shows; null while none does.
