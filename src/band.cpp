@@ -3,9 +3,6 @@
 Band::Band()
 {
     setFlag(ItemContainsChildrenInShape);
-    // It draws nothing of its own: a page or a repaint of its area shows
-    // only what its children draw there.
-    setFlag(ItemHasNoContents);
     // Clicks go to the positions and the button, never to a band.
     setAcceptedMouseButtons(Qt::NoButton);
     setZValue(-1);
