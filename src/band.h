@@ -7,12 +7,12 @@
 
 // A stretch of rows of the drawing: the parent of every item drawn there.
 //
-// A band contains its children in its shape, so the scene's index files the
-// bands alone: filing every item would file each moved item again, and a
-// Delete near the top of a big bracket moves every row below it. Painting
-// and the scene's searches skip a band that misses the area with all its
-// items. A band stays at the origin, so its children's positions are the
-// scene's; it draws nothing itself.
+// The scene's index files only the bands: filing every item would file
+// every moved item again, and a Delete near the top of a big bracket moves
+// every row below it. The bands, few and each covering its children, are
+// what painting and the scene's searches look at; a band that misses the
+// area is skipped with all its items. A band stays at the origin, so its
+// children's positions are the scene's.
 class Band : public QGraphicsItem
 {
 public:

@@ -37,6 +37,10 @@ constexpr double ButtonMargin = 5;
 // once in this many rows.
 constexpr int RowsPerBand = 64;
 
+// The least room, in scene units, that the scene keeps beyond the area
+// shown on either side it may grow.
+constexpr double MinimumSpare = 100;
+
 } // namespace
 
 std::optional<unsigned> Controller::randomSeed;
@@ -603,7 +607,26 @@ void Controller::Relayout()
         rect.setWidth(viewport.width());
     if (viewport.height() > rect.height())
         rect.setHeight(viewport.height());
-    scene->setSceneRect(rect);
+    if (view)
+        view->ShowArea(rect);
+    scene->setSceneRect(IndexArea(rect));
+}
+
+// The scene's rectangle is what its index divides into cells, and a new one
+// makes the index take every item in the scene again, bands and their
+// children alike. So it covers the area shown with room to spare, and is
+// set again only when the area leaves it or shrinks well inside it: adding
+// or deleting a row, or zooming a tall bracket, leaves it as it is.
+QRectF Controller::IndexArea(const QRectF &shown) const
+{
+    // A band of rows down and a column across, and never nothing, since a
+    // document without players has neither rows nor columns.
+    const double across = std::max(theOptions->xSpace + Layout::W, MinimumSpare);
+    const double down = std::max(RowsPerBand * (theOptions->ySpace + Layout::H), MinimumSpare);
+    const QRectF now = scene->sceneRect();
+    if (now.contains(shown) && now.width() <= shown.width() + 2 * across && now.height() <= shown.height() + 2 * down)
+        return now;
+    return shown.adjusted(0, 0, across, down);
 }
 
 void Controller::RenumberPlayers(int from, int to)

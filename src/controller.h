@@ -207,6 +207,8 @@ private:
     // scene with it.
     void File(Item *item);
     void FitSceneIndex();
+    // The scene's own rectangle for a view that shows `shown`.
+    QRectF IndexArea(const QRectF &shown) const;
     // The bands take the extent of their items again where one changed.
     void RefitBands();
     // A new player at the place in entry order, on the last row.

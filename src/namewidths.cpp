@@ -1,5 +1,7 @@
 #include "namewidths.h"
 
+#include "saferichtext.h"
+
 namespace {
 
 // Renamed players leave their old names behind; past this many the cache
@@ -18,7 +20,7 @@ int NameWidths::Of(const QFont &currentFont, const QString &name)
     const auto found = widths.constFind(name);
     if (found != widths.cend())
         return *found;
-    const int width = metrics->horizontalAdvance(name);
+    const int width = metrics->horizontalAdvance(SafeRichText::Abridged(name));
     widths.insert(name, width);
     return width;
 }

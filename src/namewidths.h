@@ -14,6 +14,9 @@
 class NameWidths
 {
 public:
+    // The width of the name as the tables draw it: abridged
+    // (SafeRichText::Abridged). Looked up by the name as it is, so that a
+    // name seen before is not walked again to be abridged.
     int Of(const QFont &font, const QString &name);
 
 private:

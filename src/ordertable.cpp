@@ -53,7 +53,7 @@ void OrderTable::Recompute()
         for (const MatchNode *match : std::as_const(*matchList)) {
             for (const PlayerInfo *record : {match->player1->info, match->player2->info, match->result.info}) {
                 if (record)
-                    nameW = std::max(nameW, nameWidths.Of(font(), SafeRichText::Abridged(record->name)));
+                    nameW = std::max(nameW, nameWidths.Of(font(), record->name));
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include "band.h"
 #include "controller.h"
 #include "mainwindow.h"
 #include "ordertable.h"
@@ -34,12 +35,14 @@ PageTiler TilerFor(const QRectF &bracket, const QPagedPaintDevice &device, QPage
 }
 
 // Whether anything of the bracket is drawn in that part of the scene: an
-// item that paints (groups only gather their parts) whose shape reaches in.
+// item that paints whose shape reaches in. Groups only gather their parts,
+// and a band only its rows' items (it is not marked as drawing nothing,
+// since the scene then stops skipping its items as a whole when painting).
 bool DrawsIn(const QGraphicsScene &scene, const QRectF &part)
 {
     const QList<QGraphicsItem *> items = scene.items(part, Qt::IntersectsItemShape, Qt::AscendingOrder);
     return std::any_of(items.cbegin(), items.cend(), [](const QGraphicsItem *item) {
-        return item->isVisible() && !(item->flags() & QGraphicsItem::ItemHasNoContents);
+        return item->isVisible() && !(item->flags() & QGraphicsItem::ItemHasNoContents) && item->type() != Band::Type;
     });
 }
 

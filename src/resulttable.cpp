@@ -88,7 +88,7 @@ void ResultTable::Recompute()
     playerX = metrics.horizontalAdvance(tr("Rank")) + left + 150;
     int nameW = metrics.horizontalAdvance(tr("Player"));
     for (const PlayerInfo *record : std::as_const(rows))
-        nameW = std::max(nameW, nameWidths.Of(font(), SafeRichText::Abridged(record->name)));
+        nameW = std::max(nameW, nameWidths.Of(font(), record->name));
     right = playerX + nameW;
     resize(right + 10, (rows.size() + 1) * rowHeight + top + 30);
 }

@@ -67,9 +67,6 @@ MyGraphicsView::MyGraphicsView(QGraphicsScene *scene, QWidget *parent)
     scrollTimer.setParent(this);
     scrollTimer.setInterval(100);
     connect(&scrollTimer, &QTimer::timeout, this, &MyGraphicsView::scrollView);
-    // Every change of the drawing ends in a new scene rectangle.
-    if (scene)
-        connect(scene, &QGraphicsScene::sceneRectChanged, this, &MyGraphicsView::zoomChanged);
 }
 
 double MyGraphicsView::Zoom() const
@@ -287,6 +284,16 @@ QSizeF MyGraphicsView::RoomFor(const QSizeF &drawing) const
     if (down && !across)
         across = shown.width() > most.width() - bar;
     return QSizeF(Within(most.width() - (down ? bar : 0), zoom), Within(most.height() - (across ? bar : 0), zoom));
+}
+
+void MyGraphicsView::ShowArea(const QRectF &area)
+{
+    // Every change of the drawing ends here.
+    if (showsArea && area == sceneRect())
+        return;
+    showsArea = true;
+    setSceneRect(area);
+    emit zoomChanged();
 }
 
 Controller *MyGraphicsView::Document() const

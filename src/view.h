@@ -64,6 +64,9 @@ public:
     // the given size (in scene units), once the scroll bars that the drawing
     // needs have taken their room.
     QSizeF RoomFor(const QSizeF &drawing) const;
+    // The part of the scene the view shows and scrolls over: the drawing,
+    // filling the viewport. The scene's own rectangle may be larger.
+    void ShowArea(const QRectF &area);
 
     // Drops the source position onto the target, as a drag does: a match,
     // a swap of entries or a move of rows, whichever the two allow.
@@ -120,6 +123,8 @@ private:
     };
 
     void UpdateDragFeedback();
+    // Whether the view has its own area (ShowArea) rather than the scene's.
+    bool showsArea = false;
     // The rectangle the whole drawing takes in the scene.
     QRectF Drawing() const;
     // The controller of the document this view shows; null while none does.

@@ -106,8 +106,8 @@ QStringList Snapshot(MainWindow &window)
         }
         lines << QStringLiteral("  in scene %1").arg(item->scene() == window.scene);
     }
-    lines << QStringLiteral("scene rect %1 %2").arg(Point(window.scene->sceneRect().topLeft()),
-                                                    Point(window.scene->sceneRect().bottomRight()));
+    lines << QStringLiteral("scene rect %1 %2").arg(Point(window.view->sceneRect().topLeft()),
+                                                    Point(window.view->sceneRect().bottomRight()));
     lines << QStringLiteral("button at %1").arg(Point(window.addPlayerProxy->pos()));
     lines << QStringLiteral("scrolled to %1, %2")
                  .arg(window.view->horizontalScrollBar()->value())

@@ -381,7 +381,7 @@ private slots:
         f.controller->Relayout();
         QCOMPARE(f.controller->BracketRect(), QRectF(-15, -15, 30, 30));
         QCOMPARE(f.proxy->pos(), QPointF(0, 35));
-        const QRectF scene = f.scene->sceneRect();
+        const QRectF scene = f.view->sceneRect();
         const QSize viewport = f.view->maximumViewportSize();
         QVERIFY(scene.width() >= viewport.width());
         QVERIFY(scene.height() >= viewport.height());
@@ -411,8 +411,26 @@ private slots:
         f.AddNumbered(12);
         const QRectF rect = f.controller->BracketRect();
         QVERIFY(rect.height() > f.view->maximumViewportSize().height());
-        QCOMPARE(f.scene->sceneRect().height(), rect.height() + f.proxy->size().height() + 55);
-        QCOMPARE(f.scene->sceneRect().topLeft(), rect.topLeft());
+        QCOMPARE(f.view->sceneRect().height(), rect.height() + f.proxy->size().height() + 55);
+        QCOMPARE(f.view->sceneRect().topLeft(), rect.topLeft());
+        QVERIFY(f.scene->sceneRect().contains(f.view->sceneRect()));
+    }
+
+    // A new scene rectangle makes the scene's index take every item again,
+    // so a row more or less changes only the area the view shows.
+    void rowChangesLeaveTheSceneRectangle()
+    {
+        ModelCheck::Fixture f;
+        QList<PlayerNode *> p = f.AddNumbered(12);
+        const QRectF scene = f.scene->sceneRect();
+        const QRectF shown = f.view->sceneRect();
+        f.controller->DeleteNode(p[3]);
+        QCOMPARE(f.view->sceneRect().height(), shown.height() - Layout::H - theOptions->ySpace);
+        f.Add(QStringLiteral("again"));
+        f.Add(QStringLiteral("more"));
+        QCOMPARE(f.view->sceneRect().height(), shown.height() + Layout::H + theOptions->ySpace);
+        QCOMPARE(f.scene->sceneRect(), scene);
+        QVERIFY(scene.contains(f.view->sceneRect()));
     }
 
     // Logos as tall as the options allow make rows taller than the margin
@@ -446,9 +464,9 @@ private slots:
         const QRectF bracket = f.controller->BracketRect();
         QVERIFY(bracket.height() > f.view->maximumViewportSize().height());
         const QRectF button = f.proxy->sceneBoundingRect();
-        QVERIFY2(f.scene->sceneRect().contains(button), qPrintable(QStringLiteral("button bottom %1, scene bottom %2")
-                                                                     .arg(button.bottom())
-                                                                     .arg(f.scene->sceneRect().bottom())));
+        QVERIFY2(f.view->sceneRect().contains(button), qPrintable(QStringLiteral("button bottom %1, scene bottom %2")
+                                                                    .arg(button.bottom())
+                                                                    .arg(f.view->sceneRect().bottom())));
         QVERIFY(button.top() > bracket.bottom());
     }
 
