@@ -3,7 +3,6 @@
 Band::Band()
 {
     setFlag(ItemContainsChildrenInShape);
-    setFlag(ItemHasNoContents);
     // Clicks go to the positions and the button, never to a band.
     setAcceptedMouseButtons(Qt::NoButton);
     setZValue(-1);
