@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QStandardPaths>
 
+#include <filesystem>
+#include <system_error>
+
 #include "bracketimage.h"
 #include "bulkprogress.h"
 #include "checkedsavefile.h"
@@ -39,11 +42,6 @@ QString DocumentsFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return documents.isEmpty() ? QDir::homePath() : documents;
-}
-
-void ShowError(MainWindow *window, const char *message)
-{
-    Prompt::Critical(window, QCoreApplication::translate("MainWindow", message));
 }
 
 // The bracket is rendered from the scene, not grabbed from the view, so the
@@ -256,9 +254,15 @@ void ExportFileDialog::RunExport(MainWindow *window)
 
     // An empty path is the current directory, as QDir takes it.
     const QDir folder(ExpandedFolder(dialog.GetExportPath()));
-    if (!folder.exists() && !folder.mkpath(QStringLiteral("."))) {
-        ShowError(window, QT_TRANSLATE_NOOP("MainWindow", "Error when create export path."));
-        return;
+    if (!folder.exists()) {
+        // QDir::mkpath() keeps the system's reason to itself.
+        std::error_code refused;
+        std::filesystem::create_directories(QFile::encodeName(folder.path()).toStdString(), refused);
+        if (refused) {
+            Prompt::FileError(window, QCoreApplication::translate("MainWindow", "Error when create export path."),
+                              folder.path(), QString::fromLocal8Bit(refused.message()));
+            return;
+        }
     }
     // Only the extension goes: dated names such as "Cup 2024.05.12" keep
     // their dots, so that their exports do not overwrite each other.

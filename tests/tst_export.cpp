@@ -289,7 +289,11 @@ private slots:
         AddPlayers(*window.controller, 2);
         Export(window, {file, true});
 
-        QCOMPARE(Prompt::Log(), QStringList("critical: Error when create export path."));
+        // What failed, the folder and why.
+        QCOMPARE(Prompt::Log().size(), 1);
+        const QString prefix = "critical: Error when create export path.\n\n" + QDir::toNativeSeparators(file) + "\n";
+        QVERIFY2(Prompt::Log().first().startsWith(prefix), qPrintable(Prompt::Log().first()));
+        QVERIFY(Prompt::Log().first().size() > prefix.size());
         QCOMPARE(Files(dir.path()), QStringList("plain"));
         QCOMPARE(QFileInfo(file).size(), 0);
     }
