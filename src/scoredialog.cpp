@@ -30,8 +30,10 @@ ScoreDialog::ScoreDialog(QWidget *parent, const QString &first, const QString &s
     : QDialog(parent)
 {
     setupUi(this);
-    firstName->setText(first);
-    secondName->setText(second);
+    // A label that names its field takes '&' for the mark of an access key:
+    // names show theirs.
+    firstName->setText(QString(first).replace(QLatin1Char('&'), QLatin1String("&&")));
+    secondName->setText(QString(second).replace(QLatin1Char('&'), QLatin1String("&&")));
     if (score) {
         firstScore->SetPoints(score->first);
         secondScore->SetPoints(score->second);

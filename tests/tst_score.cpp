@@ -598,6 +598,15 @@ private slots:
         QVERIFY(!rounds[1][0]->score);
     }
 
+    // A name's '&' shows in the dialog instead of marking an access key.
+    void dialogShowsAmpersandsOfNames()
+    {
+        ScoreDialog dialog(nullptr, QStringLiteral("R&D"), QStringLiteral("Smith & Sons"), std::nullopt);
+        for (const QLabel *label : {dialog.firstName, dialog.secondName})
+            QVERIFY2(QKeySequence::mnemonic(label->text()).isEmpty(), qPrintable(label->text()));
+        QCOMPARE(dialog.firstName->text(), QStringLiteral("R&&D"));
+    }
+
     // A name too costly to draw is named as the drawing shows it: by the
     // start of its text, cut with an ellipsis.
     void dialogNamesAnOutsizedEntryByItsPreview()
