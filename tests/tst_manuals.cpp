@@ -23,6 +23,20 @@ int PageCount(const QString &pdf)
 
 } // namespace
 
+// A manual as the build puts it beside the program.
+QString BuiltManual(const QString &name)
+{
+    return QFileInfo(QStringLiteral(LUMORA_EXECUTABLE)).dir().filePath(name);
+}
+
+// One row for each language's manual.
+void EachManual()
+{
+    QTest::addColumn<QString>("manual");
+    QTest::newRow("English") << "manual_eng.pdf";
+    QTest::newRow("Chinese") << "manual_chs.pdf";
+}
+
 class TestManuals : public QObject
 {
     Q_OBJECT
@@ -54,7 +68,7 @@ private slots:
         QVERIFY(translator.load(catalogue, ":/i18n"));
         QCOMPARE(translator.translate("MainWindow", "HelpFile"), manual);
 
-        const QString pdf = QFileInfo(QStringLiteral(LUMORA_EXECUTABLE)).dir().filePath(manual);
+        const QString pdf = BuiltManual(manual);
         QVERIFY2(QFileInfo::exists(pdf), qPrintable(pdf));
         QVERIFY(PageCount(pdf) >= 8);
 
@@ -67,14 +81,12 @@ private slots:
     // the toolbar's words, without the brackets of the menus' access keys.
     void everyKeyIsListed_data()
     {
-        QTest::addColumn<QString>("manual");
-        QTest::newRow("English") << "manual_eng.pdf";
-        QTest::newRow("Chinese") << "manual_chs.pdf";
+        EachManual();
     }
     void everyKeyIsListed()
     {
         QFETCH(QString, manual);
-        const QString pdf = QFileInfo(QStringLiteral(LUMORA_EXECUTABLE)).dir().filePath(manual);
+        const QString pdf = BuiltManual(manual);
         const QString text = Poppler("pdftotext", {pdf, "-"});
         for (const char *key : {"Shift+Tab", "Shift+F10", "Ctrl+Tab", "F10", "F3", "Space", "Enter", "Delete", "Menu"})
             QVERIFY2(text.contains(QLatin1String(key)), key);
@@ -86,14 +98,12 @@ private slots:
     // introduces follows it on the same page.
     void everyHeadingKeepsItsText_data()
     {
-        QTest::addColumn<QString>("manual");
-        QTest::newRow("English") << "manual_eng.pdf";
-        QTest::newRow("Chinese") << "manual_chs.pdf";
+        EachManual();
     }
     void everyHeadingKeepsItsText()
     {
         QFETCH(QString, manual);
-        const QString pdf = QFileInfo(QStringLiteral(LUMORA_EXECUTABLE)).dir().filePath(manual);
+        const QString pdf = BuiltManual(manual);
         // pdftohtml gives the place and font size of every line and picture;
         // the pictures it writes out go to a temporary folder.
         QTemporaryDir pictures;
@@ -142,7 +152,7 @@ private slots:
 
     void chineseManualCarriesItsFont()
     {
-        const QString pdf = QFileInfo(QStringLiteral(LUMORA_EXECUTABLE)).dir().filePath("manual_chs.pdf");
+        const QString pdf = BuiltManual("manual_chs.pdf");
         const QStringList fonts = Poppler("pdffonts", {pdf}).split('\n');
         const auto wqy = std::find_if(fonts.cbegin(), fonts.cend(),
                                       [](const QString &line) { return line.startsWith("WenQuanYi"); });
