@@ -37,14 +37,14 @@
 #include <vector>
 
 #include "chaindocument.h"
-#include "controller.h"
-#include "fileopenutility.h"
-#include "findbar.h"
-#include "mainwindow.h"
-#include "node.h"
-#include "playerimport.h"
-#include "prompt.h"
-#include "view.h"
+#include "app/controller.h"
+#include "files/fileopenutility.h"
+#include "scene/findbar.h"
+#include "app/mainwindow.h"
+#include "model/node.h"
+#include "files/playerimport.h"
+#include "files/prompt.h"
+#include "scene/view.h"
 
 namespace {
 

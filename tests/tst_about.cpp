@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "mainwindow.h"
-#include "prompt.h"
+#include "app/mainwindow.h"
+#include "files/prompt.h"
 #include "testsupport.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "controller.h"
+#include "app/controller.h"
 #include "modelcheck.h"
-#include "node.h"
+#include "model/node.h"
 #include "testsupport.h"
 
 namespace {

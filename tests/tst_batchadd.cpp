@@ -13,8 +13,8 @@
 #include <functional>
 
 #include "bracketfixture.h"
-#include "controller.h"
-#include "mainwindow.h"
+#include "app/controller.h"
+#include "app/mainwindow.h"
 #include "modelcheck.h"
 #include "testsupport.h"
 

@@ -21,19 +21,19 @@
 #include <functional>
 
 #include "bracketfixture.h"
-#include "controller.h"
-#include "fileopenutility.h"
-#include "item.h"
-#include "mainwindow.h"
+#include "app/controller.h"
+#include "files/fileopenutility.h"
+#include "scene/item.h"
+#include "app/mainwindow.h"
 #include "modelcheck.h"
-#include "ordertable.h"
-#include "playerimport.h"
-#include "prompt.h"
-#include "resulttable.h"
-#include "richtextitem.h"
-#include "settingsstore.h"
+#include "tables/ordertable.h"
+#include "files/playerimport.h"
+#include "files/prompt.h"
+#include "tables/resulttable.h"
+#include "scene/richtextitem.h"
+#include "model/settingsstore.h"
 #include "testsupport.h"
-#include "view.h"
+#include "scene/view.h"
 
 namespace {
 

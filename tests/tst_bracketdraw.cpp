@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "bracketdraw.h"
+#include "model/bracketdraw.h"
 
 namespace {
 

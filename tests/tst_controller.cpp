@@ -5,14 +5,14 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include "controller.h"
-#include "item.h"
+#include "app/controller.h"
+#include "scene/item.h"
 #include "modelcheck.h"
-#include "node.h"
-#include "options.h"
-#include "ordertable.h"
+#include "model/node.h"
+#include "model/options.h"
+#include "tables/ordertable.h"
 #include "testsupport.h"
-#include "view.h"
+#include "scene/view.h"
 
 using ModelCheck::FullBracket;
 using ModelCheck::Join;

@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "bracketfixture.h"
-#include "controller.h"
-#include "documentfile.h"
+#include "app/controller.h"
+#include "files/documentfile.h"
 #include "filesizelimit.h"
 #include "modelcheck.h"
 #include "readonlyfolder.h"

@@ -11,13 +11,13 @@
 #include <QToolButton>
 
 #include "bracketfixture.h"
-#include "controller.h"
-#include "item.h"
-#include "mainwindow.h"
-#include "prompt.h"
-#include "richtextitem.h"
+#include "app/controller.h"
+#include "scene/item.h"
+#include "app/mainwindow.h"
+#include "files/prompt.h"
+#include "scene/richtextitem.h"
 #include "testsupport.h"
-#include "view.h"
+#include "scene/view.h"
 
 using namespace BracketFixture;
 

@@ -20,19 +20,19 @@
 #include <functional>
 
 #include "bracketfixture.h"
-#include "bracketimage.h"
-#include "bulkprogress.h"
-#include "controller.h"
+#include "output/bracketimage.h"
+#include "files/bulkprogress.h"
+#include "app/controller.h"
 #include "filesizelimit.h"
-#include "fileopenutility.h"
-#include "item.h"
-#include "mainwindow.h"
-#include "ordertable.h"
-#include "prompt.h"
-#include "resulttable.h"
-#include "settingsstore.h"
+#include "files/fileopenutility.h"
+#include "scene/item.h"
+#include "app/mainwindow.h"
+#include "tables/ordertable.h"
+#include "files/prompt.h"
+#include "tables/resulttable.h"
+#include "model/settingsstore.h"
 #include "testsupport.h"
-#include "view.h"
+#include "scene/view.h"
 
 using BracketFixture::Child;
 using BracketFixture::Press;

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "fileopenutility.h"
-#include "prompt.h"
+#include "files/fileopenutility.h"
+#include "files/prompt.h"
 #include "testsupport.h"
 
 namespace {

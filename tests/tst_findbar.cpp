@@ -10,13 +10,13 @@
 #include <functional>
 
 #include "bracketfixture.h"
-#include "controller.h"
-#include "findbar.h"
-#include "item.h"
+#include "app/controller.h"
+#include "scene/findbar.h"
+#include "scene/item.h"
 #include "modelcheck.h"
-#include "node.h"
+#include "model/node.h"
 #include "testsupport.h"
-#include "view.h"
+#include "scene/view.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 
 #include <functional>
 
-#include "batchaddplayerdialog.h"
+#include "app/batchaddplayerdialog.h"
 #include "bracketfixture.h"
-#include "controller.h"
-#include "fileopenutility.h"
-#include "item.h"
-#include "mainwindow.h"
+#include "app/controller.h"
+#include "files/fileopenutility.h"
+#include "scene/item.h"
+#include "app/mainwindow.h"
 #include "modelcheck.h"
-#include "node.h"
-#include "playerimport.h"
-#include "prompt.h"
-#include "view.h"
+#include "model/node.h"
+#include "files/playerimport.h"
+#include "files/prompt.h"
+#include "scene/view.h"
 #include "testsupport.h"
 
 using BracketFixture::Child;

@@ -13,13 +13,13 @@
 
 #include <sys/resource.h>
 
-#include "controller.h"
-#include "findbar.h"
+#include "app/controller.h"
+#include "scene/findbar.h"
 #include "fifoprobe.h"
 #include "modelcheck.h"
-#include "node.h"
-#include "playerimport.h"
-#include "richtextitem.h"
+#include "model/node.h"
+#include "files/playerimport.h"
+#include "scene/richtextitem.h"
 #include "testsupport.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <QTemporaryDir>
 
 #include "bracketfixture.h"
-#include "controller.h"
+#include "app/controller.h"
 #include "gbklocale.h"
-#include "mainwindow.h"
+#include "app/mainwindow.h"
 #include "modelcheck.h"
-#include "prompt.h"
+#include "files/prompt.h"
 #include "testsupport.h"
 
 using BracketFixture::Names;

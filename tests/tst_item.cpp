@@ -9,14 +9,14 @@
 #include <QTextBlock>
 
 #include "bracketfixture.h"
-#include "controller.h"
+#include "app/controller.h"
 #include "fifoprobe.h"
-#include "item.h"
-#include "mainwindow.h"
-#include "options.h"
-#include "richtextitem.h"
+#include "scene/item.h"
+#include "app/mainwindow.h"
+#include "model/options.h"
+#include "scene/richtextitem.h"
 #include "testsupport.h"
-#include "view.h"
+#include "scene/view.h"
 
 using namespace BracketFixture;
 

@@ -15,20 +15,20 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 
-#include "batchaddplayerdialog.h"
+#include "app/batchaddplayerdialog.h"
 #include "bracketfixture.h"
-#include "bracketimage.h"
-#include "controller.h"
-#include "editplayerdialog.h"
-#include "exportfiledialog.h"
-#include "fileopenutility.h"
-#include "item.h"
-#include "mainwindow.h"
-#include "options.h"
-#include "optionsdialog.h"
-#include "printdialog.h"
+#include "output/bracketimage.h"
+#include "app/controller.h"
+#include "app/editplayerdialog.h"
+#include "output/exportfiledialog.h"
+#include "files/fileopenutility.h"
+#include "scene/item.h"
+#include "app/mainwindow.h"
+#include "model/options.h"
+#include "app/optionsdialog.h"
+#include "output/printdialog.h"
 #include "testsupport.h"
-#include "view.h"
+#include "scene/view.h"
 
 using namespace BracketFixture;
 

@@ -17,14 +17,14 @@
 #include <QXmlStreamReader>
 
 #include "bracketfixture.h"
-#include "controller.h"
-#include "findbar.h"
-#include "localencoding.h"
-#include "mainwindow.h"
-#include "prompt.h"
-#include "settingsstore.h"
+#include "app/controller.h"
+#include "scene/findbar.h"
+#include "files/localencoding.h"
+#include "app/mainwindow.h"
+#include "files/prompt.h"
+#include "model/settingsstore.h"
 #include "testsupport.h"
-#include "zoomindicator.h"
+#include "scene/zoomindicator.h"
 
 namespace {
 

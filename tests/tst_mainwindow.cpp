@@ -15,18 +15,18 @@
 #include <QToolBar>
 
 #include "bracketfixture.h"
-#include "controller.h"
-#include "item.h"
-#include "mainwindow.h"
-#include "options.h"
-#include "ordertable.h"
-#include "prompt.h"
-#include "recentdocuments.h"
-#include "resulttable.h"
-#include "settingsstore.h"
+#include "app/controller.h"
+#include "scene/item.h"
+#include "app/mainwindow.h"
+#include "model/options.h"
+#include "tables/ordertable.h"
+#include "files/prompt.h"
+#include "files/recentdocuments.h"
+#include "tables/resulttable.h"
+#include "model/settingsstore.h"
 #include "testsupport.h"
-#include "view.h"
-#include "zoomindicator.h"
+#include "scene/view.h"
+#include "scene/zoomindicator.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "chaindocument.h"
-#include "controller.h"
-#include "item.h"
+#include "app/controller.h"
+#include "scene/item.h"
 #include "modelcheck.h"
-#include "node.h"
-#include "options.h"
+#include "model/node.h"
+#include "model/options.h"
 #include "testsupport.h"
 
 // Bracket trees built from nodes alone, without a controller.

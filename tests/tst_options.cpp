@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "options.h"
-#include "settingsstore.h"
+#include "model/options.h"
+#include "model/settingsstore.h"
 #include "testsupport.h"
 
 

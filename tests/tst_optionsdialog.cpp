@@ -10,13 +10,13 @@
 #include <QSettings>
 
 #include "bracketfixture.h"
-#include "controller.h"
-#include "item.h"
-#include "mainwindow.h"
-#include "options.h"
-#include "prompt.h"
-#include "richtextitem.h"
-#include "settingsstore.h"
+#include "app/controller.h"
+#include "scene/item.h"
+#include "app/mainwindow.h"
+#include "model/options.h"
+#include "files/prompt.h"
+#include "scene/richtextitem.h"
+#include "model/settingsstore.h"
 #include "testsupport.h"
 
 namespace {

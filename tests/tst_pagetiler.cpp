@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "pagetiler.h"
+#include "output/pagetiler.h"
 
 class TestPageTiler : public QObject
 {

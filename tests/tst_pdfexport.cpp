@@ -10,15 +10,15 @@
 #include <cmath>
 
 #include "bracketfixture.h"
-#include "controller.h"
+#include "app/controller.h"
 #include "cupsfixture.h"
 #include "filesizelimit.h"
-#include "mainwindow.h"
-#include "ordertable.h"
-#include "pagetiler.h"
-#include "prompt.h"
+#include "app/mainwindow.h"
+#include "tables/ordertable.h"
+#include "output/pagetiler.h"
+#include "files/prompt.h"
 #include "readonlyfolder.h"
-#include "resulttable.h"
+#include "tables/resulttable.h"
 #include "testsupport.h"
 
 using BracketFixture::Child;

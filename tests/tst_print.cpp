@@ -17,13 +17,13 @@
 #include <functional>
 
 #include "bracketfixture.h"
-#include "controller.h"
+#include "app/controller.h"
 #include "cupsfixture.h"
-#include "mainwindow.h"
-#include "ordertable.h"
-#include "pagetiler.h"
-#include "prompt.h"
-#include "resulttable.h"
+#include "app/mainwindow.h"
+#include "tables/ordertable.h"
+#include "output/pagetiler.h"
+#include "files/prompt.h"
+#include "tables/resulttable.h"
 #include "testsupport.h"
 
 namespace {

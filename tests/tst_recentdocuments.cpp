@@ -3,12 +3,12 @@
 #include <QMenu>
 
 #include "bracketfixture.h"
-#include "controller.h"
-#include "fileopenutility.h"
-#include "mainwindow.h"
-#include "prompt.h"
-#include "recentdocuments.h"
-#include "settingsstore.h"
+#include "app/controller.h"
+#include "files/fileopenutility.h"
+#include "app/mainwindow.h"
+#include "files/prompt.h"
+#include "files/recentdocuments.h"
+#include "model/settingsstore.h"
 #include "testsupport.h"
 
 namespace {

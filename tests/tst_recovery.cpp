@@ -3,16 +3,16 @@
 #include <QBuffer>
 #include <QUndoStack>
 
-#include "autosave.h"
+#include "files/autosave.h"
 #include "bracketfixture.h"
 #include "childprocess.h"
-#include "controller.h"
-#include "documentfile.h"
-#include "fileopenutility.h"
-#include "mainwindow.h"
-#include "options.h"
-#include "prompt.h"
-#include "settingsstore.h"
+#include "app/controller.h"
+#include "files/documentfile.h"
+#include "files/fileopenutility.h"
+#include "app/mainwindow.h"
+#include "model/options.h"
+#include "files/prompt.h"
+#include "model/settingsstore.h"
 #include "testsupport.h"
 #include "x11server.h"
 

@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QTextDocument>
 
-#include "richtextitem.h"
+#include "scene/richtextitem.h"
 #include "testsupport.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fifoprobe.h"
-#include "saferichtext.h"
+#include "scene/saferichtext.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <functional>
 
 #include "bracketfixture.h"
-#include "controller.h"
-#include "item.h"
-#include "mainwindow.h"
+#include "app/controller.h"
+#include "scene/item.h"
+#include "app/mainwindow.h"
 #include "modelcheck.h"
-#include "node.h"
-#include "scoredialog.h"
-#include "scorespinbox.h"
+#include "model/node.h"
+#include "app/scoredialog.h"
+#include "app/scorespinbox.h"
 #include "testsupport.h"
-#include "view.h"
+#include "scene/view.h"
 
 using namespace BracketFixture;
 using ModelCheck::FullBracket;

@@ -5,11 +5,11 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include "controller.h"
+#include "app/controller.h"
 #include "modelcheck.h"
-#include "node.h"
-#include "ordertable.h"
-#include "resulttable.h"
+#include "model/node.h"
+#include "tables/ordertable.h"
+#include "tables/resulttable.h"
 #include "testsupport.h"
 
 using ModelCheck::FullBracket;

@@ -2,15 +2,15 @@
 
 #include "bracketfixture.h"
 #include "chaindocument.h"
-#include "controller.h"
+#include "app/controller.h"
 #include "filesizelimit.h"
 #include "gbklocale.h"
-#include "localencoding.h"
-#include "mainwindow.h"
+#include "files/localencoding.h"
+#include "app/mainwindow.h"
 #include "modelcheck.h"
-#include "prompt.h"
+#include "files/prompt.h"
 #include "testsupport.h"
-#include "textexport.h"
+#include "output/textexport.h"
 
 using BracketFixture::AddPlayer;
 using TestSupport::ReadAll;

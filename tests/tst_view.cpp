@@ -7,17 +7,17 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "batchaddplayerdialog.h"
+#include "app/batchaddplayerdialog.h"
 #include "bracketfixture.h"
-#include "controller.h"
-#include "item.h"
-#include "fileopenutility.h"
-#include "findbar.h"
-#include "mainwindow.h"
-#include "options.h"
+#include "app/controller.h"
+#include "scene/item.h"
+#include "files/fileopenutility.h"
+#include "scene/findbar.h"
+#include "app/mainwindow.h"
+#include "model/options.h"
 #include "testsupport.h"
-#include "view.h"
-#include "zoomindicator.h"
+#include "scene/view.h"
+#include "scene/zoomindicator.h"
 
 using namespace BracketFixture;
 

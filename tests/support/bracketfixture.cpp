@@ -9,9 +9,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "controller.h"
-#include "item.h"
-#include "view.h"
+#include "app/controller.h"
+#include "scene/item.h"
+#include "scene/view.h"
 
 namespace BracketFixture {
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "bracketfixture.h"
-#include "controller.h"
-#include "item.h"
-#include "ordertable.h"
-#include "resulttable.h"
-#include "view.h"
+#include "app/controller.h"
+#include "scene/item.h"
+#include "tables/ordertable.h"
+#include "tables/resulttable.h"
+#include "scene/view.h"
 
 namespace ModelCheck {
 

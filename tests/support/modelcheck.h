@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "options.h"
-#include "ordertable.h"
-#include "resulttable.h"
+#include "model/options.h"
+#include "tables/ordertable.h"
+#include "tables/resulttable.h"
 
 class Controller;
 class MatchNode;

@@ -4,8 +4,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "prompt.h"
-#include "settingsstore.h"
+#include "files/prompt.h"
+#include "model/settingsstore.h"
 
 namespace TestSupport {
 

@@ -23,17 +23,17 @@
 #include <functional>
 #include <iterator>
 
-#include "controller.h"
-#include "findbar.h"
-#include "item.h"
+#include "app/controller.h"
+#include "scene/findbar.h"
+#include "scene/item.h"
 #include "logos.h"
-#include "mainwindow.h"
-#include "pdfexport.h"
-#include "printdialog.h"
-#include "prompt.h"
-#include "scoredialog.h"
-#include "settingsstore.h"
-#include "view.h"
+#include "app/mainwindow.h"
+#include "output/pdfexport.h"
+#include "output/printdialog.h"
+#include "files/prompt.h"
+#include "app/scoredialog.h"
+#include "model/settingsstore.h"
+#include "scene/view.h"
 
 namespace {
 

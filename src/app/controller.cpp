@@ -1,0 +1,1027 @@
+#include "app/controller.h"
+
+#include <QApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QSet>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
+#include "scene/band.h"
+#include "model/bracketdraw.h"
+#include "files/documentfile.h"
+#include "model/editstep.h"
+#include "app/editplayerdialog.h"
+#include "scene/item.h"
+#include "app/mainwindow.h"
+#include "model/options.h"
+#include "tables/ordertable.h"
+#include "tables/resulttable.h"
+#include "output/textexport.h"
+#include "scene/view.h"
+
+Controller *theController = nullptr;
+
+namespace {
+
+// Room left in the scene below the "Add Player..." button.
+constexpr double ButtonMargin = 5;
+
+// Rows of a band: a repaint looks at every band and at each item of the
+// bands in sight, and a shift of the rows moves an item to the next band
+// once in this many rows.
+constexpr int RowsPerBand = 64;
+
+// The least room, in scene units, that the scene keeps beyond the area
+// shown on either side it may grow.
+constexpr double MinimumSpare = 100;
+
+} // namespace
+
+std::optional<unsigned> Controller::randomSeed;
+bool Controller::batching = true;
+
+Controller::Controller(QGraphicsScene *scene, MyGraphicsView *view, QGraphicsProxyWidget *addPlayerProxy,
+                       OrderTable *orderTable, ResultTable *resultTable, MainWindow *mainWindow)
+    : scene(scene), view(view), addPlayerProxy(addPlayerProxy), orderTable(orderTable),
+      resultTable(resultTable), mainWindow(mainWindow), showRoundNumber(false)
+{
+    theController = this;
+}
+
+Controller::~Controller()
+{
+    Reset(nullptr, nullptr, nullptr);
+    if (theController == this)
+        theController = nullptr;
+}
+
+void Controller::SetRandomSeed(std::optional<unsigned> seed)
+{
+    randomSeed = seed;
+}
+
+PlayerNode *Controller::AddPlayer(const PlayerInfo &info)
+{
+    const Edit edit(*this, QT_TR_NOOP("Add Player"));
+    auto *record = new PlayerInfo(info);
+    record->serial = nextSerial++;
+    PlayerNode *leaf = InsertPlayer(record, int(entryOrder.size()));
+
+    Refresh();
+    // Keeps the button under the last player in sight while players are added.
+    if (addPlayerProxy)
+        ScrollTo(addPlayerProxy);
+    UpdateResults();
+    NotifyChanged();
+    return leaf;
+}
+
+PlayerNode *Controller::InsertPlayer(PlayerInfo *record, int entryPosition)
+{
+    record->index = int(players.size());
+    record->redraw = false;
+    ++playersVersion;
+    ++rowsVersion;
+    players.append(record);
+    entryOrder.insert(entryPosition, record);
+
+    auto *leaf = new PlayerNode;
+    leaf->info = record;
+    playerNodes.insert(entryPosition, leaf);
+
+    auto *item = new Player(leaf);
+    const QRectF bounds = item->boundingRect();
+    UpdateExtents(bounds.width(), bounds.height());
+    Place(item);
+    items.append(item);
+    itemOf.insert(leaf, item);
+    return leaf;
+}
+
+void Controller::EditPlayer(PlayerInfo *info)
+{
+    const Edit edit(*this, QT_TR_NOOP("Edit Player"));
+    if (!info || !EditPlayerDialog::RunEditPlayer(mainWindow, *info))
+        return;
+    // The items still show the same record, so only the flag makes them
+    // rebuild; the re-measure then lets every column follow a longer or
+    // shorter name.
+    ++playersVersion;
+    info->redraw = true;
+    for (Item *item : std::as_const(items)) {
+        if (!item->IsMatch() && static_cast<const PlayerNode *>(item->GetNode())->info == info)
+            item->UpdateContent();
+    }
+    info->redraw = false;
+    RecomputeExtents();
+    Refresh();
+    NotifyChanged();
+}
+
+bool Controller::CanMakeMatch(PlayerNode *target, PlayerNode *source) const
+{
+    if (!target || !source || target == source)
+        return false;
+    const int sourceFirst = source->FirstLeaf()->info->index;
+    const int sourceLast = source->LastLeaf()->info->index;
+    const int targetFirst = target->FirstLeaf()->info->index;
+    const int targetLast = target->LastLeaf()->info->index;
+    return sourceLast < targetFirst || targetLast < sourceFirst;
+}
+
+MatchNode *Controller::MakeMatch(PlayerNode *target, PlayerNode *source)
+{
+    const Edit edit(*this, source->parent && source->parent == target->parent ? QT_TR_NOOP("Swap Players")
+                                                                              : QT_TR_NOOP("Make Match"));
+    MatchNode *match = nullptr;
+    if (source->parent == target->parent) {
+        if (source->parent) {
+            // Dragging the second entry onto the first swaps them.
+            match = source->parent;
+            if (match->player1 == source)
+                return nullptr;
+            match->SwapEntries();
+        }
+    } else {
+        if (source->parent)
+            DeleteNode(&source->parent->result);
+        if (target->parent)
+            DeleteNode(&target->parent->result);
+    }
+    const bool isNew = !match;
+
+    ReorderPlayers(target, source);
+    if (isNew) {
+        // Joining two trees of unequal height stretches the shorter one,
+        // which moves its matches to other columns.
+        const int level = 1 + std::max(source->level, target->level);
+        const bool stretches =
+            (source->match && source->level != level - 1) || (target->match && target->level != level - 1);
+        match = new MatchNode(source, target);
+        if (matchesInOrder && !stretches) {
+            matches.insert(std::lower_bound(matches.begin(), matches.end(), match, MatchLessThan), match);
+        } else {
+            // Rows or columns of listed matches moved. The list is put in
+            // order at once, so that inside a batch too the new result's
+            // label finds its number by a search.
+            matches.append(match);
+            std::sort(matches.begin(), matches.end(), MatchLessThan);
+            matchesInOrder = true;
+        }
+    }
+    numbersValid = false;
+    SortMatches();
+    UpdateResults();
+
+    Match *matchItem = nullptr;
+    if (isNew) {
+        matchItem = new Match(match);
+        items.append(matchItem);
+        itemOf.insert(match, matchItem);
+        auto *resultItem = new Player(&match->result);
+        items.append(resultItem);
+        itemOf.insert(&match->result, resultItem);
+        const QRectF bounds = resultItem->boundingRect();
+        UpdateExtents(bounds.width(), bounds.height());
+        UpdateItemPositions();
+        Place(matchItem);
+        Place(resultItem);
+    }
+
+    // A new match moves whole trees, whose drawings stay as they were, and
+    // shifts the matches' running numbers, which show only with the round.
+    // A swap moves rows inside the match and its ancestors' drawings.
+    if (showRoundNumber || !isNew)
+        rebuildAll = true;
+    Refresh();
+    if (matchItem)
+        ScrollTo(matchItem);
+    NotifyChanged();
+    return match;
+}
+
+bool Controller::ReorderPlayers(PlayerNode *target, PlayerNode *source)
+{
+    const Edit edit(*this, QT_TR_NOOP("Move Players"));
+    // Every record's index is its row, so the runs are found without a search.
+    const int sf = source->FirstLeaf()->info->index;
+    const int sl = source->LastLeaf()->info->index;
+    const int tf = target->FirstLeaf()->info->index;
+    const int tl = target->LastLeaf()->info->index;
+    Q_ASSERT(sf >= 0 && sl < players.size() && tf >= 0 && tl < players.size());
+    Q_ASSERT(players[sf] == source->FirstLeaf()->info && players[tf] == target->FirstLeaf()->info);
+
+    // One rotation does what moving the records one at a time would do, and
+    // only the rows between the two runs change their numbers.
+    if (sl < tf) {
+        // The rows between the runs move above the source, which slides down;
+        // a source run right above the target's stays where it is.
+        if (sl + 1 < tf) {
+            std::rotate(players.begin() + sf, players.begin() + sl + 1, players.begin() + tf);
+            RenumberPlayers(sf, tf);
+        }
+    } else {
+        // The source run moves, in order, to just before the target run.
+        std::rotate(players.begin() + tf, players.begin() + sf, players.begin() + sl + 1);
+        RenumberPlayers(tf, sl + 1);
+    }
+    return true;
+}
+
+void Controller::SetWinner(MatchNode *match, int choice)
+{
+    const Edit edit(*this, QT_TR_NOOP("Set Winner"));
+    const PlayerInfo *formerWinner = match->result.info;
+    match->SetWinner(choice);
+    if (match->DropScoresOfFormerWinner(formerWinner))
+        ScoresChanged();
+    Refresh();
+    MeasureWinnerLabels();
+    UpdateResults();
+    NotifyChanged();
+}
+
+void Controller::SetScore(MatchNode *match, int first, int second)
+{
+    Q_ASSERT(first >= 0 && second >= 0);
+    const Edit edit(*this, QT_TR_NOOP("Set Score"));
+    const PlayerInfo *formerWinner = match->result.info;
+    match->score = MatchScore{first, second};
+    if (first != second && match->player1->info && match->player2->info)
+        match->SetWinner(first > second ? 0 : 1);
+    match->DropScoresOfFormerWinner(formerWinner);
+    ScoresChanged();
+    Refresh();
+    MeasureWinnerLabels();
+    UpdateResults();
+    NotifyChanged();
+}
+
+void Controller::ClearScore(MatchNode *match)
+{
+    const Edit edit(*this, QT_TR_NOOP("Clear Score"));
+    if (!match->score)
+        return;
+    match->score.reset();
+    ScoresChanged();
+    Refresh();
+    NotifyChanged();
+}
+
+bool Controller::HasScores() const
+{
+    return std::any_of(matches.cbegin(), matches.cend(),
+                       [](const MatchNode *match) { return match->score.has_value(); });
+}
+
+void Controller::ScoresChanged()
+{
+    orderTable->RecomputeScores();
+    orderTable->update();
+}
+
+void Controller::MeasureWinnerLabels()
+{
+    // The labels are measured as drawn, so inside a batch only after its
+    // refresh.
+    if (!showRoundNumber || Deferred(Step::MeasureLabels))
+        return;
+    // A winner's name next to the match number may widen the columns.
+    const QSizeF extents(Layout::W, Layout::H);
+    for (Item *item : std::as_const(items)) {
+        const QRectF extent = item->ExtentRect(showRoundNumber);
+        if (extent.width() != 0 || extent.height() != 0)
+            UpdateExtents(extent.width(), extent.height());
+    }
+    if (QSizeF(Layout::W, Layout::H) != extents)
+        Refresh();
+}
+
+void Controller::DeleteNode(PlayerNode *node)
+{
+    const Edit edit(*this, QT_TR_NOOP("Delete"));
+    // The node, its own match, and every match and result node up to the root.
+    QSet<const Node *> doomed;
+    QList<MatchNode *> doomedMatches;
+    if (node->match) {
+        doomedMatches.append(node->match);
+        doomed.insert(node->match);
+    }
+    doomed.insert(node);
+    for (PlayerNode *position = node; position->parent; position = &position->parent->result) {
+        doomedMatches.append(position->parent);
+        doomed.insert(position->parent);
+        doomed.insert(&position->parent->result);
+    }
+
+    PlayerInfo *record = nullptr;
+    if (!node->match) {
+        record = node->info;
+        players.removeAt(record->index);
+        entryOrder.removeOne(record);
+        ++playersVersion;
+        RenumberPlayers();
+    }
+
+    QSet<Item *> doomedItems;
+    for (const Node *doomedNode : std::as_const(doomed)) {
+        if (Item *item = itemOf.take(doomedNode))
+            doomedItems.insert(item);
+    }
+    // One pass over the drawing's list, however many go.
+    items.removeIf([&doomedItems](Item *item) { return doomedItems.contains(item); });
+    for (Item *item : std::as_const(doomedItems))
+        DestroyItem(item, false);
+    // Highest first: each destructor relevels its surviving entry, which must
+    // still be alive.
+    for (auto it = doomedMatches.crbegin(); it != doomedMatches.crend(); ++it) {
+        matches.removeOne(*it);
+        delete *it;
+    }
+    matchesInOrder = false;
+    if (record) {
+        playerNodes.removeOne(node);
+        delete node;
+        delete record;
+    }
+    MatchesRemoved();
+}
+
+void Controller::ArrangeBrackets(bool random)
+{
+    const Edit edit(*this, random ? QT_TR_NOOP("Random Arrange") : QT_TR_NOOP("Auto Arrange"));
+    Batch batch(*this);
+    RemoveAllMatches();
+
+    srand(randomSeed ? *randomSeed : static_cast<unsigned>(time(nullptr)));
+    const int n = int(playerNodes.size());
+    const QList<BracketDraw::Pairing> draw = BracketDraw::Make(n, random ? std::function<int()>(rand) : nullptr);
+
+    // Making a match moves the source's rows to just above the target's, so
+    // putting the rows in the bracket's own order first spares every match a
+    // move across the whole list.
+    players.clear();
+    for (int row : BracketDraw::Rows(n, draw))
+        players.append(playerNodes.at(row)->info);
+    RenumberPlayers();
+
+    // With the rows in place, the matches only add positions above them.
+    const PositionMemo memo;
+    QList<PlayerNode *> entries = playerNodes;
+    entries.reserve(n + draw.size());
+    for (const BracketDraw::Pairing &pairing : draw) {
+        PlayerNode *target = entries.at(pairing.target);
+        PlayerNode *source = entries.at(pairing.source);
+        // All pending positions are roots of separate trees, so any two may be joined.
+        Q_ASSERT(CanMakeMatch(target, source));
+        entries.append(&MakeMatch(target, source)->result);
+    }
+
+    CentreView();
+    Refresh();
+    NotifyChanged();
+}
+
+void Controller::ClearBrackets()
+{
+    const Edit edit(*this, QT_TR_NOOP("Clear Brackets"));
+    Batch batch(*this);
+    RemoveAllMatches();
+    players = entryOrder;
+    UpdateResults();
+    RenumberPlayers();
+    CentreView();
+    Refresh();
+    NotifyChanged();
+}
+
+void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraphicsProxyWidget *newProxy)
+{
+    {
+        Batch batch(*this);
+        RemoveAllMatches();
+    }
+    // The remaining items and the bands belong to the old scene, which the
+    // caller destroys.
+    items.clear();
+    bands.clear();
+    itemOf.clear();
+    qDeleteAll(players);
+    players.clear();
+    ++playersVersion;
+    ++rowsVersion;
+    entryOrder.clear();
+    qDeleteAll(playerNodes);
+    playerNodes.clear();
+    // The result table must not keep rows of the records just destroyed.
+    UpdateResults();
+
+    scene = newScene;
+    shapes.reset();
+    stateCache = {};
+    view = newView;
+    addPlayerProxy = newProxy;
+    UpdateExtents(-1, -1);
+    if (view) {
+        Relayout();
+        emit valueChanged(false);
+    }
+}
+
+void Controller::Refresh()
+{
+    if (Deferred(Step::Refresh))
+        return;
+    // The drawing's extent is known before anything moves. A new extent
+    // makes the scene file its bands afresh anyway; set first, it also
+    // spares each band whose extent changes being taken out of the old filing.
+    Relayout();
+    const PositionMemo memo;
+    for (Item *item : std::as_const(items)) {
+        // A rebuild leaves the item where it was put.
+        const bool moved = item->UpdatePosition();
+        item->UpdateContent();
+        if (moved)
+            File(item);
+    }
+    RefitBands();
+    if (scene)
+        scene->update();
+    // Painted by the event loop, after the view has scrolled to the change:
+    // a frame painted here, before the scroll, would be shifted by it while
+    // the scene still counts the changed items as drawn, leaving old labels
+    // and half lines on screen. Only the drawing is painted again; the
+    // tables ask for their own repaint, and the rest of the window shows
+    // nothing of the document.
+    if (view)
+        view->viewport()->update();
+    rebuildAll = false;
+}
+
+void Controller::UpdateItemPositions()
+{
+    // A refresh places every item anyway.
+    if (Deferred(Step::Refresh))
+        return;
+    const PositionMemo memo;
+    for (Item *item : std::as_const(items)) {
+        if (item->UpdatePosition())
+            File(item);
+    }
+    RefitBands();
+    if (scene)
+        scene->update();
+}
+
+Item *Controller::ItemAt(const QPointF &scenePos) const
+{
+    // Only the bands there are searched.
+    for (const Band *band : bands) {
+        if (!band->boundingRect().contains(scenePos))
+            continue;
+        // A band holds nothing but the drawing's items.
+        for (QGraphicsItem *child : band->childItems()) {
+            auto *item = static_cast<Item *>(child);
+            if (!item->IsMatch() && item->boundingRect().translated(item->pos()).contains(scenePos))
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+void Controller::SetShowRoundNumber(bool show)
+{
+    if (show == showRoundNumber)
+        return;
+    showRoundNumber = show;
+    SortMatches();
+    rebuildAll = true;
+    Refresh();
+    RecomputeExtents();
+    Refresh();
+}
+
+void Controller::SortMatches()
+{
+    if (Deferred(Step::Sort))
+        return;
+    // Taking matches away, or rows moving all alike, leaves the order as it was.
+    if (!std::is_sorted(matches.cbegin(), matches.cend(), MatchLessThan))
+        std::sort(matches.begin(), matches.end(), MatchLessThan);
+    matchesInOrder = true;
+    numberOf.clear();
+    numberOf.reserve(matches.size());
+    for (int i = 0; i < matches.size(); ++i)
+        numberOf.insert(matches.at(i), i + 1);
+    numbersValid = true;
+    orderTable->matchList = &matches;
+    orderTable->controller = this;
+    orderTable->Recompute();
+    orderTable->update();
+}
+
+int Controller::MatchNumber(const MatchNode *match) const
+{
+    if (!match)
+        return 0;
+    if (numbersValid)
+        return numberOf.value(match, 0);
+    // Inside a batch the number is what sorting would give.
+    if (matchesInOrder) {
+        const auto it = std::lower_bound(matches.cbegin(), matches.cend(), match, MatchLessThan);
+        return it != matches.cend() && *it == match ? int(it - matches.cbegin()) + 1 : 0;
+    }
+    if (!matches.contains(match))
+        return 0;
+    return 1 + int(std::count_if(matches.cbegin(), matches.cend(),
+                                 [match](const MatchNode *other) { return MatchLessThan(other, match); }));
+}
+
+void Controller::RecomputeExtents()
+{
+    UpdateExtents(-1, -1);
+    for (Item *item : std::as_const(items)) {
+        const QRectF extent = item->ExtentRect(showRoundNumber);
+        if (extent.width() != 0 || extent.height() != 0)
+            UpdateExtents(extent.width(), extent.height());
+    }
+}
+
+QRectF Controller::BracketRect() const
+{
+    const int n = players.size();
+    int cols = 0;
+    while ((1LL << cols) < n)
+        ++cols;
+    for (const MatchNode *match : matches)
+        cols = std::max(cols, match->result.level);
+
+    const double xSpace = theOptions->xSpace;
+    const double ySpace = theOptions->ySpace;
+    const double width = (Layout::W + xSpace) * cols + Layout::W + 30;
+    double height = Layout::H * n + 30;
+    if (n > 0)
+        height += ySpace * (n - 1);
+    return {-15, -15 - Layout::H / 2, width, height};
+}
+
+QRectF Controller::DrawingRect() const
+{
+    return DrawingRect(BracketRect());
+}
+
+QRectF Controller::DrawingRect(const QRectF &bracket) const
+{
+    QRectF rect = bracket;
+    // The button goes by the bracket's height, not its bottom edge.
+    if (addPlayerProxy) {
+        const double buttonTop = rect.height() + 5;
+        const double buttonHeight = addPlayerProxy->size().height();
+        rect.setHeight(rect.height() + buttonHeight + 5 + 50);
+        // The rectangle starts half a row above the origin, so rows taller
+        // than the margin below the button would push the button out of it.
+        rect.setBottom(std::max(rect.bottom(), buttonTop + buttonHeight + ButtonMargin));
+    }
+    return rect;
+}
+
+void Controller::Relayout()
+{
+    if (!scene)
+        return;
+    const QRectF bracket = BracketRect();
+    if (addPlayerProxy)
+        addPlayerProxy->setPos(0, bracket.height() + 5);
+    QRectF rect = DrawingRect(bracket);
+    // The viewport's size in scene units: zoomed out, the scene must still
+    // fill it, but only up to the scroll bar that the drawing needs, or the
+    // other bar would be needed too.
+    const QSizeF viewport = view ? view->RoomFor(rect.size()) : QSizeF();
+    if (viewport.width() > rect.width())
+        rect.setWidth(viewport.width());
+    if (viewport.height() > rect.height())
+        rect.setHeight(viewport.height());
+    if (view)
+        view->ShowArea(rect);
+    scene->setSceneRect(IndexArea(rect));
+}
+
+// The scene's rectangle is what its index divides into cells, and a new one
+// makes the index take every item in the scene again, bands and their
+// children alike. So it covers the area shown with room to spare, and is
+// set again only when the area leaves it or shrinks well inside it: adding
+// or deleting a row, or zooming a tall bracket, leaves it as it is.
+QRectF Controller::IndexArea(const QRectF &shown) const
+{
+    // A band of rows down and a column across, and never nothing, since a
+    // document without players has neither rows nor columns.
+    const double across = std::max(theOptions->xSpace + Layout::W, MinimumSpare);
+    const double down = std::max(RowsPerBand * (theOptions->ySpace + Layout::H), MinimumSpare);
+    const QRectF now = scene->sceneRect();
+    if (now.contains(shown) && now.width() <= shown.width() + 2 * across && now.height() <= shown.height() + 2 * down)
+        return now;
+    return shown.adjusted(0, 0, across, down);
+}
+
+void Controller::RenumberPlayers(int from, int to)
+{
+    ++rowsVersion;
+    if (to < 0)
+        to = players.size();
+    bool moved = false;
+    for (int i = from; i < to; ++i) {
+        if (players[i]->index != i) {
+            players[i]->index = i;
+            moved = true;
+        }
+    }
+    if (moved) {
+        PositionMemo::Forget();
+        matchesInOrder = false;
+    }
+}
+
+void Controller::UpdateResults()
+{
+    if (!Deferred(Step::Results))
+        resultTable->UpdateResults(matches, players);
+}
+
+void Controller::NotifyChanged()
+{
+    if (!Deferred(Step::Notify))
+        emit valueChanged(true);
+}
+
+// Of the scrolls asked for inside a batch, the last one counts.
+void Controller::CentreView()
+{
+    editCentres = true;
+    if (Deferred(Step::Centre)) {
+        pending.setFlag(Step::ScrollToItem, false);
+        scrollTarget = nullptr;
+    } else if (view) {
+        view->centerOn(0, 0);
+    }
+}
+
+void Controller::ScrollTo(QGraphicsItem *item)
+{
+    if (Deferred(Step::ScrollToItem)) {
+        pending.setFlag(Step::Centre, false);
+        scrollTarget = item;
+    } else if (view) {
+        view->ensureVisible(item, 50, 50);
+    }
+}
+
+void Controller::File(Item *item)
+{
+    Q_ASSERT(scene);
+    // An item's position is the centre line of its row, or between its
+    // entries' rows.
+    const double rowHeight = theOptions->ySpace + Layout::H;
+    const double row = rowHeight > 0 ? item->pos().y() / rowHeight : 0;
+    const auto at = qsizetype(std::max(0.0, row / RowsPerBand));
+    if (bands.size() <= at) {
+        while (bands.size() <= at) {
+            auto *band = new Band;
+            scene->addItem(band);
+            bands.append(band);
+        }
+        FitSceneIndex();
+    }
+    Band *band = bands.at(at);
+    band->Stale();
+    QGraphicsItem *parent = item->parentItem();
+    if (parent == band)
+        return;
+    if (parent)
+        static_cast<Band *>(parent)->Stale();
+    // Joining a band in the scene puts the item into the scene too.
+    item->setParentItem(band);
+}
+
+// The scene's index files only the bands: their items are inside them. A
+// scene left to itself would choose the depth of its index by the number of
+// all its items, and cut every band into thousands of cells.
+void Controller::FitSceneIndex()
+{
+    const int wanted = std::max(5, int(std::ceil(std::log2(double(bands.size())))) + 2);
+    if (scene->bspTreeDepth() != wanted)
+        scene->setBspTreeDepth(wanted);
+}
+
+void Controller::RefitBands()
+{
+    for (Band *band : std::as_const(bands))
+        band->Refit();
+}
+
+bool Controller::Deferred(Step step)
+{
+    if (batchDepth == 0)
+        return false;
+    pending |= step;
+    return true;
+}
+
+void Controller::DestroyItem(Item *item, bool oneOfMany)
+{
+    if (scrollTarget == item) {
+        pending.setFlag(Step::ScrollToItem, false);
+        scrollTarget = nullptr;
+    }
+    if (QGraphicsItem *band = item->parentItem())
+        static_cast<Band *>(band)->Stale();
+    // An item deleted while in the scene is dropped from the index later, in
+    // one sweep over every cell: right for many items at once. A few are
+    // cheaper to take out now, each from the cells it covers.
+    if (!item->scene())
+        unplacedItems.removeOne(item);
+    else if (!oneOfMany)
+        scene->removeItem(item);
+    delete item;
+}
+
+void Controller::Place(Item *item)
+{
+    if (batchDepth > 0) {
+        unplacedItems.append(item);
+    } else {
+        File(item);
+        RefitBands();
+    }
+}
+
+void Controller::RemoveAllMatches()
+{
+    if (batchDepth == 0) {
+        while (!matches.isEmpty())
+            DeleteNode(&matches.first()->result);
+        return;
+    }
+    if (matches.isEmpty())
+        return;
+    QSet<Item *> doomed;
+    for (MatchNode *match : std::as_const(matches)) {
+        for (const Node *node : {static_cast<const Node *>(match), static_cast<const Node *>(&match->result)}) {
+            if (Item *item = itemOf.take(node))
+                doomed.insert(item);
+        }
+    }
+    // Newest first: the scene then drops each from the end of its list of
+    // items instead of searching the list.
+    for (auto it = items.crbegin(); it != items.crend(); ++it) {
+        if (doomed.contains(*it))
+            DestroyItem(*it, true);
+    }
+    items.removeIf([&doomed](Item *item) { return doomed.contains(item); });
+    // Highest level first, so that every match still finds its entries alive.
+    QList<MatchNode *> byLevel = matches;
+    std::stable_sort(byLevel.begin(), byLevel.end(), [](const MatchNode *a, const MatchNode *b) {
+        return a->result.level > b->result.level;
+    });
+    matches.clear();
+    matchesInOrder = true;
+    qDeleteAll(byLevel);
+    MatchesRemoved();
+}
+
+void Controller::MatchesRemoved()
+{
+    numbersValid = false;
+    SortMatches();
+    UpdateResults();
+    if (showRoundNumber)
+        rebuildAll = true;
+    Refresh();
+    NotifyChanged();
+}
+
+void Controller::SetBatching(bool enabled)
+{
+    batching = enabled;
+}
+
+void Controller::BeginBatch()
+{
+    if (!batching)
+        return;
+    if (batchDepth++ == 0)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void Controller::EndBatch()
+{
+    if (!batching)
+        return;
+    if (batchDepth > 1) {
+        --batchDepth;
+        return;
+    }
+    // Listeners hear of the change while the batch is still open, so that
+    // what they ask for (the window refreshes on every change) joins the
+    // steps below instead of running a second time.
+    if (pending.testFlag(Step::Notify)) {
+        pending.setFlag(Step::Notify, false);
+        emit valueChanged(true);
+    }
+    batchDepth = 0;
+    const Steps steps = std::exchange(pending, {});
+    QGraphicsItem *target = std::exchange(scrollTarget, nullptr);
+    if (steps & Step::Sort)
+        SortMatches();
+    if (steps & Step::Results)
+        UpdateResults();
+    const QList<Item *> arriving = std::exchange(unplacedItems, {});
+    {
+        const PositionMemo memo;
+        for (Item *item : arriving) {
+            item->UpdatePosition();
+            item->UpdateContent();
+            File(item);
+        }
+    }
+    RefitBands();
+    if (steps & Step::Refresh)
+        Refresh();
+    if (steps & Step::MeasureLabels)
+        MeasureWinnerLabels();
+    if (steps & Step::Centre)
+        CentreView();
+    if (steps & Step::ScrollToItem)
+        ScrollTo(target);
+    QApplication::restoreOverrideCursor();
+}
+
+bool Controller::SaveDocument(const QString &fileName)
+{
+    lastFileError.clear();
+    return DocumentFile::Save(*this, fileName, &lastFileError);
+}
+
+bool Controller::LoadDocument(const QString &fileName)
+{
+    lastFileError.clear();
+    // Reading is no edit of the user's: the history starts after it.
+    const bool wasRestoring = std::exchange(restoring, true);
+    const bool read = DocumentFile::Load(*this, fileName, &lastFileError);
+    restoring = wasRestoring;
+    return read;
+}
+
+void Controller::BeginEdit()
+{
+    if (editDepth++ > 0 || !history || restoring)
+        return;
+    // The pictures share one catalogue, so that the last one's matches can
+    // stand for the next; it starts again once it mostly holds shapes long
+    // gone.
+    if (!shapes || shapes->Size() > 4 * (matches.size() + 1024)) {
+        shapes = std::make_unique<ShapeCatalogue>();
+        stateCache = {};
+    }
+    editStart = DocumentState::Of(*this, *shapes, &stateCache);
+    editCentres = false;
+}
+
+void Controller::EndEdit(const char *text)
+{
+    if (--editDepth > 0 || !editStart)
+        return;
+    const DocumentState start = *std::exchange(editStart, std::nullopt);
+    const DocumentState end = DocumentState::Of(*this, *shapes, &stateCache);
+    DocumentDelta redo = DocumentDelta::Between(start, end);
+    if (redo.IsEmpty())
+        return;
+    DocumentDelta undo = DocumentDelta::Between(end, start);
+    redo.centres = undo.centres = editCentres;
+    // The step keeps the name untranslated: the menu words it in the
+    // language of the moment.
+    history->push(new EditStep(*this, QString::fromUtf8(text), std::move(undo), std::move(redo)));
+}
+
+QHash<PositionKey, PlayerNode *> Controller::PositionsByKey() const
+{
+    QHash<PositionKey, PlayerNode *> positions;
+    positions.reserve(playerNodes.size() + matches.size());
+    for (PlayerNode *leaf : playerNodes)
+        positions.insert(KeyOf(leaf), leaf);
+    for (MatchNode *match : matches)
+        positions.insert(KeyOf(&match->result), &match->result);
+    return positions;
+}
+
+void Controller::Restore(const DocumentDelta &delta)
+{
+    const bool wasRestoring = std::exchange(restoring, true);
+    QList<PlayerInfo *> edited;
+    QGraphicsItem *shown = nullptr;
+    {
+        Batch batch(*this);
+        QHash<PositionKey, PlayerNode *> at = PositionsByKey();
+        auto serialsOf = [this](qsizetype from, qsizetype count) {
+            QList<int> serials;
+            serials.reserve(count);
+            for (qsizetype i = from; i < from + count; ++i)
+                serials.append(players.at(i)->serial);
+            return serials;
+        };
+        const QList<int> top = serialsOf(0, delta.keptTop);
+        const QList<int> bottom = serialsOf(players.size() - delta.keptBottom, delta.keptBottom);
+
+        // Highest first: each match taken away is the top of what is left of its tree.
+        if (delta.removesAllMatches) {
+            RemoveAllMatches();
+        } else {
+            for (PositionKey key : delta.removedMatches)
+                DeleteNode(at.value(key));
+        }
+        for (int serial : delta.removedPlayers)
+            DeleteNode(at.value(KeyOf(serial, serial)));
+        for (const DocumentDelta::Entry &entry : delta.addedPlayers) {
+            auto *record = new PlayerInfo;
+            record->serial = entry.player.serial;
+            record->name = entry.player.name;
+            record->memo = entry.player.memo;
+            record->logoFile = entry.player.logoFile;
+            shown = itemOf.value(InsertPlayer(record, entry.position));
+        }
+
+        QHash<int, PlayerInfo *> records;
+        records.reserve(players.size());
+        for (PlayerInfo *record : std::as_const(players))
+            records.insert(record->serial, record);
+        for (const DocumentState::Player &player : delta.editedPlayers) {
+            PlayerInfo *record = records.value(player.serial);
+            record->name = player.name;
+            record->memo = player.memo;
+            record->logoFile = player.logoFile;
+            record->redraw = true;
+            edited.append(record);
+            ++playersVersion;
+        }
+        if (delta.rowsChanged) {
+            QList<PlayerInfo *> rows;
+            rows.reserve(top.size() + delta.middleRows.size() + bottom.size());
+            for (const QList<int> *part : {&top, &delta.middleRows, &bottom}) {
+                for (int serial : *part)
+                    rows.append(records.value(serial));
+            }
+            players = rows;
+            RenumberPlayers();
+        }
+
+        // The rows are in their final order, so each new match finds its
+        // entries' rows side by side and moves none.
+        at = PositionsByKey();
+        for (const auto &[first, second] : delta.addedMatches) {
+            MatchNode *match = MakeMatch(at.value(second), at.value(first));
+            at.insert(KeyOf(&match->result), &match->result);
+            shown = itemOf.value(match);
+        }
+        for (const DocumentDelta::Winner &winner : delta.winners) {
+            MatchNode *match = at.value(winner.match)->match;
+            match->SetWinner(winner.winner);
+            if (!shown)
+                shown = itemOf.value(match);
+        }
+        for (const DocumentDelta::Score &score : delta.scores) {
+            MatchNode *match = at.value(score.match)->match;
+            match->score = score.score;
+            if (!shown)
+                shown = itemOf.value(match);
+        }
+        if (!delta.scores.isEmpty())
+            ScoresChanged();
+        UpdateResults();
+        Refresh();
+        if (delta.centres)
+            CentreView();
+        else if (shown)
+            ScrollTo(shown);
+        else if (!edited.isEmpty())
+            ScrollTo(ItemOf(playerNodes.at(entryOrder.indexOf(edited.last()))));
+        NotifyChanged();
+    }
+    MeasureWinnerLabels();
+    if (!edited.isEmpty()) {
+        // As after the Edit Player dialog: the columns follow the new names.
+        RecomputeExtents();
+        Refresh();
+        for (PlayerInfo *record : std::as_const(edited))
+            record->redraw = false;
+    }
+    restoring = wasRestoring;
+}
+
+bool Controller::ExportBracketsText(const QString &fileName) { return TextExport::Brackets(*this, fileName); }
+bool Controller::ExportOrderText(const QString &fileName) { return TextExport::Order(*this, fileName); }
+bool Controller::ExportResultText(const QString &fileName) { return TextExport::Result(*this, fileName); }

@@ -1,0 +1,257 @@
+#ifndef CONTROLLER_H
+#define CONTROLLER_H
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QVector>
+
+#include <memory>
+#include <optional>
+
+#include "model/documentstate.h"
+#include "model/node.h"
+
+class QGraphicsScene;
+class QGraphicsProxyWidget;
+class MyGraphicsView;
+class OrderTable;
+class ResultTable;
+class MainWindow;
+class Band;
+class Item;
+class QGraphicsItem;
+class QUndoStack;
+
+// The document model and the only place where the bracket changes.
+class Controller : public QObject
+{
+    Q_OBJECT
+public:
+    Controller(QGraphicsScene *scene, MyGraphicsView *view, QGraphicsProxyWidget *addPlayerProxy,
+               OrderTable *orderTable, ResultTable *resultTable, MainWindow *mainWindow);
+    ~Controller() override;
+
+    PlayerNode *AddPlayer(const PlayerInfo &info);
+    void EditPlayer(PlayerInfo *info);
+    bool CanMakeMatch(PlayerNode *target, PlayerNode *source) const;
+    MatchNode *MakeMatch(PlayerNode *target, PlayerNode *source);
+    bool ReorderPlayers(PlayerNode *target, PlayerNode *source);
+    void SetWinner(MatchNode *match, int choice);
+    // Points are never negative. When one side made more and both entries
+    // are players, that side wins; equal points leave the winner as it is.
+    void SetScore(MatchNode *match, int first, int second);
+    void ClearScore(MatchNode *match);
+    // Whether any match has a score: the tables show scores only then.
+    bool HasScores() const;
+    // With round numbers shown, a winner's name beside the number may make
+    // result items wider than anything measured when they were made; this
+    // grows the columns to them, as setting a winner by hand does.
+    void MeasureWinnerLabels();
+    void DeleteNode(PlayerNode *node);
+    void ArrangeBrackets(bool random);
+    void ClearBrackets();
+    void Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraphicsProxyWidget *newProxy);
+    void Refresh();
+    void UpdateItemPositions();
+    Item *ItemAt(const QPointF &scenePos) const;
+    // The item that draws the node; null when it has none.
+    Item *ItemOf(const Node *node) const { return itemOf.value(node); }
+    void SetShowRoundNumber(bool show);
+    void CentreView();
+
+    // Bulk changes. Inside the outermost scope AddPlayer, MakeMatch and
+    // DeleteNode only change the model and create or destroy their items;
+    // the ordering, the results, the refresh, the view's scrolling and the
+    // change report that the operations asked for run once when the scope
+    // ends, with the same outcome as running them after every operation.
+    // Scopes nest; the outermost one shows the wait cursor.
+    void BeginBatch();
+    void EndBatch();
+    // Inside a scope the model waits for its ordering: it is whole again
+    // only when the outermost scope ends.
+    bool InBatch() const { return batchDepth > 0; }
+    class Batch
+    {
+    public:
+        explicit Batch(Controller &controller) : controller(controller) { controller.BeginBatch(); }
+        ~Batch() { controller.EndBatch(); }
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        Controller &controller;
+    };
+    // Off, every bulk operation runs its steps one at a time, as a sequence
+    // of single edits does (the reference the batched form must agree with).
+    static void SetBatching(bool enabled);
+
+    // One step of the edit history: the editing operations open one each,
+    // and a user action that runs several (a batch add, a drag that first
+    // takes matches apart) opens its own around them. When the outermost
+    // one ends, what it changed goes to `history` as one undoable step
+    // named `text` (a source text of this class's translation context),
+    // unless nothing changed.
+    //
+    // An edit is also a batch: the sorting, ranking and refreshing that its
+    // parts ask for run once, at its end, before the step is recorded.
+    class Edit
+    {
+    public:
+        Edit(Controller &controller, const char *text) : controller(controller), text(text)
+        {
+            controller.BeginEdit();
+            controller.BeginBatch();
+        }
+        ~Edit()
+        {
+            controller.EndBatch();
+            controller.EndEdit(text);
+        }
+        Edit(const Edit &) = delete;
+        Edit &operator=(const Edit &) = delete;
+
+    private:
+        Controller &controller;
+        const char *text;
+    };
+    // Brings the document along a recorded change, as undo and redo do.
+    void Restore(const DocumentDelta &delta);
+    // Where the edits are recorded; none: they are not.
+    QUndoStack *history = nullptr;
+
+    // The 1-based running number of a match in the match order; 0 when it is
+    // not listed. The drawing, the order table and the order export all show
+    // this number.
+    int MatchNumber(const MatchNode *match) const;
+
+    // Match ordering (order table), ranking (result table) and layout
+    // (bracket grid).
+    void SortMatches();
+    void UpdateResults();
+    void RecomputeExtents();
+    QRectF BracketRect() const;
+    // The bracket with the "Add Player..." button below it: what the scene
+    // shows, before it is widened to fill the view.
+    QRectF DrawingRect() const;
+    void Relayout();
+
+    bool SaveDocument(const QString &fileName);
+    bool LoadDocument(const QString &fileName);
+    // The reason the last SaveDocument or LoadDocument failed, worded for the user.
+    QString lastFileError;
+    bool ExportBracketsText(const QString &fileName);
+    bool ExportOrderText(const QString &fileName);
+    bool ExportResultText(const QString &fileName);
+
+    // ArrangeBrackets seeds the C library generator from the clock; a seed set
+    // here is used instead (tests reproduce a random draw with it). An empty
+    // value returns to the clock.
+    static void SetRandomSeed(std::optional<unsigned> seed);
+
+    QGraphicsScene *scene;
+    MyGraphicsView *view;
+    QGraphicsProxyWidget *addPlayerProxy;
+    OrderTable *orderTable;
+    ResultTable *resultTable;
+    MainWindow *mainWindow;
+    QVector<PlayerInfo *> players;
+    QVector<PlayerInfo *> entryOrder;
+    QList<PlayerNode *> playerNodes;
+    QList<MatchNode *> matches;
+    QList<Item *> items;
+    // The drawing's bands from the top, each the parent of its rows' items.
+    QList<Band *> bands;
+    bool showRoundNumber;
+    // Raised by every change of the records (added, removed or edited) and
+    // of the rows, so that a picture of the document can reuse what has
+    // not changed since the last one.
+    quint64 playersVersion = 0;
+    quint64 rowsVersion = 0;
+
+signals:
+    void valueChanged(bool nstatus);
+
+private:
+    // Steps of the change cycle that every editing operation ends with, in
+    // the order a batch's end runs them.
+    enum class Step {
+        Notify = 0x1,
+        Sort = 0x2,
+        Results = 0x4,
+        Refresh = 0x8,
+        MeasureLabels = 0x10,
+        Centre = 0x20,
+        ScrollToItem = 0x40,
+    };
+    Q_DECLARE_FLAGS(Steps, Step)
+    // Inside a batch notes the step for the batch's end and returns true;
+    // outside one returns false, and the caller runs the step now.
+    bool Deferred(Step step);
+
+    void RenumberPlayers(int from = 0, int to = -1);
+    // The order table's score column comes and goes with the scores.
+    void ScoresChanged();
+    void NotifyChanged();
+    void ScrollTo(QGraphicsItem *item);
+    // Removes every match with its items: the first match deleted until none
+    // is left, or all at once inside a batch.
+    void RemoveAllMatches();
+    // The change cycle after matches were taken away: new numbers and
+    // places, and the drawing follows.
+    void MatchesRemoved();
+    void DestroyItem(Item *item, bool oneOfMany);
+    // Puts a placed or moved item into the band of its row, and into the
+    // scene with it.
+    void File(Item *item);
+    void FitSceneIndex();
+    // The scene's own rectangle for a view that shows `shown`.
+    QRectF IndexArea(const QRectF &shown) const;
+    // The bands take the extent of their items again where one changed.
+    void RefitBands();
+    // A new player at the place in entry order, on the last row.
+    PlayerNode *InsertPlayer(PlayerInfo *record, int entryPosition);
+    void BeginEdit();
+    void EndEdit(const char *text);
+    QHash<PositionKey, PlayerNode *> PositionsByKey() const;
+    QRectF DrawingRect(const QRectF &bracket) const;
+    // Puts a new item into the scene; inside a batch only at its end, once
+    // the item has its final place (the scene re-indexes every item moved
+    // after it arrived, at a cost that grows with the items not yet indexed).
+    void Place(Item *item);
+
+    static std::optional<unsigned> randomSeed;
+    static bool batching;
+
+    // The item that draws each node, and each match's running number as of
+    // the last ordering (valid while numbersValid).
+    QHash<const Node *, Item *> itemOf;
+    QHash<const MatchNode *, int> numberOf;
+    bool numbersValid = false;
+    // `matches` is in playing order: new matches go straight to their place
+    // until a change moves rows or columns of the matches already there.
+    bool matchesInOrder = true;
+
+    int batchDepth = 0;
+    Steps pending;
+    // What ScrollToItem scrolls to.
+    QGraphicsItem *scrollTarget = nullptr;
+    QList<Item *> unplacedItems;
+
+    // Serial numbers name players in the history: a player taken away and
+    // brought back by undo is the same player to the steps after it.
+    int nextSerial = 0;
+    int editDepth = 0;
+    // Set while the document is read or a recorded change is replayed.
+    bool restoring = false;
+    std::unique_ptr<ShapeCatalogue> shapes;
+    std::optional<DocumentState> editStart;
+    DocumentState::Cache stateCache;
+    bool editCentres = false;
+};
+
+extern Controller *theController;
+
+#endif // CONTROLLER_H

@@ -1,0 +1,709 @@
+#include "app/mainwindow.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "app/aboutdialog.h"
+#include "files/autosave.h"
+#include "app/batchaddplayerdialog.h"
+#include "app/controller.h"
+#include "files/desktopopener.h"
+#include "app/editplayerdialog.h"
+#include "output/exportfiledialog.h"
+#include "scene/findbar.h"
+#include "scene/item.h"
+#include "model/options.h"
+#include "tables/ordertable.h"
+#include "files/playerimport.h"
+#include "output/printdialog.h"
+#include "files/prompt.h"
+#include "files/recentdocuments.h"
+#include "tables/resulttable.h"
+#include "scene/scenebutton.h"
+#include "model/settingsstore.h"
+#include "tables/tablepage.h"
+#include "scene/view.h"
+#include "scene/zoomindicator.h"
+
+namespace {
+
+// The store keeps the language codes of the toolkit generation that first
+// wrote them; Qt 6 numbers its languages differently, so they are mapped here
+// and never taken from QLocale.
+constexpr int StoredChinese = 25;
+constexpr int StoredEnglish = 31;
+
+const QString LanguageKey = QStringLiteral("language");
+const QString ShowRoundNumberKey = QStringLiteral("show_round_number");
+
+// The language of the system locale, unless the application has set another
+// default locale.
+int SystemLanguage()
+{
+    return QLocale().language() == QLocale::Chinese ? StoredChinese : StoredEnglish;
+}
+
+} // namespace
+
+MainWindow::MainWindow()
+{
+    setUnifiedTitleAndToolBarOnMac(true);
+    setWindowIcon(QIcon(QStringLiteral(":/images/lumora.png")));
+
+    // Registers itself as theOptions, which the drawing code reads.
+    options = std::make_unique<Options>();
+    options->Load();
+
+    const QSettings settings = SettingsStore();
+    const int language = InstallStartupTranslators(settings.value(LanguageKey, 0).toInt());
+
+    fileOpenUtility = new FileOpenUtility(this);
+
+    scene = new QGraphicsScene(this);
+    view = new MyGraphicsView(scene, this);
+
+    addPlayerButton = new SceneButton(QIcon(QStringLiteral(":/images/add_user.png")), tr("Add Player..."));
+    connect(addPlayerButton, &QPushButton::clicked, this, &MainWindow::DoAddPlayer);
+    addPlayerProxy = scene->addWidget(addPlayerButton);
+
+    orderTable = new OrderTable(this);
+    orderArea = new TablePage(orderTable, this);
+    resultTable = new ResultTable(this);
+    resultArea = new TablePage(resultTable, this);
+
+    tabWidget = NewTabWidget();
+    setCentralWidget(tabWidget);
+
+    undoStack = new QUndoStack(this);
+    connect(undoStack, &QUndoStack::cleanChanged, this, &MainWindow::DoHistoryCleanChanged);
+
+    recentDocuments = new RecentDocuments(this);
+    connect(fileOpenUtility, &FileOpenUtility::fileUsed, recentDocuments, &RecentDocuments::Add);
+    connect(recentDocuments, &RecentDocuments::chosen, this, [this](const QString &path) {
+        fileOpenUtility->OpenFile(path);
+    });
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBars();
+    zoomIndicator = new ZoomIndicator(this);
+    statusBar()->addPermanentWidget(zoomIndicator);
+
+    (language == StoredChinese ? chineseAction : englishAction)->setChecked(true);
+    showRoundNumberAction->setChecked(settings.value(ShowRoundNumberKey, false).toBool());
+
+    controller = new Controller(scene, view, addPlayerProxy, orderTable, resultTable, this);
+    controller->SetShowRoundNumber(showRoundNumberAction->isChecked());
+    controller->history = undoStack;
+    connect(controller, &Controller::valueChanged, this, &MainWindow::DoDocumentModified);
+
+    autoSave = new AutoSave(*controller, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), this);
+    autoSave->SetInterval(options->autosaveSeconds);
+
+    fileOpenUtility->NewFile();
+}
+
+MainWindow::~MainWindow()
+{
+    // The history empties itself when it goes, which is no change of the document.
+    undoStack->disconnect(this);
+    // Nor is what the view does as it goes a change of its zoom.
+    view->disconnect(this);
+    delete controller;
+    delete fileOpenUtility;
+}
+
+int MainWindow::InstallStartupTranslators(int storedLanguage)
+{
+    // A catalogue that does not load leaves its translator empty, and the
+    // texts simply stay in English.
+    (void)englishTranslator.load(QStringLiteral("lumora_en"), QStringLiteral(":/i18n"));
+    (void)qtTranslator.load(QStringLiteral("qt_zh_CN"), QStringLiteral(":/i18n/qt"));
+    (void)chineseTranslator.load(QStringLiteral("lumora_zh_CN"), QStringLiteral(":/i18n"));
+
+    const int language = storedLanguage == 0 ? SystemLanguage() : storedLanguage;
+    InstallTranslators(language == StoredChinese);
+    return language;
+}
+
+void MainWindow::InstallTranslators(bool chinese)
+{
+    if (chinese) {
+        QCoreApplication::installTranslator(&qtTranslator);
+        QCoreApplication::installTranslator(&chineseTranslator);
+    } else {
+        QCoreApplication::installTranslator(&englishTranslator);
+    }
+}
+
+QTabWidget *MainWindow::NewTabWidget()
+{
+    auto *tabs = new QTabWidget(this);
+    tabs->setTabPosition(QTabWidget::South);
+    tabs->addTab(view, tr("Brackets"));
+    tabs->addTab(orderArea, tr("Orders"));
+    tabs->addTab(resultArea, tr("Results"));
+    return tabs;
+}
+
+bool MainWindow::OnNewFile()
+{
+    ResetDocument();
+    return true;
+}
+
+bool MainWindow::OnOpenFile(const QString &path)
+{
+    if (controller->LoadDocument(path))
+        return true;
+    Prompt::FileError(this, tr("Error when open file."), path, controller->lastFileError);
+    return false;
+}
+
+bool MainWindow::OnSaveFile(const QString &path)
+{
+    if (controller->SaveDocument(path)) {
+        undoStack->setClean();
+        return true;
+    }
+    Prompt::FileError(this, tr("Error when save file."), path, controller->lastFileError);
+    return false;
+}
+
+bool MainWindow::OnCloseFile()
+{
+    ResetDocument();
+    return true;
+}
+
+void MainWindow::OnFileStateChanged(const QString &name, bool modified)
+{
+    setWindowTitle(tr("Match Lumora - %1").arg(QStringLiteral(LUMORA_VERSION)) + QStringLiteral(" - ") + name
+                   + (modified ? QStringLiteral(" *") : QString()));
+    autoSave->SetDocument(fileOpenUtility->fileName, modified);
+}
+
+void MainWindow::ResetDocument()
+{
+    const QSize viewSize = view->size();
+
+    // The pages outlive the tab widget; only the view is replaced below.
+    while (tabWidget->count() > 0)
+        tabWidget->removeTab(0);
+    takeCentralWidget()->deleteLater();
+
+    // The controller is about to drop the records these rows point to.
+    resultTable->rows.clear();
+
+    MyGraphicsView *oldView = view;
+    QGraphicsScene *oldScene = scene;
+    addPlayerProxy->setWidget(nullptr);
+
+    scene = new QGraphicsScene(this);
+    view = new MyGraphicsView(scene, nullptr);
+    view->resize(viewSize);
+    // A new document starts without a search; the old bar goes with its view.
+    findBar = new FindBar(controller, view);
+    connect(view, &MyGraphicsView::zoomChanged, this, &MainWindow::UpdateZoomCommands);
+    addPlayerProxy = scene->addWidget(addPlayerButton);
+
+    tabWidget = NewTabWidget();
+    setCentralWidget(tabWidget);
+    tabWidget->setCurrentIndex(0);
+    // A scene hears that its window is active only when the window becomes
+    // so; without it no item of the new scene (the Add Player button) could
+    // take the keyboard focus.
+    if (isActiveWindow()) {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(scene, &activate);
+    }
+
+    controller->Reset(scene, view, addPlayerProxy);
+    // A new document starts clean. clear() leaves an empty history as it
+    // was, and one that a recovery marked as never clean would otherwise stay
+    // so: no edit would ever mark the document modified again.
+    undoStack->clear();
+    undoStack->setClean();
+    UpdateZoomCommands();
+
+    delete oldView;
+    delete oldScene;
+}
+
+void MainWindow::OfferRecovery()
+{
+    // Each run that did not end cleanly left its own copy. They are offered
+    // in turn; one recovered after another replaces it as an opened
+    // document does, after the question whether to save it.
+    for (const AutoSave::Copy &copy : autoSave->LeftBehind()) {
+        switch (fileOpenUtility->Recover(copy.file, copy.documentPath)) {
+        case FileOpenUtility::Recovery::Recovered:
+            // The changes are not in the document's file: no undo makes it clean.
+            undoStack->resetClean();
+            autoSave->Adopt(copy);
+            break;
+        case FileOpenUtility::Recovery::Declined:
+            autoSave->Discard(copy);
+            break;
+        case FileOpenUtility::Recovery::Kept:
+            autoSave->Leave(copy);
+            break;
+        }
+    }
+}
+
+void MainWindow::Retranslate()
+{
+    addPlayerButton->setText(tr("Add Player..."));
+
+    tabWidget->setTabText(0, tr("Brackets"));
+    tabWidget->setTabText(1, tr("Orders"));
+    tabWidget->setTabText(2, tr("Results"));
+
+    newAction->setText(tr("&New"));
+    openAction->setText(tr("&Open..."));
+    saveAction->setText(tr("&Save..."));
+    saveAsAction->setText(tr("Save &As..."));
+    exportAction->setText(tr("&Export..."));
+    printAction->setText(tr("&Print..."));
+    exitAction->setText(tr("E&xit"));
+    addPlayerAction->setText(tr("Add &Player..."));
+    batchAddPlayersAction->setText(tr("&Batch Add Players..."));
+    importPlayersAction->setText(tr("&Import Players..."));
+    autoArrangeAction->setText(tr("&Auto Arrange"));
+    randomArrangeAction->setText(tr("Ran&dom Arrange"));
+    clearBracketsAction->setText(tr("&Clear Brackets"));
+    showRoundNumberAction->setText(tr("Show Round &Number"));
+    optionsAction->setText(tr("&Options..."));
+    englishAction->setText(tr("&English"));
+    chineseAction->setText(tr("&Chinese"));
+    helpAction->setText(tr("&Help"));
+    aboutAction->setText(tr("&About Lumora"));
+    zoomInAction->setText(tr("Zoom &In"));
+    zoomOutAction->setText(tr("Zoom &Out"));
+    actualSizeAction->setText(tr("Actual &Size"));
+    fitToWindowAction->setText(tr("&Fit to Window"));
+    findPlayerAction->setText(tr("Find &Player..."));
+    UpdateHistoryTexts();
+
+    fileMenu->setTitle(tr("&File"));
+    editMenu->setTitle(tr("&Edit"));
+    viewMenu->setTitle(tr("&View"));
+    settingMenu->setTitle(tr("&Setting"));
+    languageMenu->setTitle(tr("&Language"));
+    helpMenu->setTitle(tr("&Help"));
+
+    fileToolBar->setToolTip(tr("File"));
+    editToolBar->setToolTip(tr("Edit"));
+    UpdateToolBarWords();
+    recentDocuments->Retranslate();
+
+    OnFileStateChanged(fileOpenUtility->FileName(), fileOpenUtility->modified);
+
+    orderTable->update();
+    resultTable->update();
+}
+
+void MainWindow::DoNewFile()
+{
+    fileOpenUtility->NewFile();
+}
+
+void MainWindow::DoOpenFile()
+{
+    fileOpenUtility->OpenFile();
+}
+
+void MainWindow::DoSaveFile()
+{
+    fileOpenUtility->SaveFile();
+}
+
+void MainWindow::DoSaveFileAs()
+{
+    fileOpenUtility->SaveFileAs();
+}
+
+void MainWindow::DoExportFile()
+{
+    ExportFileDialog::RunExport(this);
+}
+
+void MainWindow::DoPrint()
+{
+    PrintDialog::RunPrint(this);
+}
+
+void MainWindow::DoAddPlayer()
+{
+    EditPlayerDialog::RunAddPlayer(this, *controller);
+}
+
+void MainWindow::DoBatchAddPlayers()
+{
+    BatchAddPlayerDialog::RunBatchAdd(this, *controller);
+}
+
+void MainWindow::DoImportPlayers()
+{
+    PlayerImport::Run(this, *controller);
+}
+
+void MainWindow::DoAutoArrangeBrackets()
+{
+    controller->ArrangeBrackets(false);
+}
+
+void MainWindow::DoRandomArrangeBrackets()
+{
+    controller->ArrangeBrackets(true);
+}
+
+void MainWindow::DoClearBrackets()
+{
+    controller->ClearBrackets();
+}
+
+void MainWindow::DoToogleShowRoundNumber()
+{
+    const bool show = showRoundNumberAction->isChecked();
+    SettingsStore().setValue(ShowRoundNumberKey, show);
+    controller->SetShowRoundNumber(show);
+}
+
+void MainWindow::DoOptions()
+{
+    if (!options->ExecDialog(this))
+        return;
+    rebuildAll = true;
+    controller->Refresh();
+    controller->RecomputeExtents();
+    controller->Refresh();
+}
+
+void MainWindow::DoSwitchLanguage(QAction *action)
+{
+    QCoreApplication::removeTranslator(&englishTranslator);
+    QCoreApplication::removeTranslator(&qtTranslator);
+    QCoreApplication::removeTranslator(&chineseTranslator);
+
+    const bool chinese = action == chineseAction;
+    SettingsStore().setValue(LanguageKey, chinese ? StoredChinese : StoredEnglish);
+    InstallTranslators(chinese);
+
+    Retranslate();
+}
+
+void MainWindow::DoHelp()
+{
+    const QString manual = QDir(QCoreApplication::applicationDirPath()).filePath(tr("HelpFile"));
+    const QString shown = QDir::toNativeSeparators(manual);
+    if (!QFileInfo::exists(manual)) {
+        Prompt::Critical(this, tr("The manual %1 cannot be found.").arg(shown));
+        return;
+    }
+    auto *opening = new DesktopOpener(manual, this);
+    connect(opening, &DesktopOpener::failed, this, [this, shown] {
+        Prompt::Critical(this, tr("No program to show PDF documents is installed. The manual is %1.").arg(shown));
+    });
+    opening->Start();
+}
+
+void MainWindow::DoAbout()
+{
+    AboutDialog dialog(this);
+    dialog.exec();
+}
+
+QWidget *MainWindow::TableOf(DocumentView view) const
+{
+    if (view == DocumentView::Order)
+        return orderTable;
+    return resultTable;
+}
+
+void MainWindow::DoDocumentModified(bool)
+{
+    controller->Refresh();
+}
+
+void MainWindow::DoZoomIn()
+{
+    view->ZoomIn();
+}
+
+void MainWindow::DoZoomOut()
+{
+    view->ZoomOut();
+}
+
+void MainWindow::DoActualSize()
+{
+    view->ActualSize();
+}
+
+void MainWindow::DoFitToWindow()
+{
+    view->FitToWindow();
+}
+
+void MainWindow::DoFindPlayer()
+{
+    tabWidget->setCurrentWidget(view);
+    findBar->Open();
+}
+
+void MainWindow::DoHistoryCleanChanged(bool clean)
+{
+    // The document differs from the saved one exactly when the history has
+    // left the step it was saved at.
+    fileOpenUtility->modified = !clean;
+    OnFileStateChanged(fileOpenUtility->FileName(), !clean);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *)
+{
+    if (controller)
+        controller->Relayout();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (fileOpenUtility->CloseFile())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    contextMenu->exec(event->globalPos());
+}
+
+QAction *MainWindow::NewAction(const QString &text, const QString &icon, void (MainWindow::*slot)())
+{
+    auto *action = new QAction(text, this);
+    if (!icon.isEmpty())
+        action->setIcon(QIcon(QStringLiteral(":/images/") + icon));
+    if (slot)
+        connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void MainWindow::CreateActions()
+{
+    // Zooming changes how the drawing is shown, not the document.
+    zoomInAction = NewAction(tr("Zoom &In"), QString(), &MainWindow::DoZoomIn);
+    zoomInAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+    zoomOutAction = NewAction(tr("Zoom &Out"), QString(), &MainWindow::DoZoomOut);
+    zoomOutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+-")));
+    actualSizeAction = NewAction(tr("Actual &Size"), QString(), &MainWindow::DoActualSize);
+    actualSizeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
+    fitToWindowAction = NewAction(tr("&Fit to Window"), QString(), &MainWindow::DoFitToWindow);
+    findPlayerAction = NewAction(tr("Find &Player..."), QString(), &MainWindow::DoFindPlayer);
+    findPlayerAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+
+    newAction = NewAction(tr("&New"), QStringLiteral("filenew.png"), &MainWindow::DoNewFile);
+    newAction->setShortcuts(QKeySequence::New);
+    openAction = NewAction(tr("&Open..."), QStringLiteral("fileopen.png"), &MainWindow::DoOpenFile);
+    openAction->setShortcuts(QKeySequence::Open);
+    saveAction = NewAction(tr("&Save"), QStringLiteral("filesave.png"), &MainWindow::DoSaveFile);
+    saveAction->setShortcuts(QKeySequence::Save);
+    saveAsAction = NewAction(tr("Save &As..."), QStringLiteral("filesaveas.png"), &MainWindow::DoSaveFileAs);
+    // Plain X11 has no standard Save As key; every desktop that has one
+    // uses Ctrl+Shift+S.
+    QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    if (saveAsKeys.isEmpty())
+        saveAsKeys.append(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    saveAsAction->setShortcuts(saveAsKeys);
+    exportAction = NewAction(tr("&Export..."), QStringLiteral("file_export.png"), &MainWindow::DoExportFile);
+    exportAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    printAction = NewAction(tr("&Print..."), QStringLiteral("fileprint.png"), &MainWindow::DoPrint);
+    printAction->setShortcuts(QKeySequence::Print);
+    exitAction = NewAction(tr("E&xit"), QStringLiteral("exit.png"), nullptr);
+    exitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+
+    // QUndoStack's own actions fix their wording when made, so these follow
+    // the history by hand and are re-worded on a change of language.
+    undoAction = NewAction(tr("&Undo"), QStringLiteral("undo.png"), nullptr);
+    undoAction->setShortcuts(QKeySequence::Undo);
+    undoAction->setEnabled(undoStack->canUndo());
+    connect(undoAction, &QAction::triggered, undoStack, &QUndoStack::undo);
+    connect(undoStack, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
+    redoAction = NewAction(tr("&Redo"), QStringLiteral("redo.png"), nullptr);
+    // Both keys are common for Redo, and not every platform's standard
+    // binding has both.
+    redoAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    redoAction->setEnabled(undoStack->canRedo());
+    connect(redoAction, &QAction::triggered, undoStack, &QUndoStack::redo);
+    connect(undoStack, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
+    connect(undoStack, &QUndoStack::undoTextChanged, this, &MainWindow::UpdateHistoryTexts);
+    connect(undoStack, &QUndoStack::redoTextChanged, this, &MainWindow::UpdateHistoryTexts);
+    // The toolbar's short words from the start, not the menu's with the
+    // brackets of their access keys.
+    UpdateHistoryTexts();
+
+    // The standard New and Print keys are Ctrl+N and Ctrl+P on most
+    // platforms, so the two commands that would share them take Shift too.
+    addPlayerAction = NewAction(tr("Add &Player..."), QStringLiteral("add_user.png"), &MainWindow::DoAddPlayer);
+    addPlayerAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+    batchAddPlayersAction = NewAction(tr("&Batch Add Players..."), QStringLiteral("user_group_new.png"),
+                                      &MainWindow::DoBatchAddPlayers);
+    batchAddPlayersAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
+    importPlayersAction = NewAction(tr("&Import Players..."), QStringLiteral("preferences_contact_list.png"),
+                                    &MainWindow::DoImportPlayers);
+    importPlayersAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    autoArrangeAction = NewAction(tr("&Auto Arrange"), QStringLiteral("rebuild.png"),
+                                  &MainWindow::DoAutoArrangeBrackets);
+    autoArrangeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+    randomArrangeAction = NewAction(tr("Ran&dom Arrange"), QStringLiteral("make_kdevelop.png"),
+                                    &MainWindow::DoRandomArrangeBrackets);
+    randomArrangeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    clearBracketsAction = NewAction(tr("&Clear Brackets"), QStringLiteral("media_playlist_clear.png"),
+                                    &MainWindow::DoClearBrackets);
+    clearBracketsAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    showRoundNumberAction = NewAction(tr("Show Round &Number"), QStringLiteral("format_list_ordered.png"),
+                                      &MainWindow::DoToogleShowRoundNumber);
+    showRoundNumberAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    showRoundNumberAction->setCheckable(true);
+    // Beside an icon, Fusion marks a checked entry with a faint frame only;
+    // without it the menu draws a plain check box. The toolbar keeps the icon.
+    showRoundNumberAction->setIconVisibleInMenu(false);
+    optionsAction = NewAction(tr("&Options..."), QStringLiteral("preferences_system.png"), &MainWindow::DoOptions);
+    optionsAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+
+    languageGroup = new QActionGroup(this);
+    languageGroup->setExclusive(true);
+    connect(languageGroup, &QActionGroup::triggered, this, &MainWindow::DoSwitchLanguage);
+    englishAction = NewAction(tr("&English"), QString(), nullptr);
+    englishAction->setCheckable(true);
+    languageGroup->addAction(englishAction);
+    chineseAction = NewAction(tr("&Chinese"), QString(), nullptr);
+    chineseAction->setCheckable(true);
+    languageGroup->addAction(chineseAction);
+
+    helpAction = NewAction(tr("&Help"), QStringLiteral("help_contents.png"), &MainWindow::DoHelp);
+    helpAction->setShortcut(QKeySequence(QStringLiteral("F1")));
+    aboutAction = NewAction(tr("&About Lumora"), QStringLiteral("help_about.png"), &MainWindow::DoAbout);
+    aboutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+}
+
+void MainWindow::CreateMenus()
+{
+    fileMenu = menuBar()->addMenu(tr("&File"));
+    fileMenu->addAction(newAction);
+    fileMenu->addAction(openAction);
+    fileMenu->addAction(saveAction);
+    fileMenu->addAction(saveAsAction);
+    fileMenu->addMenu(recentDocuments->Menu());
+    fileMenu->addSeparator();
+    fileMenu->addAction(exportAction);
+    fileMenu->addSeparator();
+    fileMenu->addAction(printAction);
+    fileMenu->addSeparator();
+    fileMenu->addAction(exitAction);
+
+    editMenu = menuBar()->addMenu(tr("&Edit"));
+    editMenu->addActions({undoAction, redoAction});
+    editMenu->addSeparator();
+    editMenu->addActions({addPlayerAction, batchAddPlayersAction, importPlayersAction, autoArrangeAction,
+                          randomArrangeAction, clearBracketsAction, showRoundNumberAction});
+
+    viewMenu = menuBar()->addMenu(tr("&View"));
+    viewMenu->addActions({zoomInAction, zoomOutAction, actualSizeAction, fitToWindowAction});
+    viewMenu->addSeparator();
+    viewMenu->addAction(findPlayerAction);
+
+    settingMenu = menuBar()->addMenu(tr("&Setting"));
+    settingMenu->addAction(optionsAction);
+    languageMenu = settingMenu->addMenu(tr("&Language"));
+    languageMenu->addAction(englishAction);
+    languageMenu->addAction(chineseAction);
+
+    helpMenu = menuBar()->addMenu(tr("&Help"));
+    helpMenu->addAction(helpAction);
+    helpMenu->addSeparator();
+    helpMenu->addAction(aboutAction);
+
+    // F10 opens the first menu, as on the common Linux desktops; Qt only
+    // binds Alt with the mnemonics.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(fileMenu->menuAction()); });
+
+    contextMenu = new QMenu(this);
+    contextMenu->addActions({addPlayerAction, batchAddPlayersAction, importPlayersAction});
+    contextMenu->addSeparator();
+    contextMenu->addActions({autoArrangeAction, randomArrangeAction, clearBracketsAction, showRoundNumberAction});
+    contextMenu->addSeparator();
+    contextMenu->addAction(optionsAction);
+}
+
+void MainWindow::CreateToolBars()
+{
+    fileToolBar = addToolBar(tr("File"));
+    fileToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    fileToolBar->addActions({newAction, openAction, saveAction, exportAction});
+
+    editToolBar = addToolBar(tr("Edit"));
+    editToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    editToolBar->addActions({undoAction, redoAction});
+    editToolBar->addSeparator();
+    editToolBar->addActions({addPlayerAction, batchAddPlayersAction, importPlayersAction, autoArrangeAction,
+                             randomArrangeAction, clearBracketsAction, showRoundNumberAction});
+    UpdateToolBarWords();
+}
+
+void MainWindow::UpdateToolBarWords()
+{
+    // Tool buttons and tooltips show these words. Qt drops the '&' of an
+    // access key from them, but not the brackets around it that Chinese puts
+    // after the words ("新建(&N)").
+    static const QRegularExpression accessKey(QStringLiteral("\\(&[^&]\\)|\\.\\.\\.|&(?=[^&])"));
+    for (QAction *action : findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly)) {
+        // Undo and Redo keep short words of their own whatever the step.
+        if (action->isSeparator() || action->menu() || action == undoAction || action == redoAction)
+            continue;
+        action->setIconText(action->text().remove(accessKey).trimmed());
+    }
+}
+
+void MainWindow::UpdateZoomCommands()
+{
+    zoomIndicator->SetZoom(view->Zoom());
+    zoomInAction->setEnabled(view->CanZoomIn());
+    zoomOutAction->setEnabled(view->CanZoomOut());
+}
+
+void MainWindow::UpdateHistoryTexts()
+{
+    // The steps keep their names untranslated, in the controller's words:
+    // they are worded here in the language of the moment.
+    const auto stepText = [](const QString &plain, const QString &withStep, const QString &step) {
+        if (step.isEmpty())
+            return plain;
+        return withStep.arg(QCoreApplication::translate("Controller", step.toUtf8().constData()));
+    };
+    undoAction->setText(stepText(tr("&Undo"), tr("&Undo %1"), undoStack->undoText()));
+    redoAction->setText(stepText(tr("&Redo"), tr("&Redo %1"), undoStack->redoText()));
+    // The toolbar keeps its short words, so its buttons stay where they are
+    // while the step names change; the tooltips name the step.
+    undoAction->setIconText(tr("Undo"));
+    redoAction->setIconText(tr("Redo"));
+}

@@ -1,0 +1,277 @@
+#include "files/documentfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QVector>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <optional>
+
+#include "files/checkedsavefile.h"
+#include "files/bulkprogress.h"
+#include "app/controller.h"
+#include "files/regularfile.h"
+
+namespace {
+
+const QString FolderSeparator = QStringLiteral("/");
+
+void SetReason(QString *reason, const QString &text)
+{
+    if (reason)
+        *reason = text;
+}
+
+// XML 1.0 cannot carry most control characters, unpaired surrogates or
+// U+FFFE/U+FFFF; names imported from arbitrary files may hold them, and
+// writing them would make the writer fail on every later save.
+QString XmlSafe(const QString &text)
+{
+    QString safe;
+    safe.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            safe += c;
+            safe += text.at(++i);
+            continue;
+        }
+        const char16_t u = c.unicode();
+        const bool allowedControl = u == u'\t' || u == u'\n' || u == u'\r';
+        if (c.isSurrogate() || (u < 0x20 && !allowedControl) || u == 0xFFFE || u == 0xFFFF)
+            continue;
+        safe += c;
+    }
+    return safe;
+}
+
+// A logo beside or below the document is stored relative to it, so that a
+// document moved together with its pictures still finds them. The separator
+// after the folder keeps a sibling folder whose name merely starts the same
+// from being taken for a subfolder.
+QString StoredLogoPath(const QString &logoFile, const QString &documentFolder)
+{
+    QString prefix = documentFolder;
+    if (!prefix.endsWith(FolderSeparator))
+        prefix += FolderSeparator;
+    if (logoFile.size() > prefix.size() && logoFile.startsWith(prefix, Qt::CaseInsensitive))
+        return logoFile.mid(prefix.size());
+    return logoFile;
+}
+
+QString ResolvedLogoPath(const QString &stored, const QString &documentFolder)
+{
+    if (stored.isEmpty() || QFileInfo::exists(stored))
+        return stored;
+    const QString joined = QDir(documentFolder).filePath(stored);
+    return QFileInfo::exists(joined) ? joined : stored;
+}
+
+// The leaf of each row; the first leaf in adding order wins should two
+// claim the same row.
+QVector<PlayerNode *> LeavesByRow(const Controller &controller)
+{
+    QVector<PlayerNode *> rows(controller.playerNodes.size(), nullptr);
+    for (PlayerNode *leaf : controller.playerNodes) {
+        const int row = leaf->info->index;
+        if (row >= 0 && row < rows.size() && !rows[row])
+            rows[row] = leaf;
+    }
+    return rows;
+}
+
+void WritePlayers(QXmlStreamWriter &writer, const Controller &controller, const QString &documentFolder,
+                  QHash<const PlayerNode *, int> &positions)
+{
+    writer.writeStartElement(QStringLiteral("players"));
+    const QVector<PlayerNode *> rows = LeavesByRow(controller);
+    for (int row = 0; row < rows.size(); ++row) {
+        const PlayerNode *leaf = rows[row];
+        if (!leaf)
+            continue;
+        positions.insert(leaf, row);
+        writer.writeEmptyElement(QStringLiteral("player"));
+        writer.writeAttribute(QStringLiteral("id"), QString::number(row));
+        writer.writeAttribute(QStringLiteral("name"), XmlSafe(leaf->info->name));
+        writer.writeAttribute(QStringLiteral("memo"), XmlSafe(leaf->info->memo));
+        writer.writeAttribute(QStringLiteral("logofile"),
+                              XmlSafe(StoredLogoPath(leaf->info->logoFile, documentFolder)));
+    }
+    writer.writeEndElement();
+}
+
+void WriteRounds(QXmlStreamWriter &writer, const Controller &controller,
+                 QHash<const PlayerNode *, int> &positions)
+{
+    writer.writeStartElement(QStringLiteral("rounds"));
+    int id = controller.playerNodes.size();
+    for (MatchNode *match : controller.matches) {
+        const int winner = match->CheckedWinner();
+        positions.insert(&match->result, id);
+        writer.writeEmptyElement(QStringLiteral("round"));
+        writer.writeAttribute(QStringLiteral("id"), QString::number(id));
+        writer.writeAttribute(QStringLiteral("player1"), QString::number(positions.value(match->player1, -1)));
+        writer.writeAttribute(QStringLiteral("player2"), QString::number(positions.value(match->player2, -1)));
+        writer.writeAttribute(QStringLiteral("winner"), QString::number(winner));
+        if (match->score) {
+            writer.writeAttribute(QStringLiteral("score1"), QString::number(match->score->first));
+            writer.writeAttribute(QStringLiteral("score2"), QString::number(match->score->second));
+        }
+        ++id;
+    }
+    writer.writeEndElement();
+}
+
+// A score's points: decimal digits only, as written (no sign, no blanks),
+// within int.
+std::optional<int> Points(QStringView text)
+{
+    if (text.isEmpty() || !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const int points = text.toInt(&ok);
+    return ok ? std::optional<int>(points) : std::nullopt;
+}
+
+class DocumentReader
+{
+public:
+    DocumentReader(Controller &controller, const QString &documentFolder)
+        : controller(controller), documentFolder(documentFolder)
+    {
+    }
+
+    bool Read(QIODevice &device, QString *reason)
+    {
+        BulkProgress progress(controller, device.size());
+        QXmlStreamReader reader(&device);
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            progress.Step(device.pos());
+            if (reader.name() == QLatin1String("player"))
+                ReadPlayer(reader.attributes());
+            else if (reader.name() == QLatin1String("round"))
+                ReadRound(reader.attributes());
+        }
+        if (!reader.hasError())
+            return true;
+        SetReason(reason, QCoreApplication::translate("MainWindow", "line %1, column %2: %3")
+                              .arg(reader.lineNumber())
+                              .arg(reader.columnNumber())
+                              .arg(reader.errorString()));
+        return false;
+    }
+
+private:
+    void ReadPlayer(const QXmlStreamAttributes &attributes)
+    {
+        PlayerInfo info;
+        info.name = attributes.value(QLatin1String("name")).toString();
+        info.memo = attributes.value(QLatin1String("memo")).toString();
+        info.logoFile = ResolvedLogoPath(attributes.value(QLatin1String("logofile")).toString(), documentFolder);
+        if (PlayerNode *leaf = controller.AddPlayer(info))
+            positions.append(leaf);
+    }
+
+    // A round is rebuilt only from two distinct positions that do not play in
+    // a match yet: joining a position that already plays would delete the
+    // matches above it and leave stale entries in the position list.
+    void ReadRound(const QXmlStreamAttributes &attributes)
+    {
+        PlayerNode *first = PositionAt(attributes.value(QLatin1String("player1")).toInt());
+        PlayerNode *second = PositionAt(attributes.value(QLatin1String("player2")).toInt());
+        if (!first || !second || first == second || first->parent || second->parent
+            || !controller.CanMakeMatch(second, first))
+            return;
+        MatchNode *match = controller.MakeMatch(second, first);
+        if (!match)
+            return;
+        match->SetWinner(attributes.value(QLatin1String("winner")).toInt());
+        // A score that cannot be read is left out; the round stands without it.
+        const std::optional<int> points1 = Points(attributes.value(QLatin1String("score1")));
+        const std::optional<int> points2 = Points(attributes.value(QLatin1String("score2")));
+        if (points1 && points2)
+            match->score = MatchScore{*points1, *points2};
+        positions.append(&match->result);
+    }
+
+    PlayerNode *PositionAt(int number) const
+    {
+        return number >= 0 && number < positions.size() ? positions[number] : nullptr;
+    }
+
+    Controller &controller;
+    const QString documentFolder;
+    QVector<PlayerNode *> positions;
+};
+
+} // namespace
+
+namespace DocumentFile {
+
+bool Save(Controller &controller, QIODevice &device, const QString &documentFolder)
+{
+    QXmlStreamWriter writer(&device);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    writer.writeStartDocument(QStringLiteral("1.0"));
+    writer.writeStartElement(QStringLiteral("match"));
+    writer.writeAttribute(QStringLiteral("name"), QString());
+    QHash<const PlayerNode *, int> positions;
+    WritePlayers(writer, controller, documentFolder, positions);
+    WriteRounds(writer, controller, positions);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    return !writer.hasError();
+}
+
+bool Save(Controller &controller, const QString &fileName, QString *reason)
+{
+    CheckedSaveFile file(fileName);
+    if (!file.Open(QIODevice::WriteOnly | QIODevice::Text)) {
+        SetReason(reason, file.errorString());
+        return false;
+    }
+    if (!file.Commit(Save(controller, file, QFileInfo(fileName).absolutePath()))) {
+        SetReason(reason, file.errorString());
+        return false;
+    }
+    emit controller.valueChanged(false);
+    return true;
+}
+
+bool Load(Controller &controller, const QString &fileName, QString *reason)
+{
+    // Binary mode: the XML reader normalises line ends itself, and text mode
+    // would drop carriage-return bytes out of a UTF-16 document.
+    QFile file(fileName);
+    if (!RegularFile::OpenForReading(file, reason))
+        return false;
+    bool wellFormed = false;
+    {
+        // One batch: the drawing, the tables and the title follow once at the end.
+        Controller::Batch batch(controller);
+        // One pass of positions: each new match's drawing then finds the
+        // heights below it worked out already, however deep the bracket.
+        const PositionMemo memo;
+        DocumentReader reader(controller, QFileInfo(fileName).absolutePath());
+        wellFormed = reader.Read(file, reason);
+        file.close();
+        // Winners were set without ranking; the results must show their places.
+        controller.UpdateResults();
+        controller.CentreView();
+        controller.Refresh();
+    }
+    // Winners were set without their labels being measured.
+    controller.MeasureWinnerLabels();
+    emit controller.valueChanged(false);
+    return wellFormed;
+}
+
+} // namespace DocumentFile

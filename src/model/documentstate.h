@@ -1,0 +1,128 @@
+#ifndef DOCUMENTSTATE_H
+#define DOCUMENTSTATE_H
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+#include "model/node.h"
+
+class Controller;
+
+// Where a position of the bracket is, by the serial numbers of the players
+// on its first and last row: in one state of a document no two positions
+// share both (a leaf has its player on both ends).
+using PositionKey = quint64;
+PositionKey KeyOf(int firstSerial, int lastSerial);
+PositionKey KeyOf(const PlayerNode *position);
+
+// Numbers every distinct tree shape: a leaf by its player's serial, a match
+// by the numbers of its two entries. Two states numbered by the same
+// catalogue hold the same match exactly when the numbers agree.
+class ShapeCatalogue
+{
+public:
+    int MatchShape(int first, int second);
+    qsizetype Size() const { return shapes.size(); }
+
+private:
+    QHash<QPair<int, int>, int> shapes;
+};
+
+// What a document is, in a form that outlives the controller's nodes: its
+// players in entry order, their rows and its matches.
+struct DocumentState
+{
+    struct Player
+    {
+        int serial;
+        QString name;
+        QString memo;
+        QString logoFile;
+    };
+    struct Match
+    {
+        int shape;
+        PositionKey key;
+        PositionKey entry1;
+        PositionKey entry2;
+        int level;
+        int winner;  // 0: the first entry's player, 1: the second's, -1: none
+        std::optional<MatchScore> score;
+    };
+
+    // The parts of the last state taken, with the versions of the
+    // controller's records and rows they were read at: a later state whose
+    // records or rows have not changed shares them instead of reading every
+    // record again.
+    struct Cache
+    {
+        quint64 playersVersion = ~quint64(0);
+        quint64 rowsVersion = ~quint64(0);
+        QList<Player> entries;
+        QList<int> rows;
+        // The matches as listed in `matches`, read at this structure of the
+        // trees; only their winners and scores are read again while it stands.
+        quint64 structure = ~quint64(0);
+        QList<const MatchNode *> byLevel;
+        QList<Match> matches;
+    };
+
+    static DocumentState Of(const Controller &controller, ShapeCatalogue &catalogue, Cache *cache = nullptr);
+
+    QList<Player> entries;
+    QList<int> rows;       // serials, top to bottom
+    QList<Match> matches;  // lower levels first
+};
+
+// The way from one state of a document to another: only what differs, so a
+// small edit keeps a small record.
+struct DocumentDelta
+{
+    struct Winner
+    {
+        PositionKey match;
+        int winner;
+    };
+    struct Score
+    {
+        PositionKey match;
+        std::optional<MatchScore> score;
+    };
+    struct Entry
+    {
+        int position;  // in entry order
+        DocumentState::Player player;
+    };
+
+    static DocumentDelta Between(const DocumentState &from, const DocumentState &to);
+    bool IsEmpty() const;
+
+    // Matches of the old state to take away, highest level first.
+    QList<PositionKey> removedMatches;
+    bool removesAllMatches = false;
+    QList<int> removedPlayers;
+    // Players to add, by ascending place in entry order.
+    QList<Entry> addedPlayers;
+    QList<DocumentState::Player> editedPlayers;
+    // The new rows, when they changed: the old state's first `keptTop` and
+    // last `keptBottom` rows with `middleRows` between them.
+    bool rowsChanged = false;
+    int keptTop = 0;
+    int keptBottom = 0;
+    QList<int> middleRows;
+    // Matches to make, entries before the matches they play in: first entry, second entry.
+    QList<QPair<PositionKey, PositionKey>> addedMatches;
+    // Winners that differ from the old state's, lower levels first.
+    QList<Winner> winners;
+    // Scores that differ from the old state's.
+    QList<Score> scores;
+    // The edit showed the bracket from its start (a bulk change); otherwise
+    // the view goes to what changed.
+    bool centres = false;
+};
+
+#endif // DOCUMENTSTATE_H

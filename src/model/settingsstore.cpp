@@ -1,0 +1,6 @@
+#include "model/settingsstore.h"
+
+QSettings SettingsStore()
+{
+    return QSettings(QStringLiteral("Vantrel"), QStringLiteral("Lumora"));
+}

@@ -1,6 +1,0 @@
-#include "settingsstore.h"
-
-QSettings SettingsStore()
-{
-    return QSettings(QStringLiteral("Vantrel"), QStringLiteral("Lumora"));
-}

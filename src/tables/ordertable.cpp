@@ -1,0 +1,129 @@
+#include "tables/ordertable.h"
+
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "app/controller.h"
+#include "model/node.h"
+#include "tables/pagedrows.h"
+#include "scene/saferichtext.h"
+
+namespace {
+
+QString ScoreText(const MatchScore &score)
+{
+    return QStringLiteral("%1 - %2").arg(score.first).arg(score.second);
+}
+
+} // namespace
+
+bool MatchLessThan(const MatchNode *a, const MatchNode *b)
+{
+    if (a->result.level != b->result.level)
+        return a->result.level < b->result.level;
+    return a->result.FirstLeaf()->info->index < b->result.FirstLeaf()->info->index;
+}
+
+OrderTable::OrderTable(QWidget *parent)
+    : QWidget(parent), top(30), left(10), levelX(0), player1X(0), player2X(0), right(0), rowHeight(0),
+      matchList(nullptr)
+{
+    Recompute();
+    headerPen.setWidth(2);
+    rowPen.setWidth(1);
+    rowPen.setStyle(Qt::DotLine);
+}
+
+void OrderTable::Recompute()
+{
+    const QFontMetrics metrics = fontMetrics();
+    left = 10;
+    top = 30;
+    rowHeight = metrics.height() + 7;
+    levelX = metrics.horizontalAdvance(tr("Round")) + left + 50;
+    player1X = metrics.horizontalAdvance(tr("Level")) + levelX + 50;
+
+    int nameW = metrics.horizontalAdvance(tr("Player 1"));
+    const int count = matchList ? matchList->size() : 0;
+    if (matchList) {
+        nameW = std::max(nameW, metrics.horizontalAdvance(tr("#%1 Winner").arg(count)));
+        for (const MatchNode *match : std::as_const(*matchList)) {
+            for (const PlayerInfo *record : {match->player1->info, match->player2->info, match->result.info}) {
+                if (record)
+                    nameW = std::max(nameW, nameWidths.Of(font(), record->name));
+            }
+        }
+    }
+    player2X = player1X + nameW + 50;
+    entryWidth = nameW;
+    RecomputeScores();
+}
+
+void OrderTable::RecomputeScores()
+{
+    right = player2X + entryWidth;
+    showScores = controller && controller->HasScores();
+    if (showScores) {
+        // Scores repeat as names do, so they are measured the same way.
+        int scoreW = nameWidths.Of(font(), tr("Score"));
+        for (const MatchNode *match : std::as_const(*matchList)) {
+            if (match->score)
+                scoreW = std::max(scoreW, nameWidths.Of(font(), ScoreText(*match->score)));
+        }
+        scoreX = right + 50;
+        right = scoreX + scoreW;
+    }
+    const int count = matchList ? int(matchList->size()) : 0;
+    resize(right + 10, (count + 1) * rowHeight + top + 30);
+}
+
+void OrderTable::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const int count = matchList ? int(matchList->size()) : 0;
+    PagedRows::PaintExposed(event->rect(), top, rowHeight, count,
+                            [&](int y) { DrawHeader(painter, y); },
+                            [&](int y, int row) { DrawRow(painter, y, matchList->at(row)); });
+}
+
+void OrderTable::Print(QPainter *painter, QPagedPaintDevice *device)
+{
+    const int count = matchList ? int(matchList->size()) : 0;
+    PagedRows::Print(device, top, rowHeight, count,
+                     [&](int y) { DrawHeader(*painter, y); },
+                     [&](int y, int row) { DrawRow(*painter, y, matchList->at(row)); });
+}
+
+void OrderTable::DrawHeader(QPainter &painter, int y)
+{
+    painter.drawText(left, y, tr("Round"));
+    painter.drawText(levelX, y, tr("Level"));
+    painter.drawText(player1X, y, tr("Player 1"));
+    painter.drawText(player2X, y, tr("Player 2"));
+    if (showScores)
+        painter.drawText(scoreX, y, tr("Score"));
+    painter.setPen(headerPen);
+    painter.drawLine(left, y + 4, right, y + 4);
+}
+
+void OrderTable::DrawRow(QPainter &painter, int y, const MatchNode *match)
+{
+    // An open entry is named after the match that feeds it.
+    auto entryText = [this](const PlayerNode *entry) {
+        if (entry->info)
+            return SafeRichText::Abridged(entry->info->name);
+        return tr("#%1 Winner").arg(controller->MatchNumber(entry->match));
+    };
+
+    painter.setPen(rowPen);
+    painter.drawText(left, y, tr("#%1").arg(controller->MatchNumber(match)));
+    painter.drawText(levelX, y, QString::number(match->result.level));
+    painter.drawText(player1X, y, entryText(match->player1));
+    painter.drawText(player2X, y, entryText(match->player2));
+    if (showScores && match->score)
+        painter.drawText(scoreX, y, ScoreText(*match->score));
+    painter.drawLine(left, y + 4, right, y + 4);
+}

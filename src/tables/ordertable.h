@@ -1,0 +1,58 @@
+#ifndef ORDERTABLE_H
+#define ORDERTABLE_H
+
+#include <QList>
+#include <QPen>
+#include <QWidget>
+
+#include "scene/namewidths.h"
+
+class Controller;
+class MatchNode;
+class QPagedPaintDevice;
+class QPainter;
+
+// Playing order: ascending level, then the row of the match's first leaf.
+bool MatchLessThan(const MatchNode *a, const MatchNode *b);
+
+// The "Orders" tab: every match with its running number, level and entries.
+class OrderTable : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OrderTable(QWidget *parent);
+
+    void Recompute();
+    // After a change of scores alone: only the score column can change.
+    void RecomputeScores();
+    void Print(QPainter *painter, QPagedPaintDevice *device);
+
+    int top;
+    int left;
+    int levelX;
+    int player1X;
+    int player2X;
+    // The score column shows only while some match has a score.
+    bool showScores = false;
+    int scoreX = 0;
+    int right;
+    int rowHeight;
+    QPen headerPen;
+    QPen rowPen;
+    QList<MatchNode *> *matchList;
+    // Numbers the rows and the open entries; set with matchList.
+    const Controller *controller = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void DrawHeader(QPainter &painter, int y);
+    void DrawRow(QPainter &painter, int y, const MatchNode *match);
+
+    NameWidths nameWidths;
+    // The width of each entry column.
+    int entryWidth = 0;
+};
+
+#endif // ORDERTABLE_H

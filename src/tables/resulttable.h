@@ -1,0 +1,46 @@
+#ifndef RESULTTABLE_H
+#define RESULTTABLE_H
+
+#include <QList>
+#include <QPen>
+#include <QVector>
+#include <QWidget>
+
+#include "scene/namewidths.h"
+
+class MatchNode;
+struct PlayerInfo;
+class QPagedPaintDevice;
+class QPainter;
+
+// The "Results" tab: every player with its place.
+class ResultTable : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ResultTable(QWidget *parent);
+
+    void UpdateResults(const QList<MatchNode *> &matches, const QVector<PlayerInfo *> &players);
+    void Recompute();
+    void Print(QPainter *painter, QPagedPaintDevice *device);
+
+    int top;
+    int left;
+    int playerX;
+    int right;
+    int rowHeight;
+    QPen headerPen;
+    QPen rowPen;
+    QVector<PlayerInfo *> rows;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void DrawHeader(QPainter &painter, int y);
+    void DrawRow(QPainter &painter, int y, const PlayerInfo *record);
+
+    NameWidths nameWidths;
+};
+
+#endif // RESULTTABLE_H
