@@ -304,7 +304,7 @@ Controller *MyGraphicsView::Document() const
 void MyGraphicsView::ReadCursor()
 {
     const Controller &document = *Document();
-    const auto now = std::make_tuple(document.playersVersion, document.rowsVersion, MatchNode::Structure());
+    const auto now = std::make_tuple(document.playersVersion, document.rowsVersion, document.structure);
     if (cursorRead == now)
         return;
     cursor.Read(document.playerNodes);
