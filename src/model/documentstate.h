@@ -88,7 +88,8 @@ struct DocumentState
     QList<int> rows;       // serials, top to bottom
     QList<Match> matches;  // lower levels first
 
-    // The same document, told apart by nothing a delta would carry.
+    // Pictures of one document agree whether they were read through a
+    // cache or afresh, as long as they number shapes by one catalogue.
     friend bool operator==(const DocumentState &a, const DocumentState &b)
     {
         return a.entries == b.entries && a.rows == b.rows && a.matches == b.matches;
