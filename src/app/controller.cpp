@@ -19,6 +19,7 @@
 #include "app/editplayerdialog.h"
 #include "scene/item.h"
 #include "app/mainwindow.h"
+#include "app/scoredialog.h"
 #include "model/options.h"
 #include "tables/ordertable.h"
 #include "tables/resulttable.h"
@@ -1025,3 +1026,8 @@ void Controller::Restore(const DocumentDelta &delta)
 bool Controller::ExportBracketsText(const QString &fileName) { return TextExport::Brackets(*this, fileName); }
 bool Controller::ExportOrderText(const QString &fileName) { return TextExport::Order(*this, fileName); }
 bool Controller::ExportResultText(const QString &fileName) { return TextExport::Result(*this, fileName); }
+
+void Controller::EditScore(MatchNode *match)
+{
+    ScoreDialog::RunSetScore(mainWindow, *this, match);
+}

@@ -44,6 +44,8 @@ public:
     // are players, that side wins; equal points leave the winner as it is.
     void SetScore(MatchNode *match, int first, int second);
     void ClearScore(MatchNode *match);
+    // Asks for the match's points in the Score dialog and sets them.
+    void EditScore(MatchNode *match);
     // Whether any match has a score: the tables show scores only then.
     bool HasScores() const;
     // With round numbers shown, a winner's name beside the number may make
