@@ -372,7 +372,7 @@ private slots:
                                   scoreDialog->firstScore->text(), scoreDialog->secondScore->text()};
             Press(scoreDialog, QDialogButtonBox::Cancel);
         });
-        ScoreDialog::RunSetScore(nullptr, c, semis[0]);
+        c.EditScore(semis[0]);
         QCOMPARE(offered, dialog);
 
         // One step, which undo takes back whole.
@@ -593,7 +593,7 @@ private slots:
             names = QStringList{dialog->firstName->text(), dialog->secondName->text()};
             Press(dialog, QDialogButtonBox::Cancel);
         });
-        ScoreDialog::RunSetScore(nullptr, c, rounds[1][0]);
+        c.EditScore(rounds[1][0]);
         QCOMPARE(names, QStringList({"P2", "#2 Winner"}));
         QVERIFY(!rounds[1][0]->score);
     }
@@ -621,7 +621,7 @@ private slots:
             names = QStringList{dialog->firstName->text(), dialog->secondName->text()};
             Press(dialog, QDialogButtonBox::Cancel);
         });
-        ScoreDialog::RunSetScore(nullptr, c, rounds[0][0]);
+        c.EditScore(rounds[0][0]);
         QCOMPARE(names, QStringList({QString(100, u'x') + QChar(0x2026), rounds[0][0]->player2->info->name}));
     }
 };

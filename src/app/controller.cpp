@@ -1029,5 +1029,14 @@ bool Controller::ExportResultText(const QString &fileName) { return TextExport::
 
 void Controller::EditScore(MatchNode *match)
 {
-    ScoreDialog::RunSetScore(mainWindow, *this, match);
+    const auto name = [this](const PlayerNode *entry) {
+        return ScoreDialog::EntryName(entry, entry->info ? 0 : MatchNumber(entry->match));
+    };
+    std::optional<MatchScore> score = match->score;
+    if (!ScoreDialog::Ask(mainWindow, name(match->player1), name(match->player2), score))
+        return;
+    if (score)
+        SetScore(match, score->first, score->second);
+    else
+        ClearScore(match);
 }
