@@ -202,6 +202,7 @@ private slots:
         QTest::newRow("down") << "DD" << "C";
         QTest::newRow("down stays at the column's end") << "DDDDDD" << "E";
         QTest::newRow("up stays at the column's top") << "U" << "A";
+        QTest::newRow("up from the second row") << "DU" << "A";
         QTest::newRow("down in a column of results") << "TTTTTD" << "C..D";
         QTest::newRow("up in a column of results") << "TTTTTDU" << "A..B";
         QTest::newRow("right to the match") << "DR" << "A..B";
