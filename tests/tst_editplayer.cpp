@@ -306,11 +306,23 @@ private slots:
             QCOMPARE(item->nameText->toPlainText().trimmed(), name);
             QCOMPARE(item->logo != nullptr, pickLogo);
         }
-        // The columns follow the widest item after the edit.
-        double widest = 0;
-        for (Item *item : c.items)
-            widest = qMax(widest, item->ExtentRect(c.showRoundNumber).width());
-        QCOMPARE(Layout::W, widest);
+        // The columns follow the widest item after the edit, and after its
+        // undo and redo.
+        const auto widest = [&c] {
+            double width = 0;
+            for (Item *item : c.items)
+                width = qMax(width, item->ExtentRect(c.showRoundNumber).width());
+            return width;
+        };
+        QCOMPARE(Layout::W, widest());
+        if (newName.isEmpty())
+            return;
+        window->undoStack->undo();
+        QCOMPARE(ann->info->name, before.name);
+        QCOMPARE(Layout::W, widest());
+        window->undoStack->redo();
+        QCOMPARE(ann->info->name, name);
+        QCOMPARE(Layout::W, widest());
     }
 
 private:

@@ -159,7 +159,6 @@ private:
     void UpdateToolBarWords();
     // The zoom shown, and Zoom In and Zoom Out only while they can zoom.
     void UpdateZoomCommands();
-    QAction *NewAction(const QString &text, const QString &icon, void (MainWindow::*slot)());
     QTabWidget *NewTabWidget();
     // Loads the three catalogues and installs those of the start-up
     // language; returns that language as its stored code.
