@@ -23,7 +23,7 @@ struct DocumentOutput
     ResultTable &resultTable;
     // The document's file name, after which its exports are named.
     QString fileName;
-    // The parent of their dialogs and message boxes; null in tests without a window.
+    // The parent of their dialogs and message boxes; null when there is no window.
     QWidget *parent;
 
     // The widget of the order or the result table.
