@@ -24,6 +24,7 @@
 #include "app/batchaddplayerdialog.h"
 #include "app/controller.h"
 #include "files/desktopopener.h"
+#include "output/documentoutput.h"
 #include "app/editplayerdialog.h"
 #include "output/exportfiledialog.h"
 #include "scene/findbar.h"
@@ -428,12 +429,12 @@ void MainWindow::DoSaveFileAs()
 
 void MainWindow::DoExportFile()
 {
-    ExportFileDialog::RunExport(this);
+    ExportFileDialog::RunExport(Output());
 }
 
 void MainWindow::DoPrint()
 {
-    PrintDialog::RunPrint(this);
+    PrintDialog::RunPrint(Output());
 }
 
 void MainWindow::DoAddPlayer()
@@ -517,11 +518,9 @@ void MainWindow::DoAbout()
     dialog.exec();
 }
 
-QWidget *MainWindow::TableOf(DocumentView view) const
+DocumentOutput MainWindow::Output()
 {
-    if (view == DocumentView::Order)
-        return orderTable;
-    return resultTable;
+    return {*scene, *controller, *orderTable, *resultTable, fileOpenUtility->FileName(), this};
 }
 
 void MainWindow::DoDocumentModified(bool)

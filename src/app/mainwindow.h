@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "output/documentview.h"
 #include "files/fileopenutility.h"
 
 class AutoSave;
 class Controller;
+struct DocumentOutput;
 class FindBar;
 class MyGraphicsView;
 class Options;
@@ -62,8 +62,8 @@ public:
     OrderTable *orderTable = nullptr;
     QScrollArea *orderArea = nullptr;
     ResultTable *resultTable = nullptr;
-    // The widget of the order or the result table.
-    QWidget *TableOf(DocumentView view) const;
+    // The open document as export and printing take it, over this window.
+    DocumentOutput Output();
     QScrollArea *resultArea = nullptr;
 
     QAction *newAction = nullptr;
