@@ -16,6 +16,7 @@
 #include "app/controller.h"
 #include "app/mainwindow.h"
 #include "modelcheck.h"
+#include "shownwindow.h"
 #include "testsupport.h"
 
 using BracketFixture::AddPlayer;
@@ -59,8 +60,16 @@ class TestBatchAdd : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { TestSupport::IsolateSettings(); }
-    void init() { window = new MainWindow; controller = window->controller; }
-    void cleanup() { delete window; window = nullptr; controller = nullptr; }
+    void init()
+    {
+        QVERIFY(window.Start());
+        controller = window->controller;
+    }
+    void cleanup()
+    {
+        window.End();
+        controller = nullptr;
+    }
 
     void formOpensWithDefaults();
     void names_data();
@@ -70,14 +79,14 @@ private slots:
     void cancelChangesNothing();
 
 private:
-    MainWindow *window = nullptr;
+    ShownWindow window;
     Controller *controller = nullptr;
 };
 
 void TestBatchAdd::formOpensWithDefaults()
 {
     OnBatchDialog([this](QDialog &dialog) {
-        QCOMPARE(dialog.parentWidget(), window);
+        QCOMPARE(dialog.parentWidget(), window.get());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Batch Add Players..."));
         QCOMPARE(dialog.size(), QSize(351, 114));
         QCOMPARE(Child<QLabel>(&dialog, "label")->text(), QStringLiteral("&Player Count:"));

@@ -32,6 +32,7 @@
 #include "tables/resulttable.h"
 #include "scene/richtextitem.h"
 #include "model/settingsstore.h"
+#include "shownwindow.h"
 #include "testsupport.h"
 #include "scene/view.h"
 
@@ -186,20 +187,18 @@ private:
     {
         SettingsStore().setValue(QStringLiteral("show_round_number"), roundNumbers);
         Controller::SetRandomSeed(7);
-        MainWindow window;
-        window.resize(900, 700);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
+        ShownWindow window;
+        if (!window.Start())
             return {QStringLiteral("window not shown")};
-        setup(window);
-        window.fileOpenUtility->modified = false;
-        window.OnFileStateChanged(window.fileOpenUtility->FileName(), false);
+        setup(*window);
+        window->fileOpenUtility->modified = false;
+        window->OnFileStateChanged(window->fileOpenUtility->FileName(), false);
         Controller::SetBatching(batched);
-        operation(window);
+        operation(*window);
         QCoreApplication::processEvents();
         Controller::SetBatching(true);
-        const QString violation = ModelCheck::Violation(*window.controller);
-        QStringList state = Snapshot(window);
+        const QString violation = ModelCheck::Violation(*window->controller);
+        QStringList state = Snapshot(*window);
         if (!violation.isEmpty())
             state.prepend(QStringLiteral("model fault: ") + violation);
         Controller::SetRandomSeed(std::nullopt);

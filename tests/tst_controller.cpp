@@ -50,6 +50,14 @@ private slots:
         QCOMPARE(leaves.last()->info->redraw, false);
         QCOMPARE(f.controller->items.size(), 5);
         QCOMPARE(f.resultTable.rows.size(), 5);
+
+        // A name wider than the others, on a row no taller, widens the columns.
+        const double shortWidth = Layout::W;
+        const Item *wide = f.controller->ItemOf(f.Add(QStringLiteral("A name far wider than P1")));
+        const QRectF wideExtent = wide->ExtentRect(f.controller->showRoundNumber);
+        QVERIFY(wideExtent.width() > shortWidth);
+        QCOMPARE(wideExtent.height(), Layout::H);
+        QCOMPARE(Layout::W, wideExtent.width());
         MODELCHECK(*f.controller);
     }
 
@@ -390,8 +398,11 @@ private slots:
     void bracketColumns()
     {
         ModelCheck::Fixture f;
-        QList<PlayerNode *> p = f.AddNumbered(5);
+        QList<PlayerNode *> p = f.AddNumbered(4);
         const double column = Layout::W + theOptions->xSpace;
+        // Four players fill two rounds exactly; a fifth needs a third.
+        QCOMPARE(f.controller->BracketRect().width(), column * 2 + Layout::W + 30);
+        p += f.AddNumbered(1);
         QCOMPARE(f.controller->BracketRect().width(), column * 3 + Layout::W + 30);
 
         // A chain, each match joining the previous one with a new player.

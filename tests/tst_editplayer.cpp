@@ -16,6 +16,7 @@
 #include "app/mainwindow.h"
 #include "files/prompt.h"
 #include "scene/richtextitem.h"
+#include "shownwindow.h"
 #include "testsupport.h"
 #include "scene/view.h"
 
@@ -81,16 +82,11 @@ private slots:
 
     void init()
     {
-        Prompt::Log().clear();
-        window = new MainWindow;
-        QVERIFY(ShowWindow(*window));
+        TestSupport::ResetProgram();
+        QVERIFY(window.Start());
     }
 
-    void cleanup()
-    {
-        delete window;
-        window = nullptr;
-    }
+    void cleanup() { window.End(); }
 
     void form()
     {
@@ -115,7 +111,7 @@ private slots:
         QCOMPARE(seen["name"].toString(), QStringLiteral("EditPlayerDialog"));
         QCOMPARE(seen["title"].toString(), QStringLiteral("Player..."));
         QCOMPARE(seen["labels"].toStringList(), QStringList({"&Logo:", "&Name:", "&Memo:"}));
-        QCOMPARE(seen["parent"].value<QObject *>(), window);
+        QCOMPARE(seen["parent"].value<QObject *>(), window.get());
         QCOMPARE(seen["button"].toSize(), QSize(150, 150));
         QCOMPARE(seen["icon"].toSize(), QSize(140, 140));
         QVERIFY(seen["focus"].toBool());
@@ -283,7 +279,7 @@ private slots:
         QSignalSpy changed(&c, &Controller::valueChanged);
         QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, ViewportPoint(view, PlayerItem(c, clicked)));
 
-        QCOMPARE(shown.parent, window);
+        QCOMPARE(shown.parent, window.get());
         QCOMPARE(shown.name, before.name);
         QCOMPARE(shown.memo, before.memo);
         QVERIFY(!shown.hasIcon);
@@ -306,16 +302,28 @@ private slots:
             QCOMPARE(item->nameText->toPlainText().trimmed(), name);
             QCOMPARE(item->logo != nullptr, pickLogo);
         }
-        // The columns follow the widest item after the edit.
-        double widest = 0;
-        for (Item *item : c.items)
-            widest = qMax(widest, item->ExtentRect(c.showRoundNumber).width());
-        QCOMPARE(Layout::W, widest);
+        // The columns follow the widest item after the edit, and after its
+        // undo and redo.
+        const auto widest = [&c] {
+            double width = 0;
+            for (Item *item : c.items)
+                width = qMax(width, item->ExtentRect(c.showRoundNumber).width());
+            return width;
+        };
+        QCOMPARE(Layout::W, widest());
+        if (newName.isEmpty())
+            return;
+        window->undoStack->undo();
+        QCOMPARE(ann->info->name, before.name);
+        QCOMPARE(Layout::W, widest());
+        window->undoStack->redo();
+        QCOMPARE(ann->info->name, name);
+        QCOMPARE(Layout::W, widest());
     }
 
 private:
     QTemporaryDir images;
-    MainWindow *window = nullptr;
+    ShownWindow window;
 };
 
 QTEST_MAIN(TestEditPlayer)

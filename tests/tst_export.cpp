@@ -154,11 +154,7 @@ class TestExport : public QObject
 private slots:
     void initTestCase() { TestSupport::IsolateProgram(); }
 
-    void init()
-    {
-        TestSupport::IsolateSettings();
-        Prompt::SetScripted(true);
-    }
+    void init() { TestSupport::ResetProgram(); }
 
     void firstUseOffersImagesOfEveryView()
     {

@@ -8,6 +8,7 @@
 #include "app/mainwindow.h"
 #include "modelcheck.h"
 #include "files/prompt.h"
+#include "shownwindow.h"
 #include "testsupport.h"
 
 using BracketFixture::Names;
@@ -50,23 +51,22 @@ private:
     QString Write(const QByteArray &bytes);
     void Import(const QString &fileName);
 
-    MainWindow *window = nullptr;
+    ShownWindow window;
     Controller *controller = nullptr;
     QTemporaryDir *dir = nullptr;
 };
 
 void TestImport::init()
 {
-    TestSupport::ScriptPrompts();
-    window = new MainWindow;
+    TestSupport::ResetProgram();
+    QVERIFY(window.Start());
     controller = window->controller;
     dir = new QTemporaryDir;
 }
 
 void TestImport::cleanup()
 {
-    delete window;
-    window = nullptr;
+    window.End();
     controller = nullptr;
     delete dir;
     dir = nullptr;

@@ -15,6 +15,7 @@
 #include "app/mainwindow.h"
 #include "model/options.h"
 #include "scene/richtextitem.h"
+#include "shownwindow.h"
 #include "testsupport.h"
 #include "scene/view.h"
 
@@ -452,49 +453,49 @@ private slots:
     // A name's '&' is shown, not taken for the mark of an access key.
     void menuShowsAmpersandsOfNames()
     {
-        MainWindow window;
-        QVERIFY(ShowWindow(window));
-        Controller &c = *window.controller;
+        ShownWindow window;
+        QVERIFY(window.Start());
+        Controller &c = *window->controller;
         PlayerNode *first = AddPlayer(c, "Smith & Sons");
         PlayerNode *second = AddPlayer(c, "R&D");
         MatchNode *match = c.MakeMatch(first, second);
-        const MenuState state = ChooseInMenu(*window.view, PlayerItem(c, &match->result));
+        const MenuState state = ChooseInMenu(*window->view, PlayerItem(c, &match->result));
         QCOMPARE(state.choices, QStringList({"Player&1: R&&D", "Player&2: Smith && Sons", "&N/A"}));
     }
 
     // A name too long to lay out cheaply is cut in the menu, as in the tables.
     void menuCutsOutsizedNames()
     {
-        MainWindow window;
-        QVERIFY(ShowWindow(window));
-        Controller &c = *window.controller;
+        ShownWindow window;
+        QVERIFY(window.Start());
+        Controller &c = *window->controller;
         PlayerNode *first = AddPlayer(c, "Ann");
         PlayerNode *second = AddPlayer(c, QString(5000, u'x'));
         MatchNode *match = c.MakeMatch(first, second);
-        const MenuState state = ChooseInMenu(*window.view, PlayerItem(c, &match->result));
+        const MenuState state = ChooseInMenu(*window->view, PlayerItem(c, &match->result));
         QCOMPARE(state.choices, QStringList({QStringLiteral("Player&1: ") + QString(100, u'x') + QChar(0x2026),
                                              "Player&2: Ann", "&N/A"}));
     }
 
     void leafMenu()
     {
-        MainWindow window;
-        QVERIFY(ShowWindow(window));
-        Controller &c = *window.controller;
+        ShownWindow window;
+        QVERIFY(window.Start());
+        Controller &c = *window->controller;
         PlayerNode *ann = AddPlayer(c, "Ann");
         AddPlayer(c, "Bob");
 
-        const MenuState state = ChooseInMenu(*window.view, PlayerItem(c, ann));
+        const MenuState state = ChooseInMenu(*window->view, PlayerItem(c, ann));
         QVERIFY(!state.winnerEnabled);
         QCOMPARE(state.choices, QStringList({"Player&1: ", "Player&2: ", "&N/A"}));
         QCOMPARE(state.checked, QStringLiteral("&N/A"));
         QVERIFY(state.deleteEnabled);
         QCOMPARE(c.players.size(), 2);
 
-        ChooseInMenu(*window.view, PlayerItem(c, ann), "&Delete");
+        ChooseInMenu(*window->view, PlayerItem(c, ann), "&Delete");
         QCOMPARE(c.players.size(), 1);
         QCOMPARE(c.players[0]->name, QStringLiteral("Bob"));
-        QVERIFY(window.windowTitle().endsWith(QLatin1String(" *")));
+        QVERIFY(window->windowTitle().endsWith(QLatin1String(" *")));
     }
 
     // One stray Enter in the player dialog gives a blank name; its item must
@@ -509,9 +510,9 @@ private slots:
     void blankNameHasAStandIn()
     {
         QFETCH(QString, name);
-        MainWindow window;
-        QVERIFY(ShowWindow(window));
-        Controller &c = *window.controller;
+        ShownWindow window;
+        QVERIFY(window.Start());
+        Controller &c = *window->controller;
         PlayerNode *blank = AddPlayer(c, name);
         AddPlayer(c, "Bob");
         const Player *item = PlayerItem(c, blank);
@@ -524,11 +525,11 @@ private slots:
             edited = true;
             Press(dialog, QDialogButtonBox::Cancel);
         });
-        QTest::mouseDClick(window.view->viewport(), Qt::LeftButton, {}, ViewportPoint(*window.view, item));
+        QTest::mouseDClick(window->view->viewport(), Qt::LeftButton, {}, ViewportPoint(*window->view, item));
         QVERIFY(edited);
         QCOMPARE(blank->info->name, name);
 
-        ChooseInMenu(*window.view, item, "&Delete");
+        ChooseInMenu(*window->view, item, "&Delete");
         QCOMPARE(Names(c.players), QStringList({"Bob"}));
     }
 
@@ -536,9 +537,9 @@ private slots:
     // beside their match numbers included.
     void reopenedDrawingEqualsSaved()
     {
-        MainWindow window;
-        QVERIFY(ShowWindow(window));
-        Controller &c = *window.controller;
+        ShownWindow window;
+        QVERIFY(window.Start());
+        Controller &c = *window->controller;
         c.SetShowRoundNumber(true);
         QList<PlayerNode *> leaves;
         for (const char *name : {"Ann", "Bob", "Cid", "Dan"})
@@ -559,17 +560,17 @@ private slots:
 
         const QString path = images.filePath("reopen.lmr");
         QVERIFY(c.SaveDocument(path));
-        window.fileOpenUtility->modified = false;
-        QVERIFY(window.fileOpenUtility->OpenFile(path));
+        window->fileOpenUtility->modified = false;
+        QVERIFY(window->fileOpenUtility->OpenFile(path));
         QCOMPARE(QSizeF(Layout::W, Layout::H), savedExtent);
         QCOMPARE(drawing(), saved);
     }
 
     void resultMenu()
     {
-        MainWindow window;
-        QVERIFY(ShowWindow(window));
-        Controller &c = *window.controller;
+        ShownWindow window;
+        QVERIFY(window.Start());
+        Controller &c = *window->controller;
         PlayerNode *ann = AddPlayer(c, "Ann");
         PlayerNode *bob = AddPlayer(c, "Bob");
         PlayerNode *cid = AddPlayer(c, "Cid");
@@ -586,27 +587,27 @@ private slots:
             state.winnerClearedOnOpen = semi->result.info == nullptr;
             return nullptr;
         });
-        OpenContextMenu(*window.view, PlayerItem(c, &semi->result));
+        OpenContextMenu(*window->view, PlayerItem(c, &semi->result));
         QVERIFY(state.winnerClearedOnOpen);
         QVERIFY(state.winnerEnabled);
         QCOMPARE(state.choices, QStringList({"Player&1: Ann", "Player&2: Bob", "&N/A"}));
         QCOMPARE(state.checked, QStringLiteral("&N/A"));
         QVERIFY(!semi->result.info);
 
-        ChooseInMenu(*window.view, PlayerItem(c, &semi->result), "Player&2: Bob");
+        ChooseInMenu(*window->view, PlayerItem(c, &semi->result), "Player&2: Bob");
         QCOMPARE(semi->result.info, bob->info);
 
         // An undecided entry is named after the match it waits for.
-        state = ChooseInMenu(*window.view, PlayerItem(c, &final->result), "Player&1: Bob");
+        state = ChooseInMenu(*window->view, PlayerItem(c, &final->result), "Player&1: Bob");
         QCOMPARE(state.choices, QStringList({"Player&1: Bob", "Player&2: Cid", "&N/A"}));
         QCOMPARE(final->result.info, bob->info);
 
-        state = ChooseInMenu(*window.view, PlayerItem(c, &semi->result), "&N/A");
+        state = ChooseInMenu(*window->view, PlayerItem(c, &semi->result), "&N/A");
         QCOMPARE(state.checked, QStringLiteral("Player&2: Bob"));
         QVERIFY(!semi->result.info);
         QVERIFY(!final->result.info);
 
-        state = ChooseInMenu(*window.view, PlayerItem(c, &final->result), "&Delete");
+        state = ChooseInMenu(*window->view, PlayerItem(c, &final->result), "&Delete");
         QCOMPARE(state.choices.value(0), QStringLiteral("Player&1: #1 Winner"));
         QCOMPARE(c.matches.size(), 1);
         QCOMPARE(c.matches[0], semi);

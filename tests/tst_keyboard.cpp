@@ -27,6 +27,7 @@
 #include "model/options.h"
 #include "app/optionsdialog.h"
 #include "output/printdialog.h"
+#include "shownwindow.h"
 #include "testsupport.h"
 #include "scene/view.h"
 
@@ -167,8 +168,7 @@ private slots:
     // reading order: A B C D E A..B C..D A..D A..E.
     void init()
     {
-        window = new MainWindow;
-        QVERIFY(ShowWindow(*window));
+        QVERIFY(window.Start());
         Controller &c = *window->controller;
         QList<PlayerNode *> leaves;
         for (const char *name : {"A", "B", "C", "D", "E"})
@@ -183,11 +183,7 @@ private slots:
         QTRY_VERIFY(window->view->hasFocus());
     }
 
-    void cleanup()
-    {
-        delete window;
-        window = nullptr;
-    }
+    void cleanup() { window.End(); }
 
     void moves_data()
     {
@@ -202,6 +198,7 @@ private slots:
         QTest::newRow("down") << "DD" << "C";
         QTest::newRow("down stays at the column's end") << "DDDDDD" << "E";
         QTest::newRow("up stays at the column's top") << "U" << "A";
+        QTest::newRow("up from the second row") << "DU" << "A";
         QTest::newRow("down in a column of results") << "TTTTTD" << "C..D";
         QTest::newRow("up in a column of results") << "TTTTTDU" << "A..B";
         QTest::newRow("right to the match") << "DR" << "A..B";
@@ -437,11 +434,11 @@ private slots:
         QCOMPARE(winnerTexts.size(), 3);
         QStringList problems = AccessKeyProblems(menuTexts) + AccessKeyProblems(winnerTexts);
 
-        BatchAddPlayerDialog batch(window);
-        EditPlayerDialog player(window);
-        ExportFileDialog exporter(window);
-        OptionsDialog options(window);
-        PrintDialog print(window);
+        BatchAddPlayerDialog batch(window.get());
+        EditPlayerDialog player(window.get());
+        ExportFileDialog exporter(window.get());
+        OptionsDialog options(window.get());
+        PrintDialog print(window.get());
         for (QDialog *dialog : std::initializer_list<QDialog *>{&batch, &player, &exporter, &options, &print}) {
             for (const QString &problem : AccessKeyProblems(FieldTexts(*dialog)))
                 problems << dialog->metaObject()->className() + QStringLiteral(": ") + problem;
@@ -555,7 +552,7 @@ private slots:
     }
 
 private:
-    MainWindow *window = nullptr;
+    ShownWindow window;
 };
 
 QTEST_MAIN(TestKeyboard)

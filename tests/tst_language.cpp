@@ -100,12 +100,11 @@ class TestLanguage : public QObject
     void StartWindow(const QVariant &stored, QLocale::Language system)
     {
         window.reset();
-        SettingsStore().clear();
+        TestSupport::ResetProgram();
         if (stored.isValid())
             SettingsStore().setValue("language", stored);
         QLocale::setDefault(QLocale(system));
         window.reset(new MainWindow);
-        Prompt::SetScripted(true);
     }
 
 private slots:

@@ -57,8 +57,7 @@ private slots:
 
     void init()
     {
-        SettingsStore().clear();
-        Prompt::SetScripted(true);
+        TestSupport::ResetProgram();
         folder.reset(new QTemporaryDir);
         window.reset(new MainWindow);
     }

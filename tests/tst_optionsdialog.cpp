@@ -109,11 +109,7 @@ class TestOptionsDialog : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { TestSupport::IsolateProgram(); }
-    void init()
-    {
-        SettingsStore().clear();
-        Prompt::SetScripted(true);
-    }
+    void init() { TestSupport::ResetProgram(); }
 
     void titleAndSize()
     {

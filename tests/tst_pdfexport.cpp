@@ -120,11 +120,7 @@ class TestPdfExport : public QObject
 private slots:
     void initTestCase() { TestSupport::IsolateProgram(); }
 
-    void init()
-    {
-        TestSupport::IsolateSettings();
-        Prompt::Log().clear();
-    }
+    void init() { TestSupport::ResetProgram(); }
 
     // The bracket is tiled at full size, the tables paginated as printing
     // does; every name stays text, the Chinese one in an embedded font.

@@ -175,7 +175,7 @@ private slots:
 
     void init()
     {
-        Prompt::Log().clear();
+        TestSupport::ResetProgram();
         // Pagination needs no print server, and neither does its absence.
         const QByteArray test = QTest::currentTestFunction();
         if (!cupsMissing.isEmpty() && !test.startsWith("tablePrint") && !test.startsWith("noPrinter"))

@@ -51,8 +51,7 @@ private slots:
 
     void init()
     {
-        SettingsStore().clear();
-        Prompt::SetScripted(true);
+        TestSupport::ResetProgram();
         folder.reset(new QTemporaryDir);
         QVERIFY(folder->isValid());
         QVERIFY(QDir(folder->path()).mkdir("sub"));

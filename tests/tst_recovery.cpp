@@ -45,8 +45,7 @@ private slots:
 
     void init()
     {
-        SettingsStore().clear();
-        Prompt::SetScripted(true);
+        TestSupport::ResetProgram();
         folder.reset(new QTemporaryDir);
         QVERIFY(folder->isValid());
         // The program's own data folder, where the copies go, is a fresh one.

@@ -20,6 +20,7 @@
 #include "model/node.h"
 #include "app/scoredialog.h"
 #include "app/scorespinbox.h"
+#include "shownwindow.h"
 #include "testsupport.h"
 #include "scene/view.h"
 
@@ -372,7 +373,7 @@ private slots:
                                   scoreDialog->firstScore->text(), scoreDialog->secondScore->text()};
             Press(scoreDialog, QDialogButtonBox::Cancel);
         });
-        ScoreDialog::RunSetScore(nullptr, c, semis[0]);
+        c.EditScore(semis[0]);
         QCOMPARE(offered, dialog);
 
         // One step, which undo takes back whole.
@@ -522,9 +523,9 @@ private slots:
     // both entries as the user knows them and starts from the score.
     void setAndClearThroughTheMenu()
     {
-        MainWindow window;
-        QVERIFY(ShowWindow(window));
-        Controller &c = *window.controller;
+        ShownWindow window;
+        QVERIFY(window.Start());
+        Controller &c = *window->controller;
         PlayerNode *rich = AddPlayer(c, RichName);
         PlayerNode *bob = AddPlayer(c, QStringLiteral("Bob"));
         PlayerNode *cid = AddPlayer(c, QStringLiteral("Cid"));
@@ -536,7 +537,7 @@ private slots:
             shown = Entries(menu);
             return nullptr;
         });
-        OpenContextMenu(*window.view, PlayerItem(c, rich));
+        OpenContextMenu(*window->view, PlayerItem(c, rich));
         QCOMPARE(shown, (QMap<QString, bool>{{"Set &Score...", false}, {"&Clear Score", false}, {"&Delete", true}}));
 
         auto setScore = [&](MatchNode *match, const QString &first, const QString &second) {
@@ -554,7 +555,7 @@ private slots:
                 TypeInto(dialog->secondScore, second);
                 Press(dialog, QDialogButtonBox::Ok);
             });
-            OpenContextMenu(*window.view, PlayerItem(c, &match->result));
+            OpenContextMenu(*window->view, PlayerItem(c, &match->result));
             return names + start;
         };
 
@@ -574,10 +575,10 @@ private slots:
             shown = Entries(menu);
             return Entry(menu, QStringLiteral("&Clear Score"));
         });
-        OpenContextMenu(*window.view, PlayerItem(c, &final->result));
+        OpenContextMenu(*window->view, PlayerItem(c, &final->result));
         QCOMPARE(shown.value("&Clear Score"), true);
         QCOMPARE(Text(final->score), QStringLiteral("none"));
-        QVERIFY(window.windowTitle().endsWith(QLatin1String(" *")));
+        QVERIFY(window->windowTitle().endsWith(QLatin1String(" *")));
     }
 
     // An entry still waiting for its match is named after that match.
@@ -593,7 +594,7 @@ private slots:
             names = QStringList{dialog->firstName->text(), dialog->secondName->text()};
             Press(dialog, QDialogButtonBox::Cancel);
         });
-        ScoreDialog::RunSetScore(nullptr, c, rounds[1][0]);
+        c.EditScore(rounds[1][0]);
         QCOMPARE(names, QStringList({"P2", "#2 Winner"}));
         QVERIFY(!rounds[1][0]->score);
     }
@@ -621,7 +622,7 @@ private slots:
             names = QStringList{dialog->firstName->text(), dialog->secondName->text()};
             Press(dialog, QDialogButtonBox::Cancel);
         });
-        ScoreDialog::RunSetScore(nullptr, c, rounds[0][0]);
+        c.EditScore(rounds[0][0]);
         QCOMPARE(names, QStringList({QString(100, u'x') + QChar(0x2026), rounds[0][0]->player2->info->name}));
     }
 };

@@ -97,6 +97,10 @@ void Build(Controller &controller, const QString &scenario)
         Join(controller, &upper->result, &lower->result);
         for (MatchNode *match : first)
             controller.SetWinner(match, 0);
+    } else if (scenario == "wide_range_starts") {
+        // The first characters of the CJK and Hangul ranges, two columns each.
+        const auto p = AddAll(controller, {QString::fromUtf8("一"), QString::fromUtf8("가")});
+        Join(controller, p[0], p[1]);
     } else if (scenario == "chinese_winner") {
         const auto p = AddAll(controller, {QString::fromUtf8("王小明"), "Bob"});
         controller.SetWinner(Join(controller, p[0], p[1]), 0);
@@ -169,6 +173,7 @@ private slots:
         QTest::newRow("chinese winner: bracket") << "chinese_winner" << 'b' << false;
         QTest::newRow("chinese winner: order") << "chinese_winner" << 'o' << false;
         QTest::newRow("chinese winner: result") << "chinese_winner" << 'r' << false;
+        QTest::newRow("first wide characters: order") << "wide_range_starts" << 'o' << false;
         // Under a GBK locale the files are written in GBK; the expected bytes
         // are the UTF-8 golden files converted with iconv.
         QTest::newRow("GBK locale, chinese winner: bracket") << "chinese_winner" << 'b' << true;

@@ -15,6 +15,7 @@
 #include "scene/findbar.h"
 #include "app/mainwindow.h"
 #include "model/options.h"
+#include "shownwindow.h"
 #include "testsupport.h"
 #include "scene/view.h"
 #include "scene/zoomindicator.h"
@@ -56,17 +57,8 @@ class TestView : public QObject
 private slots:
     void initTestCase() { TestSupport::IsolateProgram(); }
 
-    void init()
-    {
-        window = new MainWindow;
-        QVERIFY(ShowWindow(*window));
-    }
-
-    void cleanup()
-    {
-        delete window;
-        window = nullptr;
-    }
+    void init() { QVERIFY(window.Start()); }
+    void cleanup() { window.End(); }
 
     void pens()
     {
@@ -596,7 +588,7 @@ private slots:
     }
 
 private:
-    MainWindow *window = nullptr;
+    ShownWindow window;
 };
 
 QTEST_MAIN(TestView)

@@ -19,6 +19,7 @@
 #include "app/editplayerdialog.h"
 #include "scene/item.h"
 #include "app/mainwindow.h"
+#include "app/scoredialog.h"
 #include "model/options.h"
 #include "tables/ordertable.h"
 #include "tables/resulttable.h"
@@ -1081,3 +1082,17 @@ void Controller::RestoreOutcomes(const DocumentDelta &delta, const QHash<Positio
 bool Controller::ExportBracketsText(const QString &fileName) { return TextExport::Brackets(*this, fileName); }
 bool Controller::ExportOrderText(const QString &fileName) { return TextExport::Order(*this, fileName); }
 bool Controller::ExportResultText(const QString &fileName) { return TextExport::Result(*this, fileName); }
+
+void Controller::EditScore(MatchNode *match)
+{
+    const auto name = [this](const PlayerNode *entry) {
+        return ScoreDialog::EntryName(entry, entry->info ? 0 : MatchNumber(entry->match));
+    };
+    std::optional<MatchScore> score = match->score;
+    if (!ScoreDialog::Ask(mainWindow, name(match->player1), name(match->player2), score))
+        return;
+    if (score)
+        SetScore(match, score->first, score->second);
+    else
+        ClearScore(match);
+}

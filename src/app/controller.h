@@ -45,6 +45,9 @@ public:
     // are players, that side wins; equal points leave the winner as it is.
     void SetScore(MatchNode *match, int first, int second);
     void ClearScore(MatchNode *match);
+    // The Set Score flow: on OK in the Score dialog the match gets the
+    // entered points, or loses its score when both boxes were left empty.
+    void EditScore(MatchNode *match);
     // Whether any match has a score: the tables show scores only then.
     bool HasScores() const;
     // With round numbers shown, a winner's name beside the number may make

@@ -24,6 +24,7 @@
 #include "app/batchaddplayerdialog.h"
 #include "app/controller.h"
 #include "files/desktopopener.h"
+#include "output/documentoutput.h"
 #include "app/editplayerdialog.h"
 #include "output/exportfiledialog.h"
 #include "scene/findbar.h"
@@ -57,6 +58,112 @@ const QString ShowRoundNumberKey = QStringLiteral("show_round_number");
 int SystemLanguage()
 {
     return QLocale().language() == QLocale::Chinese ? StoredChinese : StoredEnglish;
+}
+
+// One command of the window: the member that holds its action, its text
+// (translated in the MainWindow context), its icon under :/images/, its keys
+// and the slot it triggers. The keys are the platform's standard ones for
+// `standardKeys`, or where the platform has none, `keys` ("; " between two).
+struct ActionRow
+{
+    QAction *MainWindow::*member;
+    // Null where the history words the action (Undo, Redo).
+    const char *text;
+    const char *icon;
+    QKeySequence::StandardKey standardKeys;
+    const char *keys;
+    // Null where the action is connected by hand.
+    void (MainWindow::*slot)();
+    // The text that a change of language gives, where it differs from the first.
+    const char *retranslatedText = nullptr;
+};
+
+// In the order the actions are made.
+const ActionRow ActionRows[] = {
+    // Zooming changes how the drawing is shown, not the document.
+    {&MainWindow::zoomInAction, QT_TRANSLATE_NOOP("MainWindow", "Zoom &In"), nullptr, QKeySequence::UnknownKey,
+     "Ctrl++; Ctrl+=", &MainWindow::DoZoomIn},
+    {&MainWindow::zoomOutAction, QT_TRANSLATE_NOOP("MainWindow", "Zoom &Out"), nullptr, QKeySequence::UnknownKey,
+     "Ctrl+-", &MainWindow::DoZoomOut},
+    {&MainWindow::actualSizeAction, QT_TRANSLATE_NOOP("MainWindow", "Actual &Size"), nullptr,
+     QKeySequence::UnknownKey, "Ctrl+0", &MainWindow::DoActualSize},
+    {&MainWindow::fitToWindowAction, QT_TRANSLATE_NOOP("MainWindow", "&Fit to Window"), nullptr,
+     QKeySequence::UnknownKey, nullptr, &MainWindow::DoFitToWindow},
+    {&MainWindow::findPlayerAction, QT_TRANSLATE_NOOP("MainWindow", "Find &Player..."), nullptr,
+     QKeySequence::UnknownKey, "Ctrl+F", &MainWindow::DoFindPlayer},
+
+    {&MainWindow::newAction, QT_TRANSLATE_NOOP("MainWindow", "&New"), "filenew.png", QKeySequence::New, nullptr,
+     &MainWindow::DoNewFile},
+    {&MainWindow::openAction, QT_TRANSLATE_NOOP("MainWindow", "&Open..."), "fileopen.png", QKeySequence::Open,
+     nullptr, &MainWindow::DoOpenFile},
+    // Save reads "Save" in the window as made, and "Save..." from the first
+    // change of language on: two texts, each with its translation.
+    {&MainWindow::saveAction, QT_TRANSLATE_NOOP("MainWindow", "&Save"), "filesave.png", QKeySequence::Save, nullptr,
+     &MainWindow::DoSaveFile, QT_TRANSLATE_NOOP("MainWindow", "&Save...")},
+    // Plain X11 has no standard Save As key; every desktop that has one
+    // uses Ctrl+Shift+S.
+    {&MainWindow::saveAsAction, QT_TRANSLATE_NOOP("MainWindow", "Save &As..."), "filesaveas.png",
+     QKeySequence::SaveAs, "Ctrl+Shift+S", &MainWindow::DoSaveFileAs},
+    {&MainWindow::exportAction, QT_TRANSLATE_NOOP("MainWindow", "&Export..."), "file_export.png",
+     QKeySequence::UnknownKey, "Ctrl+E", &MainWindow::DoExportFile},
+    {&MainWindow::printAction, QT_TRANSLATE_NOOP("MainWindow", "&Print..."), "fileprint.png", QKeySequence::Print,
+     nullptr, &MainWindow::DoPrint},
+    {&MainWindow::exitAction, QT_TRANSLATE_NOOP("MainWindow", "E&xit"), "exit.png", QKeySequence::UnknownKey,
+     "Ctrl+X", nullptr},
+
+    {&MainWindow::undoAction, nullptr, "undo.png", QKeySequence::Undo, nullptr, nullptr},
+    // Both keys are common for Redo, and not every platform's standard
+    // binding has both.
+    {&MainWindow::redoAction, nullptr, "redo.png", QKeySequence::UnknownKey, "Ctrl+Shift+Z; Ctrl+Y", nullptr},
+
+    // The standard New and Print keys are Ctrl+N and Ctrl+P on most
+    // platforms, so the two commands that would share them take Shift too.
+    {&MainWindow::addPlayerAction, QT_TRANSLATE_NOOP("MainWindow", "Add &Player..."), "add_user.png",
+     QKeySequence::UnknownKey, "Ctrl+Shift+P", &MainWindow::DoAddPlayer},
+    {&MainWindow::batchAddPlayersAction, QT_TRANSLATE_NOOP("MainWindow", "&Batch Add Players..."),
+     "user_group_new.png", QKeySequence::UnknownKey, "Ctrl+B", &MainWindow::DoBatchAddPlayers},
+    {&MainWindow::importPlayersAction, QT_TRANSLATE_NOOP("MainWindow", "&Import Players..."),
+     "preferences_contact_list.png", QKeySequence::UnknownKey, "Ctrl+I", &MainWindow::DoImportPlayers},
+    {&MainWindow::autoArrangeAction, QT_TRANSLATE_NOOP("MainWindow", "&Auto Arrange"), "rebuild.png",
+     QKeySequence::UnknownKey, "Ctrl+Shift+N", &MainWindow::DoAutoArrangeBrackets},
+    {&MainWindow::randomArrangeAction, QT_TRANSLATE_NOOP("MainWindow", "Ran&dom Arrange"), "make_kdevelop.png",
+     QKeySequence::UnknownKey, "Ctrl+R", &MainWindow::DoRandomArrangeBrackets},
+    {&MainWindow::clearBracketsAction, QT_TRANSLATE_NOOP("MainWindow", "&Clear Brackets"),
+     "media_playlist_clear.png", QKeySequence::UnknownKey, "Ctrl+C", &MainWindow::DoClearBrackets},
+    {&MainWindow::showRoundNumberAction, QT_TRANSLATE_NOOP("MainWindow", "Show Round &Number"),
+     "format_list_ordered.png", QKeySequence::UnknownKey, "Ctrl+D", &MainWindow::DoToogleShowRoundNumber},
+    {&MainWindow::optionsAction, QT_TRANSLATE_NOOP("MainWindow", "&Options..."), "preferences_system.png",
+     QKeySequence::UnknownKey, "Ctrl+T", &MainWindow::DoOptions},
+
+    {&MainWindow::englishAction, QT_TRANSLATE_NOOP("MainWindow", "&English"), nullptr, QKeySequence::UnknownKey,
+     nullptr, nullptr},
+    {&MainWindow::chineseAction, QT_TRANSLATE_NOOP("MainWindow", "&Chinese"), nullptr, QKeySequence::UnknownKey,
+     nullptr, nullptr},
+
+    {&MainWindow::helpAction, QT_TRANSLATE_NOOP("MainWindow", "&Help"), "help_contents.png",
+     QKeySequence::UnknownKey, "F1", &MainWindow::DoHelp},
+    {&MainWindow::aboutAction, QT_TRANSLATE_NOOP("MainWindow", "&About Lumora"), "help_about.png",
+     QKeySequence::UnknownKey, "Ctrl+A", &MainWindow::DoAbout},
+};
+
+QList<QKeySequence> KeysOf(const ActionRow &row)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(row.standardKeys);
+    if (keys.isEmpty() && row.keys)
+        keys = QKeySequence::listFromString(QString::fromLatin1(row.keys), QKeySequence::NativeText);
+    return keys;
+}
+
+// The action of the row, a child of the window.
+QAction *NewAction(MainWindow *window, const ActionRow &row)
+{
+    auto *action = new QAction(row.text ? MainWindow::tr(row.text) : QString(), window);
+    if (row.icon)
+        action->setIcon(QIcon(QStringLiteral(":/images/") + QLatin1String(row.icon)));
+    action->setShortcuts(KeysOf(row));
+    if (row.slot)
+        QObject::connect(action, &QAction::triggered, window, row.slot);
+    return action;
 }
 
 } // namespace
@@ -276,30 +383,10 @@ void MainWindow::Retranslate()
     tabWidget->setTabText(1, tr("Orders"));
     tabWidget->setTabText(2, tr("Results"));
 
-    newAction->setText(tr("&New"));
-    openAction->setText(tr("&Open..."));
-    saveAction->setText(tr("&Save..."));
-    saveAsAction->setText(tr("Save &As..."));
-    exportAction->setText(tr("&Export..."));
-    printAction->setText(tr("&Print..."));
-    exitAction->setText(tr("E&xit"));
-    addPlayerAction->setText(tr("Add &Player..."));
-    batchAddPlayersAction->setText(tr("&Batch Add Players..."));
-    importPlayersAction->setText(tr("&Import Players..."));
-    autoArrangeAction->setText(tr("&Auto Arrange"));
-    randomArrangeAction->setText(tr("Ran&dom Arrange"));
-    clearBracketsAction->setText(tr("&Clear Brackets"));
-    showRoundNumberAction->setText(tr("Show Round &Number"));
-    optionsAction->setText(tr("&Options..."));
-    englishAction->setText(tr("&English"));
-    chineseAction->setText(tr("&Chinese"));
-    helpAction->setText(tr("&Help"));
-    aboutAction->setText(tr("&About Lumora"));
-    zoomInAction->setText(tr("Zoom &In"));
-    zoomOutAction->setText(tr("Zoom &Out"));
-    actualSizeAction->setText(tr("Actual &Size"));
-    fitToWindowAction->setText(tr("&Fit to Window"));
-    findPlayerAction->setText(tr("Find &Player..."));
+    for (const ActionRow &row : ActionRows) {
+        if (row.text)
+            (this->*row.member)->setText(tr(row.retranslatedText ? row.retranslatedText : row.text));
+    }
     UpdateHistoryTexts();
 
     fileMenu->setTitle(tr("&File"));
@@ -342,12 +429,12 @@ void MainWindow::DoSaveFileAs()
 
 void MainWindow::DoExportFile()
 {
-    ExportFileDialog::RunExport(this);
+    ExportFileDialog::RunExport(Output());
 }
 
 void MainWindow::DoPrint()
 {
-    PrintDialog::RunPrint(this);
+    PrintDialog::RunPrint(Output());
 }
 
 void MainWindow::DoAddPlayer()
@@ -431,11 +518,9 @@ void MainWindow::DoAbout()
     dialog.exec();
 }
 
-QWidget *MainWindow::TableOf(DocumentView view) const
+DocumentOutput MainWindow::Output()
 {
-    if (view == DocumentView::Order)
-        return orderTable;
-    return resultTable;
+    return {*scene, *controller, *orderTable, *resultTable, fileOpenUtility->FileName(), this};
 }
 
 void MainWindow::DoDocumentModified(bool)
@@ -496,61 +581,20 @@ void MainWindow::contextMenuEvent(QContextMenuEvent *event)
     contextMenu->exec(event->globalPos());
 }
 
-QAction *MainWindow::NewAction(const QString &text, const QString &icon, void (MainWindow::*slot)())
-{
-    auto *action = new QAction(text, this);
-    if (!icon.isEmpty())
-        action->setIcon(QIcon(QStringLiteral(":/images/") + icon));
-    if (slot)
-        connect(action, &QAction::triggered, this, slot);
-    return action;
-}
-
 void MainWindow::CreateActions()
 {
-    // Zooming changes how the drawing is shown, not the document.
-    zoomInAction = NewAction(tr("Zoom &In"), QString(), &MainWindow::DoZoomIn);
-    zoomInAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
-    zoomOutAction = NewAction(tr("Zoom &Out"), QString(), &MainWindow::DoZoomOut);
-    zoomOutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+-")));
-    actualSizeAction = NewAction(tr("Actual &Size"), QString(), &MainWindow::DoActualSize);
-    actualSizeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
-    fitToWindowAction = NewAction(tr("&Fit to Window"), QString(), &MainWindow::DoFitToWindow);
-    findPlayerAction = NewAction(tr("Find &Player..."), QString(), &MainWindow::DoFindPlayer);
-    findPlayerAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
-
-    newAction = NewAction(tr("&New"), QStringLiteral("filenew.png"), &MainWindow::DoNewFile);
-    newAction->setShortcuts(QKeySequence::New);
-    openAction = NewAction(tr("&Open..."), QStringLiteral("fileopen.png"), &MainWindow::DoOpenFile);
-    openAction->setShortcuts(QKeySequence::Open);
-    saveAction = NewAction(tr("&Save"), QStringLiteral("filesave.png"), &MainWindow::DoSaveFile);
-    saveAction->setShortcuts(QKeySequence::Save);
-    saveAsAction = NewAction(tr("Save &As..."), QStringLiteral("filesaveas.png"), &MainWindow::DoSaveFileAs);
-    // Plain X11 has no standard Save As key; every desktop that has one
-    // uses Ctrl+Shift+S.
-    QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
-    if (saveAsKeys.isEmpty())
-        saveAsKeys.append(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
-    saveAsAction->setShortcuts(saveAsKeys);
-    exportAction = NewAction(tr("&Export..."), QStringLiteral("file_export.png"), &MainWindow::DoExportFile);
-    exportAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-    printAction = NewAction(tr("&Print..."), QStringLiteral("fileprint.png"), &MainWindow::DoPrint);
-    printAction->setShortcuts(QKeySequence::Print);
-    exitAction = NewAction(tr("E&xit"), QStringLiteral("exit.png"), nullptr);
-    exitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    for (const ActionRow &row : ActionRows) {
+        // One row for each action.
+        Q_ASSERT(!(this->*row.member));
+        this->*row.member = NewAction(this, row);
+    }
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
 
     // QUndoStack's own actions fix their wording when made, so these follow
     // the history by hand and are re-worded on a change of language.
-    undoAction = NewAction(tr("&Undo"), QStringLiteral("undo.png"), nullptr);
-    undoAction->setShortcuts(QKeySequence::Undo);
     undoAction->setEnabled(undoStack->canUndo());
     connect(undoAction, &QAction::triggered, undoStack, &QUndoStack::undo);
     connect(undoStack, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
-    redoAction = NewAction(tr("&Redo"), QStringLiteral("redo.png"), nullptr);
-    // Both keys are common for Redo, and not every platform's standard
-    // binding has both.
-    redoAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     redoAction->setEnabled(undoStack->canRedo());
     connect(redoAction, &QAction::triggered, undoStack, &QUndoStack::redo);
     connect(undoStack, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
@@ -560,49 +604,18 @@ void MainWindow::CreateActions()
     // brackets of their access keys.
     UpdateHistoryTexts();
 
-    // The standard New and Print keys are Ctrl+N and Ctrl+P on most
-    // platforms, so the two commands that would share them take Shift too.
-    addPlayerAction = NewAction(tr("Add &Player..."), QStringLiteral("add_user.png"), &MainWindow::DoAddPlayer);
-    addPlayerAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+P")));
-    batchAddPlayersAction = NewAction(tr("&Batch Add Players..."), QStringLiteral("user_group_new.png"),
-                                      &MainWindow::DoBatchAddPlayers);
-    batchAddPlayersAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
-    importPlayersAction = NewAction(tr("&Import Players..."), QStringLiteral("preferences_contact_list.png"),
-                                    &MainWindow::DoImportPlayers);
-    importPlayersAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
-    autoArrangeAction = NewAction(tr("&Auto Arrange"), QStringLiteral("rebuild.png"),
-                                  &MainWindow::DoAutoArrangeBrackets);
-    autoArrangeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+N")));
-    randomArrangeAction = NewAction(tr("Ran&dom Arrange"), QStringLiteral("make_kdevelop.png"),
-                                    &MainWindow::DoRandomArrangeBrackets);
-    randomArrangeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    clearBracketsAction = NewAction(tr("&Clear Brackets"), QStringLiteral("media_playlist_clear.png"),
-                                    &MainWindow::DoClearBrackets);
-    clearBracketsAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    showRoundNumberAction = NewAction(tr("Show Round &Number"), QStringLiteral("format_list_ordered.png"),
-                                      &MainWindow::DoToogleShowRoundNumber);
-    showRoundNumberAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
     showRoundNumberAction->setCheckable(true);
     // Beside an icon, Fusion marks a checked entry with a faint frame only;
     // without it the menu draws a plain check box. The toolbar keeps the icon.
     showRoundNumberAction->setIconVisibleInMenu(false);
-    optionsAction = NewAction(tr("&Options..."), QStringLiteral("preferences_system.png"), &MainWindow::DoOptions);
-    optionsAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
 
     languageGroup = new QActionGroup(this);
     languageGroup->setExclusive(true);
     connect(languageGroup, &QActionGroup::triggered, this, &MainWindow::DoSwitchLanguage);
-    englishAction = NewAction(tr("&English"), QString(), nullptr);
     englishAction->setCheckable(true);
     languageGroup->addAction(englishAction);
-    chineseAction = NewAction(tr("&Chinese"), QString(), nullptr);
     chineseAction->setCheckable(true);
     languageGroup->addAction(chineseAction);
-
-    helpAction = NewAction(tr("&Help"), QStringLiteral("help_contents.png"), &MainWindow::DoHelp);
-    helpAction->setShortcut(QKeySequence(QStringLiteral("F1")));
-    aboutAction = NewAction(tr("&About Lumora"), QStringLiteral("help_about.png"), &MainWindow::DoAbout);
-    aboutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
 }
 
 void MainWindow::CreateMenus()

@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "output/documentview.h"
 #include "files/fileopenutility.h"
 
 class AutoSave;
 class Controller;
+struct DocumentOutput;
 class FindBar;
 class MyGraphicsView;
 class Options;
@@ -62,8 +62,8 @@ public:
     OrderTable *orderTable = nullptr;
     QScrollArea *orderArea = nullptr;
     ResultTable *resultTable = nullptr;
-    // The widget of the order or the result table.
-    QWidget *TableOf(DocumentView view) const;
+    // The open document as export and printing take it, over this window.
+    DocumentOutput Output();
     QScrollArea *resultArea = nullptr;
 
     QAction *newAction = nullptr;
@@ -159,7 +159,6 @@ private:
     void UpdateToolBarWords();
     // The zoom shown, and Zoom In and Zoom Out only while they can zoom.
     void UpdateZoomCommands();
-    QAction *NewAction(const QString &text, const QString &icon, void (MainWindow::*slot)());
     QTabWidget *NewTabWidget();
     // Loads the three catalogues and installs those of the start-up
     // language; returns that language as its stored code.

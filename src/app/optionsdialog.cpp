@@ -160,3 +160,8 @@ void OptionsDialog::OnModifyWinnerLineColor()
 {
     PickColor(btnWinnerLineColor, winnerLineColor);
 }
+
+bool Options::ExecDialog(QWidget *parent)
+{
+    return OptionsDialog::Exec(*this, parent);
+}

@@ -2,19 +2,12 @@
 
 #include <QPushButton>
 
-#include "app/controller.h"
-#include "app/mainwindow.h"
 #include "scene/saferichtext.h"
 
-namespace {
-
-// An entry as the user knows it: the player's name as drawn, without its
-// markup (or its preview when it is too costly to draw), or the match it
-// waits for.
-QString EntryName(const Controller &controller, const PlayerNode *entry)
+QString ScoreDialog::EntryName(const PlayerNode *entry, int waitingFor)
 {
     if (!entry->info)
-        return ScoreDialog::tr("#%1 Winner").arg(controller.MatchNumber(entry->match));
+        return tr("#%1 Winner").arg(waitingFor);
     const std::optional<QString> laidOut = SafeRichText::Bounded(entry->info->name);
     if (!laidOut)
         return SafeRichText::Preview(entry->info->name);
@@ -22,8 +15,6 @@ QString EntryName(const Controller &controller, const PlayerNode *entry)
     text.setHtml(*laidOut);
     return text.toPlainText();
 }
-
-} // namespace
 
 ScoreDialog::ScoreDialog(QWidget *parent, const QString &first, const QString &second,
                          std::optional<MatchScore> score)
@@ -45,16 +36,13 @@ ScoreDialog::ScoreDialog(QWidget *parent, const QString &first, const QString &s
     firstScore->selectAll();
 }
 
-void ScoreDialog::RunSetScore(MainWindow *parent, Controller &controller, MatchNode *match)
+bool ScoreDialog::Ask(QWidget *parent, const QString &first, const QString &second, std::optional<MatchScore> &score)
 {
-    ScoreDialog dialog(parent, EntryName(controller, match->player1), EntryName(controller, match->player2),
-                       match->score);
+    ScoreDialog dialog(parent, first, second, score);
     if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (const std::optional<MatchScore> score = dialog.Score())
-        controller.SetScore(match, score->first, score->second);
-    else
-        controller.ClearScore(match);
+        return false;
+    score = dialog.Score();
+    return true;
 }
 
 bool ScoreDialog::IsComplete() const

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "scene/item.h"
+#include "model/layout.h"
 #include "model/options.h"
 
 int PlayerNode::Height() const

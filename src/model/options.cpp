@@ -1,6 +1,5 @@
 #include "model/options.h"
 
-#include "app/optionsdialog.h"
 #include "model/settingsstore.h"
 
 Options *theOptions = nullptr;
@@ -128,9 +127,4 @@ bool Options::Save()
         Write(settings, key, value);
     });
     return true;
-}
-
-bool Options::ExecDialog(QWidget *parent)
-{
-    return OptionsDialog::Exec(*this, parent);
 }

@@ -17,6 +17,8 @@ public:
 
     bool Load();
     bool Save();
+    // Defined beside the dialog (app/optionsdialog.cpp): the options
+    // themselves know nothing of widgets.
     bool ExecDialog(QWidget *parent);
 
     QSize iconSize;

@@ -14,7 +14,6 @@
 #include "files/checkedsavefile.h"
 #include "app/controller.h"
 #include "output/exportlimits.h"
-#include "app/mainwindow.h"
 #include "output/pdfexport.h"
 #include "files/prompt.h"
 #include "model/settingsstore.h"
@@ -49,21 +48,21 @@ QString DocumentsFolder()
 // can be far taller than any image that fits in memory, so it is drawn and
 // encoded a strip at a time; Cancel in the progress dialog stops it and
 // leaves no file.
-bool SaveBracketImage(MainWindow *window, const QString &fileName, ExportFailure *failure)
+bool SaveBracketImage(const DocumentOutput &output, const QString &fileName, ExportFailure *failure)
 {
-    const QRectF bracket = window->controller->BracketRect();
+    const QRectF bracket = output.controller.BracketRect();
     const QString tooLarge = ExportLimits::PictureTooLarge(bracket.size());
     if (!tooLarge.isEmpty()) {
         failure->reason = tooLarge;
         return false;
     }
-    const BracketImage image(window->scene, bracket);
+    const BracketImage image(&output.scene, bracket);
     CheckedSaveFile file(fileName);
     if (!file.Open()) {
         failure->reason = file.errorString();
         return false;
     }
-    BulkProgress progress(*window->controller, image.Size().height(),
+    BulkProgress progress(output.controller, image.Size().height(),
                           QCoreApplication::translate("ExportFileDialog", "Writing the bracket picture %1...")
                               .arg(QDir::toNativeSeparators(fileName)));
     bool cancelled = false;
@@ -106,16 +105,16 @@ bool SaveWidgetImage(QWidget *widget, const QString &fileName, ExportFailure *fa
     return false;
 }
 
-bool SaveImage(MainWindow *window, DocumentView view, const QString &fileName, ExportFailure *failure)
+bool SaveImage(const DocumentOutput &output, DocumentView view, const QString &fileName, ExportFailure *failure)
 {
     if (view == DocumentView::Brackets)
-        return SaveBracketImage(window, fileName, failure);
-    return SaveWidgetImage(window->TableOf(view), fileName, failure);
+        return SaveBracketImage(output, fileName, failure);
+    return SaveWidgetImage(output.TableOf(view), fileName, failure);
 }
 
-bool SaveText(MainWindow *window, DocumentView view, const QString &fileName, ExportFailure *failure)
+bool SaveText(const DocumentOutput &output, DocumentView view, const QString &fileName, ExportFailure *failure)
 {
-    Controller &controller = *window->controller;
+    Controller &controller = output.controller;
     switch (view) {
     case DocumentView::Brackets:
         return TextExport::Brackets(controller, fileName, &failure->reason);
@@ -136,7 +135,7 @@ struct FormatInfo
     Format format;
     const char *storedName;
     const char *extension;
-    bool (*save)(MainWindow *window, DocumentView view, const QString &fileName, ExportFailure *failure);
+    bool (*save)(const DocumentOutput &output, DocumentView view, const QString &fileName, ExportFailure *failure);
 };
 
 const FormatInfo Formats[] = {
@@ -246,9 +245,9 @@ void ExportFileDialog::DoSelectExportPath()
         edt1->setText(folder);
 }
 
-void ExportFileDialog::RunExport(MainWindow *window)
+void ExportFileDialog::RunExport(const DocumentOutput &output)
 {
-    ExportFileDialog dialog(window);
+    ExportFileDialog dialog(output.parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
 
@@ -259,14 +258,14 @@ void ExportFileDialog::RunExport(MainWindow *window)
         std::error_code refused;
         std::filesystem::create_directories(QFile::encodeName(folder.path()).toStdString(), refused);
         if (refused) {
-            Prompt::FileError(window, QCoreApplication::translate("MainWindow", "Error when create export path."),
+            Prompt::FileError(output.parent, QCoreApplication::translate("MainWindow", "Error when create export path."),
                               folder.path(), QString::fromLocal8Bit(refused.message()));
             return;
         }
     }
     // Only the extension goes: dated names such as "Cup 2024.05.12" keep
     // their dots, so that their exports do not overwrite each other.
-    const QString baseName = QFileInfo(window->fileOpenUtility->FileName()).completeBaseName();
+    const QString baseName = QFileInfo(output.fileName).completeBaseName();
     const QString basePath = folder.path() + QLatin1Char('/') + baseName;
 
     const FormatInfo &format = Formats[dialog.ChosenFormat()];
@@ -275,12 +274,12 @@ void ExportFileDialog::RunExport(MainWindow *window)
             continue;
         const QString fileName = basePath + QLatin1String(info.suffix) + QLatin1String(format.extension);
         ExportFailure failure;
-        if (format.save(window, info.view, fileName, &failure))
+        if (format.save(output, info.view, fileName, &failure))
             continue;
         // Cancel stops the whole export.
         if (failure.cancelled)
             return;
-        Prompt::FileError(window, QCoreApplication::translate("MainWindow", info.errors[int(format.format)]),
+        Prompt::FileError(output.parent, QCoreApplication::translate("MainWindow", info.errors[int(format.format)]),
                           fileName, failure.reason);
     }
 }

@@ -3,9 +3,8 @@
 
 #include <QDialog>
 
+#include "output/documentoutput.h"
 #include "ui_exportfiledialog.h"
-
-class MainWindow;
 
 // Asks for the folder, the format and the views of an export. The choice of
 // format and views is remembered from one export to the next; the folder is not.
@@ -26,7 +25,7 @@ public:
 
     // The Export command: asks, then writes one file per chosen view into the
     // chosen folder, named after the current document.
-    static void RunExport(MainWindow *window);
+    static void RunExport(const DocumentOutput &output);
 
 public slots:
     void DoSelectExportPath();

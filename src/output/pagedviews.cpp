@@ -7,7 +7,6 @@
 
 #include "scene/band.h"
 #include "app/controller.h"
-#include "app/mainwindow.h"
 #include "tables/ordertable.h"
 #include "output/pagetiler.h"
 #include "tables/resulttable.h"
@@ -48,7 +47,7 @@ bool DrawsIn(const QGraphicsScene &scene, const QRectF &part)
 
 } // namespace
 
-PagedViews::PagedViews(MainWindow *window, BracketLayout layout) : window(window), layout(layout)
+PagedViews::PagedViews(const DocumentOutput &output, BracketLayout layout) : output(output), layout(layout)
 {
 }
 
@@ -78,7 +77,7 @@ QPageLayout::Orientation PagedViews::OrientationOf(DocumentView view, const QPag
 {
     if (view != DocumentView::Brackets)
         return QPageLayout::Portrait;
-    const QRectF bracket = window->controller->BracketRect();
+    const QRectF bracket = output.controller.BracketRect();
     if (layout == BracketLayout::AcrossPages) {
         const int portrait = TilerFor(bracket, device, QPageLayout::Portrait).Count();
         const int landscape = TilerFor(bracket, device, QPageLayout::Landscape).Count();
@@ -92,7 +91,7 @@ void PagedViews::PaintView(QPainter &painter, QPagedPaintDevice &device, Documen
 {
     switch (view) {
     case DocumentView::Brackets: {
-        const QRectF bracket = window->controller->BracketRect();
+        const QRectF bracket = output.controller.BracketRect();
         if (layout == BracketLayout::AcrossPages)
             TileBracket(painter, device, bracket);
         else
@@ -100,10 +99,10 @@ void PagedViews::PaintView(QPainter &painter, QPagedPaintDevice &device, Documen
         break;
     }
     case DocumentView::Order:
-        window->orderTable->Print(&painter, &device);
+        output.orderTable.Print(&painter, &device);
         break;
     case DocumentView::Result:
-        window->resultTable->Print(&painter, &device);
+        output.resultTable.Print(&painter, &device);
         break;
     }
 }
@@ -116,13 +115,13 @@ void PagedViews::FitBracket(QPainter &painter, const QPagedPaintDevice &device, 
     if (bracket.width() < target.width() && bracket.height() < target.height())
         target.setSize(bracket.size());
     painter.setRenderHint(QPainter::Antialiasing);
-    const SelectionHidden plain(window->scene);
-    window->scene->render(&painter, target, bracket, Qt::KeepAspectRatio);
+    const SelectionHidden plain(&output.scene);
+    output.scene.render(&painter, target, bracket, Qt::KeepAspectRatio);
 }
 
 qint64 PagedViews::BracketSheets(const QPagedPaintDevice &device) const
 {
-    const QRectF bracket = window->controller->BracketRect();
+    const QRectF bracket = output.controller.BracketRect();
     return TilerFor(bracket, device, OrientationOf(DocumentView::Brackets, device)).Count();
 }
 
@@ -132,16 +131,16 @@ void PagedViews::TileBracket(QPainter &painter, QPagedPaintDevice &device, const
 {
     const PageTiler tiler = TilerFor(bracket, device, device.pageLayout().orientation());
     painter.setRenderHint(QPainter::Antialiasing);
-    const SelectionHidden plain(window->scene);
+    const SelectionHidden plain(&output.scene);
     bool first = true;
     for (int i = 0; i < tiler.Count(); ++i) {
         const QRectF source = tiler.Source(i);
-        if (tiler.Count() > 1 && !DrawsIn(*window->scene, source))
+        if (tiler.Count() > 1 && !DrawsIn(output.scene, source))
             continue;
         if (!first)
             device.newPage();
         first = false;
-        window->scene->render(&painter, QRectF(QPointF(0, 0), source.size()), source, Qt::KeepAspectRatio);
+        output.scene.render(&painter, QRectF(QPointF(0, 0), source.size()), source, Qt::KeepAspectRatio);
         // The tables leave their own pens on the painter.
         painter.setPen(Qt::black);
         painter.drawText(tiler.LabelRect(), Qt::AlignCenter, tiler.Label(i));

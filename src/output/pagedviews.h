@@ -4,9 +4,8 @@
 #include <QList>
 #include <QPageLayout>
 
-#include "output/documentview.h"
+#include "output/documentoutput.h"
 
-class MainWindow;
 class QPagedPaintDevice;
 class QPainter;
 class QRectF;
@@ -20,7 +19,7 @@ public:
     // size over as many pages as it needs.
     enum class BracketLayout { FitToPage, AcrossPages };
 
-    PagedViews(MainWindow *window, BracketLayout layout);
+    PagedViews(const DocumentOutput &output, BracketLayout layout);
 
     // Opens a painter on the device, paints the views (at least one) in turn
     // and ends it; false when the device could not be painted on.
@@ -37,7 +36,7 @@ private:
     void FitBracket(QPainter &painter, const QPagedPaintDevice &device, const QRectF &bracket) const;
     void TileBracket(QPainter &painter, QPagedPaintDevice &device, const QRectF &bracket) const;
 
-    MainWindow *window;
+    DocumentOutput output;
     BracketLayout layout;
 };
 

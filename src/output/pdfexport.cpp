@@ -14,7 +14,7 @@ namespace PdfExport {
 // tiled at that full size, as printing across pages does. A bracket that
 // would take more sheets than a file may hold is refused before the file is
 // touched.
-bool Save(MainWindow *window, DocumentView view, const QString &fileName, ExportFailure *failure)
+bool Save(const DocumentOutput &output, DocumentView view, const QString &fileName, ExportFailure *failure)
 {
     CheckedSaveFile file(fileName);
     bool painted = false;
@@ -23,7 +23,7 @@ bool Save(MainWindow *window, DocumentView view, const QString &fileName, Export
         writer.setResolution(96);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-        const PagedViews paged(window, PagedViews::BracketLayout::AcrossPages);
+        const PagedViews paged(output, PagedViews::BracketLayout::AcrossPages);
         if (view == DocumentView::Brackets) {
             failure->reason = ExportLimits::SheetsTooMany(paged.BracketSheets(writer));
             if (!failure->reason.isEmpty())

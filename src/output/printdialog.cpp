@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QPrinter>
 
-#include "app/mainwindow.h"
 #include "files/prompt.h"
 #include "model/settingsstore.h"
 
@@ -69,12 +68,12 @@ PagedViews::BracketLayout PrintDialog::GetBracketLayout() const
                                                : PagedViews::BracketLayout::FitToPage;
 }
 
-void PrintDialog::RunPrint(MainWindow *window)
+void PrintDialog::RunPrint(const DocumentOutput &output)
 {
-    PrintDialog dialog(window);
+    PrintDialog dialog(output.parent);
     if (!dialog.FillPrinters()) {
-        Prompt::Critical(window, QCoreApplication::translate(
-                                     "MainWindow", "Could not print document. Please check whether the printer is accessable."));
+        Prompt::Critical(output.parent, QCoreApplication::translate(
+                                            "MainWindow", "Could not print document. Please check whether the printer is accessable."));
         return;
     }
     if (dialog.exec() != QDialog::Accepted)
@@ -91,5 +90,5 @@ void PrintDialog::RunPrint(MainWindow *window)
     if (views.isEmpty())
         return;
     QPrinter device(printer, QPrinter::ScreenResolution);
-    PagedViews(window, dialog.GetBracketLayout()).Paint(device, views);
+    PagedViews(output, dialog.GetBracketLayout()).Paint(device, views);
 }

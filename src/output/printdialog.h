@@ -5,10 +5,9 @@
 #include <QList>
 #include <QPrinterInfo>
 
+#include "output/documentoutput.h"
 #include "output/pagedviews.h"
 #include "ui_printdialog.h"
-
-class MainWindow;
 
 // Asks for the printer, the views to print, how the bracket takes the paper
 // and the number of copies.
@@ -26,7 +25,7 @@ public:
     PagedViews::BracketLayout GetBracketLayout() const;
 
     // The Print command: asks, then prints the chosen views as one job.
-    static void RunPrint(MainWindow *window);
+    static void RunPrint(const DocumentOutput &output);
 
     QList<QPrinterInfo> printers;
 };

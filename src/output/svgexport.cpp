@@ -7,18 +7,19 @@
 
 #include "files/checkedsavefile.h"
 #include "app/controller.h"
-#include "app/mainwindow.h"
 #include "scene/selectionhidden.h"
+#include "tables/ordertable.h"
 
 namespace SvgExport {
 
 // One unit of the picture is one scene unit or one pixel of a table, as in
-// the PNG pictures. Its resolution is the screen's, at which the names were
-// laid out, so that the text written in points takes the room it was given.
-bool Save(MainWindow *window, DocumentView view, const QString &fileName, ExportFailure *failure)
+// the PNG pictures. Its resolution is that of the screen the names were laid
+// out on, as a table shown there reports it, so that the text written in
+// points takes the room it was given.
+bool Save(const DocumentOutput &output, DocumentView view, const QString &fileName, ExportFailure *failure)
 {
-    const QRectF bracket = window->controller->BracketRect();
-    QWidget *table = view == DocumentView::Brackets ? nullptr : window->TableOf(view);
+    const QRectF bracket = output.controller.BracketRect();
+    QWidget *table = view == DocumentView::Brackets ? nullptr : output.TableOf(view);
     const QSizeF size = table ? QSizeF(table->size()) : bracket.size();
 
     CheckedSaveFile file(fileName);
@@ -28,7 +29,7 @@ bool Save(MainWindow *window, DocumentView view, const QString &fileName, Export
     }
     QSvgGenerator generator;
     generator.setOutputDevice(&file);
-    generator.setResolution(window->logicalDpiY());
+    generator.setResolution(output.orderTable.logicalDpiY());
     generator.setSize(size.toSize());
     generator.setViewBox(QRectF(QPointF(0, 0), size));
     generator.setTitle(QFileInfo(fileName).completeBaseName());
@@ -40,11 +41,11 @@ bool Save(MainWindow *window, DocumentView view, const QString &fileName, Export
         return false;
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    const SelectionHidden plain(window->scene);
+    const SelectionHidden plain(&output.scene);
     if (table)
         table->render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     else
-        window->scene->render(&painter, QRectF(QPointF(0, 0), size), bracket, Qt::IgnoreAspectRatio);
+        output.scene.render(&painter, QRectF(QPointF(0, 0), size), bracket, Qt::IgnoreAspectRatio);
     if (file.Commit(painter.end()))
         return true;
     failure->reason = file.errorString();

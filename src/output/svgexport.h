@@ -3,15 +3,13 @@
 
 #include <QString>
 
-#include "output/documentview.h"
+#include "output/documentoutput.h"
 #include "output/exportfailure.h"
-
-class MainWindow;
 
 namespace SvgExport {
 
 // Writes one view as one SVG picture whose names stay text.
-bool Save(MainWindow *window, DocumentView view, const QString &fileName, ExportFailure *failure);
+bool Save(const DocumentOutput &output, DocumentView view, const QString &fileName, ExportFailure *failure);
 
 } // namespace SvgExport
 

@@ -17,13 +17,6 @@
 #include "model/options.h"
 #include "scene/richtextitem.h"
 #include "scene/saferichtext.h"
-#include "app/scoredialog.h"
-
-namespace Layout {
-double W = 0;
-double H = 0;
-int S = -1;
-}
 
 bool rebuildAll = false;
 
@@ -397,7 +390,7 @@ void Player::ExecMenu(const QPoint &screenPos)
     else if (chosen == noneAction)
         theController->SetWinner(match, -1);
     else if (chosen == scoreAction)
-        ScoreDialog::RunSetScore(theController->mainWindow, *theController, match);
+        theController->EditScore(match);
     else if (chosen == clearScoreAction)
         theController->ClearScore(match);
     else if (chosen == deleteAction)

@@ -14,6 +14,7 @@
 #include <array>
 #include <optional>
 
+#include "model/layout.h"
 #include "model/node.h"
 
 class PlayerNode;
@@ -24,14 +25,6 @@ class QGraphicsLineItem;
 class QGraphicsPixmapItem;
 class QGraphicsSimpleTextItem;
 class RichTextItem;
-
-// Layout state shared by the whole drawing: the largest counted item
-// (W x H) and the side S of the placeholder picture (-1 while unset).
-namespace Layout {
-extern double W;
-extern double H;
-extern int S;
-}
 
 // While set, every item rebuilds its content at the next refresh.
 extern bool rebuildAll;

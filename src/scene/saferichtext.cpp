@@ -270,34 +270,61 @@ private:
 
     void Open(const Tag &tag, qsizetype start)
     {
-        if (!tag.plain)
+        if (!tag.plain || LeftOut(tag))
             return;
         const QString &name = tag.name;
-        if ((droppedTables > 0 && IsTablePart(name)) || (droppedLists > 0 && name == QLatin1String("li")))
+        const std::vector<const char *> wrappers = CloseImplied(name);
+
+        const bool container = !tag.closed && !IsVoid(name);
+        const int addedTables = wrappers.empty() ? 0 : 1;
+        if (open.size() + wrappers.size() + (container ? 1 : 0) > size_t(SafeRichText::MaxDepth)
+            || tables + addedTables > SafeRichText::MaxTableDepth)
             return;
+        if (name == QLatin1String("img") && ++pictures > SafeRichText::MaxPictures)
+            return;
+        for (const char *wrapper : wrappers) {
+            out += QLatin1Char('<') + QLatin1String(wrapper) + QLatin1Char('>');
+            Push(QString::fromLatin1(wrapper));
+        }
+        cells += name == QLatin1String("td") || name == QLatin1String("th") ? 1 : 0;
+        WriteStartTag(tag, start);
+        if (container)
+            Push(name);
+    }
+
+    // Whether the start tag lies in a table or list left out for its depth,
+    // or starts one; such a tag's element is never written.
+    bool LeftOut(const Tag &tag)
+    {
+        const QString &name = tag.name;
+        if ((droppedTables > 0 && IsTablePart(name)) || (droppedLists > 0 && name == QLatin1String("li")))
+            return true;
         if (name == QLatin1String("table") && tables >= SafeRichText::MaxTableDepth) {
             droppedTables += tag.closed ? 0 : 1;
-            return;
+            return true;
         }
         if (IsList(name) && lists >= SafeRichText::MaxListDepth) {
             droppedLists += tag.closed ? 0 : 1;
-            return;
+            return true;
         }
+        return false;
+    }
 
-        // Where Qt would add a table (and row) around a lone cell or row,
-        // they are written out.
-        std::vector<const char *> wrappers;
+    // Writes the closing tags of the elements that Qt closes by itself
+    // before an element of this name; returns the table (and row) that Qt
+    // would add around a lone cell or row, outermost first, so they are
+    // written out too.
+    std::vector<const char *> CloseImplied(const QString &name)
+    {
         if (name == QLatin1String("td") || name == QLatin1String("th")) {
             const int row = Nearest({"tr"});
             if (row < 0)
-                wrappers = {"table", "tr"};
-            else
-                CloseAbove(row);
+                return {"table", "tr"};
+            CloseAbove(row);
         } else if (name == QLatin1String("tr")) {
             if (Nearest({"table"}) < 0)
-                wrappers = {"table"};
-            else
-                CloseAbove(Nearest({"table", "thead", "tbody", "tfoot"}));
+                return {"table"};
+            CloseAbove(Nearest({"table", "thead", "tbody", "tfoot"}));
         } else if (OneOf(name, {"thead", "tbody", "tfoot", "caption"})) {
             CloseAbove(Nearest({"table"}));
         } else if (name == QLatin1String("dd")) {
@@ -318,19 +345,13 @@ private:
             while (!open.empty() && open.back() == QLatin1String("head"))
                 CloseAbove(int(open.size()) - 2);
         }
+        return {};
+    }
 
-        const bool container = !tag.closed && !IsVoid(name);
-        const int addedTables = wrappers.empty() ? 0 : 1;
-        if (open.size() + wrappers.size() + (container ? 1 : 0) > size_t(SafeRichText::MaxDepth)
-            || tables + addedTables > SafeRichText::MaxTableDepth)
-            return;
-        if (name == QLatin1String("img") && ++pictures > SafeRichText::MaxPictures)
-            return;
-        for (const char *wrapper : wrappers) {
-            out += QLatin1Char('<') + QLatin1String(wrapper) + QLatin1Char('>');
-            Push(QString::fromLatin1(wrapper));
-        }
-        cells += name == QLatin1String("td") || name == QLatin1String("th") ? 1 : 0;
+    // The start tag as it stands, but with the attribute names that were
+    // noted made unreadable.
+    void WriteStartTag(const Tag &tag, qsizetype start)
+    {
         qsizetype from = start;
         for (const auto &[keyStart, keyLength] : tag.neutralised) {
             out += QStringView(text).mid(from, keyStart - from);
@@ -341,8 +362,6 @@ private:
             from = keyStart + keyLength;
         }
         out += QStringView(text).mid(from, tag.end - from);
-        if (container)
-            Push(name);
     }
 
     void Close(const Tag &tag, qsizetype start)

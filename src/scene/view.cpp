@@ -3,9 +3,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGraphicsPathItem>
-#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QStyle>
@@ -25,14 +23,6 @@ constexpr int EdgeZone = 30;
 
 // One step of Zoom In or Out, and of one notch of the mouse wheel.
 constexpr double ZoomStep = 1.25;
-
-// Pixels between an item and the frames drawn around it: the focus mark
-// goes outside the mark, so that both show on one position.
-constexpr int MarkPad = 2;
-constexpr int FocusPad = 5;
-
-// Room kept around the focused position when the view scrolls to it.
-constexpr int FocusMargin = 50;
 
 // The largest x for which x × factor, as the view works it out, is at most
 // `length`: a drawing or scene that comes out a rounding error larger than
@@ -61,7 +51,8 @@ MyGraphicsView::MyGraphicsView(QGraphicsScene *scene, QWidget *parent)
     : QGraphicsView(scene, parent),
       dragPen(QBrush(Qt::black), 1, Qt::DashLine),
       validPen(QBrush(Qt::blue), 3),
-      invalidPen(QBrush(Qt::red), 3)
+      invalidPen(QBrush(Qt::red), 3),
+      keyboard(*this, [this] { return Document(); })
 {
     viewport()->setMouseTracking(true);
     scrollTimer.setParent(this);
@@ -219,15 +210,10 @@ void MyGraphicsView::mouseMoveEvent(QMouseEvent *event)
 
 void MyGraphicsView::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         pressedAt = mapToScene(event->position().toPoint());
-    // The keyboard carries on from the position last clicked.
-    if (event->button() == Qt::LeftButton && Document()) {
-        if (PlayerNode *position = PositionOf(Document()->ItemAt(*pressedAt))) {
-            RepaintMarks();
-            Remember(focus, position);
-            RepaintMarks();
-        }
+        if (Controller *document = Document())
+            keyboard.Pressed(PositionOf(document->ItemAt(*pressedAt)));
     }
     QGraphicsView::mousePressEvent(event);
 }
@@ -301,315 +287,60 @@ Controller *MyGraphicsView::Document() const
     return theController && theController->view == this ? theController : nullptr;
 }
 
-void MyGraphicsView::ReadCursor()
-{
-    const Controller &document = *Document();
-    const auto now = std::make_tuple(document.playersVersion, document.rowsVersion, document.structure);
-    if (cursorRead == now)
-        return;
-    cursor.Read(document.playerNodes);
-    cursorRead = now;
-}
-
-void MyGraphicsView::Remember(Spot &spot, PlayerNode *node)
-{
-    spot = {};
-    if (!node)
-        return;
-    spot.node = node;
-    spot.key = KeyOf(node);
-    spot.level = node->level;
-    spot.row = node->FirstLeaf()->info->index;
-}
-
-PlayerNode *MyGraphicsView::Find(Spot &spot, bool nearest)
-{
-    Controller *document = Document();
-    if (!document || !spot.node)
-        return nullptr;
-    // A node that still has its item is alive, and with its key it is still
-    // the same position; only otherwise are the positions read again.
-    if (document->ItemOf(spot.node) && KeyOf(spot.node) == spot.key) {
-        Remember(spot, spot.node);
-        return spot.node;
-    }
-    ReadCursor();
-    qsizetype at = cursor.IndexOf(spot.key);
-    if (at < 0 && nearest)
-        at = cursor.Nearest(spot.level, spot.row);
-    Remember(spot, at < 0 ? nullptr : cursor.At(at));
-    return spot.node;
-}
-
 PlayerNode *MyGraphicsView::FocusedPosition()
 {
-    if (PlayerNode *position = Find(focus, true))
-        return position;
-    Controller *document = Document();
-    if (!document || document->playerNodes.isEmpty())
-        return nullptr;
-    ReadCursor();
-    Remember(focus, cursor.At(0));
-    return focus.node;
+    return keyboard.FocusedPosition();
 }
 
 PlayerNode *MyGraphicsView::MarkedPosition()
 {
-    return Find(mark, false);
-}
-
-bool MyGraphicsView::TakesKey(const QKeyEvent *event)
-{
-    Controller *document = Document();
-    if (!document || document->playerNodes.isEmpty() || !scene())
-        return false;
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const int key = event->key();
-    // Tab brings the keyboard back from the Add Player button; the other
-    // keys are the button's while it has the focus.
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
-        return modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier;
-    if (scene()->focusItem())
-        return false;
-    switch (key) {
-    case Qt::Key_F10:
-        return modifiers == Qt::ShiftModifier;
-    case Qt::Key_Escape:
-        return modifiers == Qt::NoModifier && MarkedPosition();
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-    case Qt::Key_Delete:
-    case Qt::Key_Menu:
-        return modifiers == Qt::NoModifier;
-    default:
-        return false;
-    }
+    return keyboard.MarkedPosition();
 }
 
 bool MyGraphicsView::event(QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride && TakesKey(static_cast<QKeyEvent *>(event))) {
-        // The window's shortcuts must not take the keys that work the bracket.
-        event->accept();
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        // Tab moves between the positions and never out of the view while
-        // there are any; Ctrl+Tab still goes on to the tab widget, which
-        // turns to the next page, and a click moves the focus anywhere.
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && TakesKey(key)) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    return QGraphicsView::event(event);
+    return keyboard.Event(event) || QGraphicsView::event(event);
 }
 
 void MyGraphicsView::keyPressEvent(QKeyEvent *event)
 {
-    if (!TakesKey(event)) {
+    if (!keyboard.KeyPress(event))
         QGraphicsView::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    Controller &document = *Document();
-    PlayerNode *at = FocusedPosition();
-    const auto step = [this, at](qsizetype (BracketCursor::*move)(qsizetype) const) {
-        ReadCursor();
-        MoveFocus(cursor.At((cursor.*move)(cursor.IndexOf(at))));
-    };
-    switch (event->key()) {
-    case Qt::Key_Tab:
-        scene()->setFocusItem(nullptr);
-        step(event->modifiers() & Qt::ShiftModifier ? &BracketCursor::Previous : &BracketCursor::Next);
-        break;
-    case Qt::Key_Backtab:
-        scene()->setFocusItem(nullptr);
-        step(&BracketCursor::Previous);
-        break;
-    case Qt::Key_Up:
-        step(&BracketCursor::Up);
-        break;
-    case Qt::Key_Down:
-        step(&BracketCursor::Down);
-        break;
-    case Qt::Key_Right:
-        cameFrom = at;
-        MoveFocus(BracketCursor::Right(at));
-        break;
-    case Qt::Key_Left:
-        MoveFocus(BracketCursor::Left(at, cameFrom));
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // As a double-click on the position does.
-        if (at->info)
-            document.EditPlayer(at->info);
-        KeepFocusInSight();
-        break;
-    case Qt::Key_Delete:
-        // As the position's menu's Delete does.
-        document.DeleteNode(at);
-        RepaintMarks();
-        KeepFocusInSight();
-        break;
-    case Qt::Key_Space:
-        RepaintMarks();
-        if (PlayerNode *marked = MarkedPosition()) {
-            Remember(mark, nullptr);
-            Drop(marked, at);
-            KeepFocusInSight();
-        } else {
-            Remember(mark, at);
-        }
-        RepaintMarks();
-        break;
-    case Qt::Key_Escape:
-        RepaintMarks();
-        Remember(mark, nullptr);
-        break;
-    case Qt::Key_Menu:
-    case Qt::Key_F10:
-        OpenMenu(at);
-        break;
-    default:
-        break;
-    }
 }
 
 void MyGraphicsView::contextMenuEvent(QContextMenuEvent *event)
 {
-    // Where the platform turns the Menu key into a menu request of its own,
-    // the key press that comes with it opens the focused position's menu.
-    if (event->reason() == QContextMenuEvent::Keyboard && Document() && scene() && !scene()->focusItem()
-        && FocusedPosition()) {
+    if (keyboard.ContextMenu(event)) {
         event->accept();
         return;
     }
     QGraphicsView::contextMenuEvent(event);
 }
 
-void MyGraphicsView::OpenMenu(PlayerNode *position)
-{
-    auto *item = qgraphicsitem_cast<Player *>(Document()->ItemOf(position));
-    if (!item)
-        return;
-    ensureVisible(item, FocusMargin, FocusMargin);
-    const QPoint centre = mapFromScene(item->sceneBoundingRect().center());
-    // The command chosen may destroy the item: nothing of it is used after.
-    item->ExecMenu(viewport()->mapToGlobal(centre));
-}
-
-void MyGraphicsView::MoveFocus(PlayerNode *to)
-{
-    RepaintMarks();
-    Remember(focus, to);
-    RepaintMarks();
-    KeepFocusInSight();
-}
-
-void MyGraphicsView::KeepFocusInSight()
-{
-    PlayerNode *position = FocusedPosition();
-    if (Item *item = position ? Document()->ItemOf(position) : nullptr)
-        ensureVisible(item, FocusMargin, FocusMargin);
-}
-
 void MyGraphicsView::focusInEvent(QFocusEvent *event)
 {
-    Controller *document = Document();
-    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    if (byTab && document && !document->playerNodes.isEmpty() && scene()) {
-        // The scene would hand a focus that comes by Tab on to the Add
-        // Player button; the positions come first.
+    // A focus by Tab that goes to the positions comes in as a plain one, or
+    // the scene would hand it on to the Add Player button.
+    const bool skipsButton = keyboard.SkipsButton(event);
+    if (skipsButton) {
         QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
         QGraphicsView::focusInEvent(&plain);
-        scene()->setFocusItem(nullptr);
     } else {
         QGraphicsView::focusInEvent(event);
     }
-    // Back from the find bar, the keyboard carries on from the player found.
-    if (document && scene()) {
-        const QList<QGraphicsItem *> selected = scene()->selectedItems();
-        if (selected.size() == 1) {
-            if (PlayerNode *found = PositionOf(qgraphicsitem_cast<Player *>(selected.first())))
-                Remember(focus, found);
-        }
-    }
-    RepaintMarks();
+    keyboard.FocusIn(skipsButton);
 }
 
 void MyGraphicsView::focusOutEvent(QFocusEvent *event)
 {
     QGraphicsView::focusOutEvent(event);
-    RepaintMarks();
-}
-
-QRect MyGraphicsView::FrameRect(const QRectF &sceneRect, int pad) const
-{
-    return mapFromScene(sceneRect).boundingRect().adjusted(-pad, -pad, pad, pad);
-}
-
-void MyGraphicsView::RepaintMarks()
-{
-    // Frames are a few pixels wide: a little more than their rectangles.
-    const auto repaint = [this](const QRectF &sceneRect) {
-        if (!sceneRect.isNull())
-            viewport()->update(FrameRect(sceneRect, FocusPad + 2));
-    };
-    repaint(focusShown);
-    repaint(markShown);
-    Controller *document = Document();
-    if (!document)
-        return;
-    for (PlayerNode *position : {FocusedPosition(), MarkedPosition()}) {
-        if (Item *item = position ? document->ItemOf(position) : nullptr)
-            repaint(item->sceneBoundingRect());
-    }
+    keyboard.FocusOut();
 }
 
 void MyGraphicsView::drawForeground(QPainter *painter, const QRectF &rect)
 {
     QGraphicsView::drawForeground(painter, rect);
-    focusShown = QRectF();
-    markShown = QRectF();
-    Controller *document = Document();
-    if (!document)
-        return;
-    PlayerNode *marked = MarkedPosition();
-    // Like the focus frames of other widgets, the focus mark shows only
-    // while the view has the keyboard and the Add Player button does not.
-    PlayerNode *focused = hasFocus() && scene() && !scene()->focusItem() ? FocusedPosition() : nullptr;
-    const Item *markedItem = marked ? document->ItemOf(marked) : nullptr;
-    const Item *focusedItem = focused ? document->ItemOf(focused) : nullptr;
-    if (!markedItem && !focusedItem)
-        return;
-
-    painter->save();
-    // In the viewport's pixels, so the frames keep their width at any zoom.
-    painter->resetTransform();
-    const QColor highlight = palette().color(QPalette::Highlight);
-    if (markedItem) {
-        markShown = markedItem->sceneBoundingRect();
-        QColor fill = highlight;
-        fill.setAlpha(48);
-        painter->setPen(QPen(highlight, 2));
-        painter->setBrush(fill);
-        painter->drawRect(FrameRect(markShown, MarkPad));
-    }
-    if (focusedItem) {
-        focusShown = focusedItem->sceneBoundingRect();
-        painter->setPen(QPen(highlight, 2, Qt::DotLine));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(FrameRect(focusShown, FocusPad));
-    }
-    painter->restore();
+    keyboard.Paint(painter);
 }
 
 void MyGraphicsView::scrollView()

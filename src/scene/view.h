@@ -9,10 +9,8 @@
 #include <QTimer>
 
 #include <optional>
-#include <tuple>
 
-#include "scene/bracketcursor.h"
-#include "model/documentstate.h"
+#include "scene/bracketkeyboard.h"
 
 class Controller;
 class Item;
@@ -20,14 +18,9 @@ class PlayerNode;
 class QGraphicsPathItem;
 
 // The bracket view: shows the scene, zooms, and turns a drag from one
-// player item onto another into a match.
-//
-// The keyboard works the bracket too: a focus mark on one position moves
-// with Tab, Shift+Tab and the arrows; Enter edits its player, the Menu key
-// and Shift+F10 open its menu, Delete deletes it, and Space marks it; Space
-// on a second position then drops the marked one there, as a drag would.
-// Both marks are drawn over the scene by the view alone, so that no print
-// or export of the scene ever shows them.
+// player item onto another into a match. The keyboard works the bracket
+// too (BracketKeyboard): the view hands it the key, focus, context-menu and
+// foreground-paint events.
 class MyGraphicsView : public QGraphicsView
 {
     Q_OBJECT
@@ -71,11 +64,8 @@ public:
     // Drops the source position onto the target, as a drag does: a match,
     // a swap of entries or a move of rows, whichever the two allow.
     void Drop(PlayerNode *source, PlayerNode *target);
-    // The position the keyboard works on: after an edit the same one if it
-    // still exists, else the nearest; the first while none was chosen. Null
-    // when the bracket has no positions.
+    // The keyboard's focused and marked positions (BracketKeyboard).
     PlayerNode *FocusedPosition();
-    // The position Space marked; null when none is marked.
     PlayerNode *MarkedPosition();
 
     QGraphicsPathItem *feedbackPath = nullptr;
@@ -111,17 +101,6 @@ private slots:
     void scrollView();
 
 private:
-    // A position as the keyboard holds on to it: the node while it lives,
-    // its key for when it comes back, and its column and first row for
-    // finding the nearest one when it is gone.
-    struct Spot
-    {
-        PlayerNode *node = nullptr;
-        PositionKey key = 0;
-        int level = 0;
-        int row = 0;
-    };
-
     void UpdateDragFeedback();
     // Whether the view has its own area (ShowArea) rather than the scene's.
     bool showsArea = false;
@@ -129,36 +108,12 @@ private:
     QRectF Drawing() const;
     // The controller of the document this view shows; null while none does.
     Controller *Document() const;
-    // Reads the positions again if the document changed since they were read.
-    void ReadCursor();
-    void Remember(Spot &spot, PlayerNode *node);
-    // The spot's position now; failing that, the nearest one if asked, else
-    // null (and the spot is dropped).
-    PlayerNode *Find(Spot &spot, bool nearest);
-    // True for the keys the view takes for its positions in the present state.
-    bool TakesKey(const QKeyEvent *event);
-    void MoveFocus(PlayerNode *to);
-    void KeepFocusInSight();
-    void OpenMenu(PlayerNode *position);
-    // Repaints where the marks were drawn last and where they are now.
-    void RepaintMarks();
-    QRect FrameRect(const QRectF &sceneRect, int pad) const;
 
     // Where the left button went down, in scene units, until a move decides
     // whether a player lies there to drag: a drag starts from there or not
     // at all.
     std::optional<QPointF> pressedAt;
-    BracketCursor cursor;
-    // The document's playersVersion, rowsVersion and match structure when
-    // the cursor read it; none before the first read.
-    std::optional<std::tuple<quint64, quint64, quint64>> cursorRead;
-    Spot focus;
-    Spot mark;
-    // The entry that Right last left, for Left to come back to.
-    const PlayerNode *cameFrom = nullptr;
-    // Scene rectangles of the items the marks were last drawn around.
-    QRectF focusShown;
-    QRectF markShown;
+    BracketKeyboard keyboard;
 };
 
 #endif // VIEW_H

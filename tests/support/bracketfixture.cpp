@@ -44,13 +44,6 @@ QWidget *ActiveModal()
 
 } // namespace
 
-bool ShowWindow(QWidget &window)
-{
-    window.resize(900, 700);
-    window.show();
-    return QTest::qWaitForWindowExposed(&window);
-}
-
 QString WriteImage(const QTemporaryDir &dir, const QString &name, const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);

@@ -29,10 +29,6 @@ class QTemporaryDir;
 // dialogs and popup menus as the user would.
 namespace BracketFixture {
 
-// Shows the window at 900 x 700, room enough for the drawings under test.
-// False when it never reaches the screen.
-bool ShowWindow(QWidget &window);
-
 // Writes a plain image of the given size into the folder, for a logo.
 QString WriteImage(const QTemporaryDir &dir, const QString &name, const QSize &size);
 

@@ -40,6 +40,12 @@ void IsolateProgram()
     ScriptPrompts();
 }
 
+void ResetProgram()
+{
+    IsolateProgram();
+    Prompt::Log().clear();
+}
+
 QByteArray ReadAll(const QString &fileName)
 {
     QFile file(fileName);

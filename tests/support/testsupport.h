@@ -23,6 +23,10 @@ void ScriptPrompts();
 // runs the program's windows and dialogs. Call in initTestCase().
 void IsolateProgram();
 
+// Starts a test function from a clean program: IsolateProgram() again, with
+// the log of the prompts emptied. Call in init(), before any window is made.
+void ResetProgram();
+
 // A file's bytes, or none when it cannot be read.
 QByteArray ReadAll(const QString &fileName);
 // Writes the bytes as the whole file; false when any of it fails.
