@@ -221,7 +221,7 @@ private slots:
         Window window({"Ann", "Bob", "Joanna", "Hannah"});
         Controller &controller = *window.fixture.controller;
         QUndoStack history;
-        controller.history = &history;
+        const Controller::Recording recording(controller, history);
         QVERIFY(window.Show());
         window.bar->Open();
         QTest::keyClicks(window.edit, text);

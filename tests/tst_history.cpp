@@ -93,7 +93,7 @@ private slots:
         ModelCheck::Fixture f;
         Controller &c = *f.controller;
         QUndoStack history;
-        c.history = &history;
+        const Controller::Recording recording(c, history);
         for (int i = 0; i < 5; ++i)
             f.Add(QStringLiteral("S%1").arg(i));
         history.clear();
@@ -186,7 +186,7 @@ private slots:
         // Outside the bracket, so that arranging changes it.
         PlayerNode *late = f.Add(QStringLiteral("Late"));
         QUndoStack history;
-        c.history = &history;
+        const Controller::Recording recording(c, history);
 
         const QHash<QString, std::function<void()>> actions{
             {"add", [&] { f.Add(QStringLiteral("New")); }},
@@ -198,9 +198,10 @@ private slots:
             {"score", [&] { c.SetScore(c.matches.first(), 2, 2); }},
             {"clear score",
              [&] {
-                 c.history = nullptr;
-                 c.SetScore(c.matches.first(), 2, 2);
-                 c.history = &history;
+                 {
+                     const Controller::HistoryPause pause(c);
+                     c.SetScore(c.matches.first(), 2, 2);
+                 }
                  c.ClearScore(c.matches.first());
              }},
             {"clear no score", [&] { c.ClearScore(c.matches.first()); }},
@@ -228,7 +229,7 @@ private slots:
         ModelCheck::Fixture f;
         Controller &c = *f.controller;
         QUndoStack history;
-        c.history = &history;
+        const Controller::Recording recording(c, history);
         const QList<PlayerNode *> p = f.AddNumbered(60);
         QScrollBar *bar = f.view->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);

@@ -143,7 +143,7 @@ private slots:
         c.SetWinner(match, before);
         QCOMPARE(match->CheckedWinner(), before);
         QUndoStack history;
-        c.history = &history;
+        const Controller::Recording recording(c, history);
 
         c.SetScore(match, first, second);
         QCOMPARE(Text(match->score), QStringLiteral("%1-%2").arg(first).arg(second));
@@ -184,7 +184,7 @@ private slots:
         MatchNode *match = FullBracket(&c, f.AddNumbered(2)).first().first();
         c.SetScore(match, 0, 2);
         QUndoStack history;
-        c.history = &history;
+        const Controller::Recording recording(c, history);
 
         c.ClearScore(match);
         QCOMPARE(Text(match->score), QStringLiteral("none"));
@@ -209,7 +209,7 @@ private slots:
         Controller &c = *f.controller;
         const QList<QList<MatchNode *>> rounds = FullBracket(&c, f.AddNumbered(4));
         QUndoStack history;
-        c.history = &history;
+        const Controller::Recording recording(c, history);
         const QList<std::function<void()>> edits{
             [&] { c.SetScore(rounds[0][0], 3, 1); },
             [&] { c.SetScore(rounds[0][0], 3, 4); },
@@ -273,7 +273,7 @@ private slots:
         c.SetScore(rounds[1][0], 1, 0);
         const QByteArray scored = Document(c, path);
         QUndoStack history;
-        c.history = &history;
+        const Controller::Recording recording(c, history);
 
         const QHash<QString, std::function<void()>> actions{
             {"delete match", [&] { c.DeleteNode(&rounds[0][0]->result); }},
@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(final->result.info->name, QStringLiteral("P1"));
         const QByteArray before = Document(c, path);
         QUndoStack history;
-        c.history = &history;
+        const Controller::Recording recording(c, history);
 
         const QHash<QString, std::function<void()>> actions{
             {"winner q1", [&] { c.SetWinner(quarters[0], 1); }},
@@ -448,7 +448,7 @@ private slots:
         Controller &c = *f.controller;
         const QList<QList<MatchNode *>> rounds = FullBracket(&c, f.AddNumbered(4));
         QUndoStack history;
-        c.history = &history;
+        const Controller::Recording recording(c, history);
         c.SetScore(rounds[0][0], 1, 0);
         c.SetScore(rounds[0][0], 4, 0);
         QCOMPARE(ScoreLabels(*f.scene), QStringList({"4", "0"}));

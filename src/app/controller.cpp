@@ -87,14 +87,14 @@ PlayerNode *Controller::InsertPlayer(PlayerInfo *record, int entryPosition)
 {
     record->index = int(players.size());
     record->redraw = false;
-    ++playersVersion;
-    ++rowsVersion;
     players.append(record);
     entryOrder.insert(entryPosition, record);
 
     auto *leaf = new PlayerNode;
     leaf->info = record;
     playerNodes.insert(entryPosition, leaf);
+    RecordsChanged();
+    RowsChanged();
 
     auto *item = new Player(leaf);
     const QRectF bounds = item->boundingRect();
@@ -113,7 +113,7 @@ void Controller::EditPlayer(PlayerInfo *info)
     // The items still show the same record, so only the flag makes them
     // rebuild; the re-measure then lets every column follow a longer or
     // shorter name.
-    ++playersVersion;
+    RecordsChanged();
     info->redraw = true;
     for (Item *item : std::as_const(items)) {
         if (!item->IsMatch() && static_cast<const PlayerNode *>(item->GetNode())->info == info)
@@ -148,51 +148,23 @@ MatchNode *Controller::MakeMatch(PlayerNode *target, PlayerNode *source)
             if (match->player1 == source)
                 return nullptr;
             match->SwapEntries();
+            StructureChanged();
         }
     } else {
         if (source->parent)
-            DeleteNode(&source->parent->result);
+            RemoveNode(&source->parent->result);
         if (target->parent)
-            DeleteNode(&target->parent->result);
+            RemoveNode(&target->parent->result);
     }
     const bool isNew = !match;
 
     ReorderPlayers(target, source);
     if (isNew) {
-        // Joining two trees of unequal height stretches the shorter one,
-        // which moves its matches to other columns.
-        const int level = 1 + std::max(source->level, target->level);
-        const bool stretches =
-            (source->match && source->level != level - 1) || (target->match && target->level != level - 1);
-        match = new MatchNode(source, target);
-        if (matchesInOrder && !stretches) {
-            matches.insert(std::lower_bound(matches.begin(), matches.end(), match, MatchLessThan), match);
-        } else {
-            // Rows or columns of listed matches moved. The list is put in
-            // order at once, so that inside a batch too the new result's
-            // label finds its number by a search.
-            matches.append(match);
-            std::sort(matches.begin(), matches.end(), MatchLessThan);
-            matchesInOrder = true;
-        }
-    }
-    numbersValid = false;
-    SortMatches();
-    UpdateResults();
-
-    Match *matchItem = nullptr;
-    if (isNew) {
-        matchItem = new Match(match);
-        items.append(matchItem);
-        itemOf.insert(match, matchItem);
-        auto *resultItem = new Player(&match->result);
-        items.append(resultItem);
-        itemOf.insert(&match->result, resultItem);
-        const QRectF bounds = resultItem->boundingRect();
-        UpdateExtents(bounds.width(), bounds.height());
-        UpdateItemPositions();
-        Place(matchItem);
-        Place(resultItem);
+        match = JoinRoots(target, source);
+    } else {
+        numbersValid = false;
+        SortMatches();
+        UpdateResults();
     }
 
     // A new match moves whole trees, whose drawings stay as they were, and
@@ -201,10 +173,53 @@ MatchNode *Controller::MakeMatch(PlayerNode *target, PlayerNode *source)
     if (showRoundNumber || !isNew)
         rebuildAll = true;
     Refresh();
-    if (matchItem)
-        ScrollTo(matchItem);
+    if (isNew)
+        ScrollTo(ItemOf(match));
     NotifyChanged();
     return match;
+}
+
+MatchNode *Controller::JoinRoots(PlayerNode *target, PlayerNode *source)
+{
+    Q_ASSERT(!source->parent && !target->parent);
+    Q_ASSERT(source->LastLeaf()->info->index + 1 == target->FirstLeaf()->info->index);
+    // Joining two trees of unequal height stretches the shorter one, which
+    // moves its matches to other columns.
+    const int level = 1 + std::max(source->level, target->level);
+    const bool stretches =
+        (source->match && source->level != level - 1) || (target->match && target->level != level - 1);
+    auto *match = new MatchNode(source, target);
+    StructureChanged();
+    if (matchesInOrder && !stretches) {
+        matches.insert(std::lower_bound(matches.begin(), matches.end(), match, MatchLessThan), match);
+    } else {
+        // Rows or columns of listed matches moved. The list is put in order
+        // at once, so that inside a batch too the new result's label finds
+        // its number by a search.
+        matches.append(match);
+        std::sort(matches.begin(), matches.end(), MatchLessThan);
+        matchesInOrder = true;
+    }
+    numbersValid = false;
+    SortMatches();
+    UpdateResults();
+    AddMatchItems(match);
+    return match;
+}
+
+void Controller::AddMatchItems(MatchNode *match)
+{
+    auto *matchItem = new Match(match);
+    items.append(matchItem);
+    itemOf.insert(match, matchItem);
+    auto *resultItem = new Player(&match->result);
+    items.append(resultItem);
+    itemOf.insert(&match->result, resultItem);
+    const QRectF bounds = resultItem->boundingRect();
+    UpdateExtents(bounds.width(), bounds.height());
+    UpdateItemPositions();
+    Place(matchItem);
+    Place(resultItem);
 }
 
 bool Controller::ReorderPlayers(PlayerNode *target, PlayerNode *source)
@@ -307,6 +322,11 @@ void Controller::MeasureWinnerLabels()
 void Controller::DeleteNode(PlayerNode *node)
 {
     const Edit edit(*this, QT_TR_NOOP("Delete"));
+    RemoveNode(node);
+}
+
+void Controller::RemoveNode(PlayerNode *node)
+{
     // The node, its own match, and every match and result node up to the root.
     QSet<const Node *> doomed;
     QList<MatchNode *> doomedMatches;
@@ -326,7 +346,7 @@ void Controller::DeleteNode(PlayerNode *node)
         record = node->info;
         players.removeAt(record->index);
         entryOrder.removeOne(record);
-        ++playersVersion;
+        RecordsChanged();
         RenumberPlayers();
     }
 
@@ -339,12 +359,10 @@ void Controller::DeleteNode(PlayerNode *node)
     items.removeIf([&doomedItems](Item *item) { return doomedItems.contains(item); });
     for (Item *item : std::as_const(doomedItems))
         DestroyItem(item, false);
-    // Highest first: each destructor relevels its surviving entry, which must
-    // still be alive.
-    for (auto it = doomedMatches.crbegin(); it != doomedMatches.crend(); ++it) {
-        matches.removeOne(*it);
-        delete *it;
-    }
+    for (MatchNode *match : std::as_const(doomedMatches))
+        matches.removeOne(match);
+    std::reverse(doomedMatches.begin(), doomedMatches.end());
+    DestroyMatches(doomedMatches);
     matchesInOrder = false;
     if (record) {
         playerNodes.removeOne(node);
@@ -415,11 +433,11 @@ void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraph
     itemOf.clear();
     qDeleteAll(players);
     players.clear();
-    ++playersVersion;
-    ++rowsVersion;
     entryOrder.clear();
     qDeleteAll(playerNodes);
     playerNodes.clear();
+    RecordsChanged();
+    RowsChanged();
     // The result table must not keep rows of the records just destroyed.
     UpdateResults();
 
@@ -632,7 +650,7 @@ QRectF Controller::IndexArea(const QRectF &shown) const
 
 void Controller::RenumberPlayers(int from, int to)
 {
-    ++rowsVersion;
+    RowsChanged();
     if (to < 0)
         to = players.size();
     bool moved = false;
@@ -791,8 +809,14 @@ void Controller::RemoveAllMatches()
     });
     matches.clear();
     matchesInOrder = true;
-    qDeleteAll(byLevel);
+    DestroyMatches(byLevel);
     MatchesRemoved();
+}
+
+void Controller::DestroyMatches(const QList<MatchNode *> &highestFirst)
+{
+    qDeleteAll(highestFirst);
+    StructureChanged();
 }
 
 void Controller::MatchesRemoved()
@@ -871,16 +895,14 @@ bool Controller::SaveDocument(const QString &fileName)
 bool Controller::LoadDocument(const QString &fileName)
 {
     lastFileError.clear();
-    // Reading is no edit of the user's: the history starts after it.
-    const bool wasRestoring = std::exchange(restoring, true);
-    const bool read = DocumentFile::Load(*this, fileName, &lastFileError);
-    restoring = wasRestoring;
-    return read;
+    // The history starts after the document is read.
+    const HistoryPause pause(*this);
+    return DocumentFile::Load(*this, fileName, &lastFileError);
 }
 
 void Controller::BeginEdit()
 {
-    if (editDepth++ > 0 || !history || restoring)
+    if (editDepth++ > 0 || !history || historyPaused > 0)
         return;
     // The pictures share one catalogue, so that the last one's matches can
     // stand for the next; it starts again once it mostly holds shapes long
@@ -890,6 +912,8 @@ void Controller::BeginEdit()
         stateCache = {};
     }
     editStart = DocumentState::Of(*this, *shapes, &stateCache);
+    // Every version the cache trusts was raised by each change it counts.
+    Q_ASSERT(*editStart == DocumentState::Of(*this, *shapes));
     editCentres = false;
 }
 
@@ -899,6 +923,7 @@ void Controller::EndEdit(const char *text)
         return;
     const DocumentState start = *std::exchange(editStart, std::nullopt);
     const DocumentState end = DocumentState::Of(*this, *shapes, &stateCache);
+    Q_ASSERT(end == DocumentState::Of(*this, *shapes));
     DocumentDelta redo = DocumentDelta::Between(start, end);
     if (redo.IsEmpty())
         return;
@@ -922,105 +947,136 @@ QHash<PositionKey, PlayerNode *> Controller::PositionsByKey() const
 
 void Controller::Restore(const DocumentDelta &delta)
 {
-    const bool wasRestoring = std::exchange(restoring, true);
-    QList<PlayerInfo *> edited;
-    QGraphicsItem *shown = nullptr;
+    Restored restored;
     {
         Batch batch(*this);
         QHash<PositionKey, PlayerNode *> at = PositionsByKey();
-        auto serialsOf = [this](qsizetype from, qsizetype count) {
-            QList<int> serials;
-            serials.reserve(count);
-            for (qsizetype i = from; i < from + count; ++i)
-                serials.append(players.at(i)->serial);
-            return serials;
-        };
-        const QList<int> top = serialsOf(0, delta.keptTop);
-        const QList<int> bottom = serialsOf(players.size() - delta.keptBottom, delta.keptBottom);
-
-        // Highest first: each match taken away is the top of what is left of its tree.
-        if (delta.removesAllMatches) {
-            RemoveAllMatches();
-        } else {
-            for (PositionKey key : delta.removedMatches)
-                DeleteNode(at.value(key));
-        }
-        for (int serial : delta.removedPlayers)
-            DeleteNode(at.value(KeyOf(serial, serial)));
-        for (const DocumentDelta::Entry &entry : delta.addedPlayers) {
-            auto *record = new PlayerInfo;
-            record->serial = entry.player.serial;
-            record->name = entry.player.name;
-            record->memo = entry.player.memo;
-            record->logoFile = entry.player.logoFile;
-            shown = itemOf.value(InsertPlayer(record, entry.position));
-        }
-
-        QHash<int, PlayerInfo *> records;
-        records.reserve(players.size());
-        for (PlayerInfo *record : std::as_const(players))
-            records.insert(record->serial, record);
-        for (const DocumentState::Player &player : delta.editedPlayers) {
-            PlayerInfo *record = records.value(player.serial);
-            record->name = player.name;
-            record->memo = player.memo;
-            record->logoFile = player.logoFile;
-            record->redraw = true;
-            edited.append(record);
-            ++playersVersion;
-        }
-        if (delta.rowsChanged) {
-            QList<PlayerInfo *> rows;
-            rows.reserve(top.size() + delta.middleRows.size() + bottom.size());
-            for (const QList<int> *part : {&top, &delta.middleRows, &bottom}) {
-                for (int serial : *part)
-                    rows.append(records.value(serial));
-            }
-            players = rows;
-            RenumberPlayers();
-        }
-
-        // The rows are in their final order, so each new match finds its
-        // entries' rows side by side and moves none.
-        at = PositionsByKey();
-        for (const auto &[first, second] : delta.addedMatches) {
-            MatchNode *match = MakeMatch(at.value(second), at.value(first));
-            at.insert(KeyOf(&match->result), &match->result);
-            shown = itemOf.value(match);
-        }
-        for (const DocumentDelta::Winner &winner : delta.winners) {
-            MatchNode *match = at.value(winner.match)->match;
-            match->SetWinner(winner.winner);
-            if (!shown)
-                shown = itemOf.value(match);
-        }
-        for (const DocumentDelta::Score &score : delta.scores) {
-            MatchNode *match = at.value(score.match)->match;
-            match->score = score.score;
-            if (!shown)
-                shown = itemOf.value(match);
-        }
-        if (!delta.scores.isEmpty())
-            ScoresChanged();
+        const QList<int> top = SerialsOfRows(0, delta.keptTop);
+        const QList<int> bottom = SerialsOfRows(players.size() - delta.keptBottom, delta.keptBottom);
+        RestoreRemovedMatches(delta, at);
+        RestorePlayers(delta, at, restored);
+        if (delta.rowsChanged)
+            RestoreRows(top, delta.middleRows, bottom);
+        RestoreAddedMatches(delta, at, restored);
+        RestoreOutcomes(delta, at, restored);
         UpdateResults();
         Refresh();
         if (delta.centres)
             CentreView();
-        else if (shown)
-            ScrollTo(shown);
-        else if (!edited.isEmpty())
-            ScrollTo(ItemOf(playerNodes.at(entryOrder.indexOf(edited.last()))));
+        else if (restored.shown)
+            ScrollTo(restored.shown);
+        else if (!restored.edited.isEmpty())
+            ScrollTo(ItemOf(playerNodes.at(entryOrder.indexOf(restored.edited.last()))));
         NotifyChanged();
     }
     MeasureWinnerLabels();
-    if (!edited.isEmpty()) {
+    if (!restored.edited.isEmpty()) {
         // As after the Edit Player dialog: the columns follow the new names.
         RecomputeExtents();
         Refresh();
-        for (PlayerInfo *record : std::as_const(edited))
+        for (PlayerInfo *record : std::as_const(restored.edited))
             record->redraw = false;
     }
-    restoring = wasRestoring;
+}
+
+QList<int> Controller::SerialsOfRows(qsizetype from, qsizetype count) const
+{
+    QList<int> serials;
+    serials.reserve(count);
+    for (qsizetype i = from; i < from + count; ++i)
+        serials.append(players.at(i)->serial);
+    return serials;
+}
+
+void Controller::RestoreRemovedMatches(const DocumentDelta &delta, const QHash<PositionKey, PlayerNode *> &at)
+{
+    // Highest first: each match taken away is the top of what is left of its tree.
+    if (delta.removesAllMatches) {
+        RemoveAllMatches();
+    } else {
+        for (PositionKey key : delta.removedMatches)
+            RemoveNode(at.value(key));
+    }
+}
+
+void Controller::RestorePlayers(const DocumentDelta &delta, const QHash<PositionKey, PlayerNode *> &at,
+                                Restored &restored)
+{
+    for (int serial : delta.removedPlayers)
+        RemoveNode(at.value(KeyOf(serial, serial)));
+    for (const DocumentDelta::Entry &entry : delta.addedPlayers) {
+        auto *record = new PlayerInfo;
+        record->serial = entry.player.serial;
+        record->name = entry.player.name;
+        record->memo = entry.player.memo;
+        record->logoFile = entry.player.logoFile;
+        restored.shown = itemOf.value(InsertPlayer(record, entry.position));
+    }
+    if (delta.editedPlayers.isEmpty())
+        return;
+    QHash<int, PlayerInfo *> records;
+    records.reserve(players.size());
+    for (PlayerInfo *record : std::as_const(players))
+        records.insert(record->serial, record);
+    for (const DocumentState::Player &player : delta.editedPlayers) {
+        PlayerInfo *record = records.value(player.serial);
+        record->name = player.name;
+        record->memo = player.memo;
+        record->logoFile = player.logoFile;
+        record->redraw = true;
+        restored.edited.append(record);
+    }
+    RecordsChanged();
+}
+
+void Controller::RestoreRows(const QList<int> &top, const QList<int> &middle, const QList<int> &bottom)
+{
+    QHash<int, PlayerInfo *> records;
+    records.reserve(players.size());
+    for (PlayerInfo *record : std::as_const(players))
+        records.insert(record->serial, record);
+    QList<PlayerInfo *> rows;
+    rows.reserve(top.size() + middle.size() + bottom.size());
+    for (const QList<int> *part : {&top, &middle, &bottom}) {
+        for (int serial : *part)
+            rows.append(records.value(serial));
+    }
+    players = rows;
+    RenumberPlayers();
+}
+
+void Controller::RestoreAddedMatches(const DocumentDelta &delta, QHash<PositionKey, PlayerNode *> &at,
+                                     Restored &restored)
+{
+    if (delta.addedMatches.isEmpty())
+        return;
+    at = PositionsByKey();
+    // Each new match finds its entries' rows side by side (JoinRoots
+    // asserts it): the rows are already in their final order.
+    for (const auto &[first, second] : delta.addedMatches) {
+        MatchNode *match = JoinRoots(at.value(second), at.value(first));
+        at.insert(KeyOf(&match->result), &match->result);
+        restored.shown = itemOf.value(match);
+    }
+}
+
+void Controller::RestoreOutcomes(const DocumentDelta &delta, const QHash<PositionKey, PlayerNode *> &at,
+                                 Restored &restored)
+{
+    for (const DocumentDelta::Winner &winner : delta.winners) {
+        MatchNode *match = at.value(winner.match)->match;
+        match->SetWinner(winner.winner);
+        if (!restored.shown)
+            restored.shown = itemOf.value(match);
+    }
+    for (const DocumentDelta::Score &score : delta.scores) {
+        MatchNode *match = at.value(score.match)->match;
+        match->score = score.score;
+        if (!restored.shown)
+            restored.shown = itemOf.value(match);
+    }
+    if (!delta.scores.isEmpty())
+        ScoresChanged();
 }
 
 bool Controller::ExportBracketsText(const QString &fileName) { return TextExport::Brackets(*this, fileName); }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "model/documentstate.h"
 #include "model/node.h"
@@ -121,9 +122,40 @@ public:
         const char *text;
     };
     // Brings the document along a recorded change, as undo and redo do.
+    // Only the model changes and the drawing follows: no edit is opened and
+    // no user operation runs again.
     void Restore(const DocumentDelta &delta);
-    // Where the edits are recorded; none: they are not.
+    // Where the edits are recorded; none: they are not. The main window
+    // sets its own once; elsewhere a Recording lends one for a while.
     QUndoStack *history = nullptr;
+    class Recording
+    {
+    public:
+        Recording(Controller &controller, QUndoStack &stack)
+            : controller(controller), previous(std::exchange(controller.history, &stack))
+        {
+        }
+        ~Recording() { controller.history = previous; }
+        Recording(const Recording &) = delete;
+        Recording &operator=(const Recording &) = delete;
+
+    private:
+        Controller &controller;
+        QUndoStack *previous;
+    };
+    // While one lives, edits change the document without becoming steps of
+    // its history: reading a document is no edit of the user's. Pauses nest.
+    class HistoryPause
+    {
+    public:
+        explicit HistoryPause(Controller &controller) : controller(controller) { ++controller.historyPaused; }
+        ~HistoryPause() { --controller.historyPaused; }
+        HistoryPause(const HistoryPause &) = delete;
+        HistoryPause &operator=(const HistoryPause &) = delete;
+
+    private:
+        Controller &controller;
+    };
 
     // The 1-based running number of a match in the match order; 0 when it is
     // not listed. The drawing, the order table and the order export all show
@@ -168,11 +200,25 @@ public:
     // The drawing's bands from the top, each the parent of its rows' items.
     QList<Band *> bands;
     bool showRoundNumber;
-    // Raised by every change of the records (added, removed or edited) and
-    // of the rows, so that a picture of the document can reuse what has
-    // not changed since the last one.
-    quint64 playersVersion = 0;
-    quint64 rowsVersion = 0;
+    // A count of changes that anyone may read and only the controller
+    // raises, each in the one function that reports what it counts: a
+    // reader keeps what it read off the document while the count stands.
+    class Version
+    {
+    public:
+        operator quint64() const { return value; }
+
+    private:
+        friend class Controller;
+        quint64 value = 0;
+    };
+    // Raised by RecordsChanged(): a record added, removed or edited.
+    Version playersVersion;
+    // Raised by RowsChanged(): a row added, removed or moved.
+    Version rowsVersion;
+    // Raised by StructureChanged(): a match made, taken apart or its
+    // entries swapped.
+    Version structure;
 
 signals:
     void valueChanged(bool nstatus);
@@ -193,6 +239,11 @@ private:
     // Inside a batch notes the step for the batch's end and returns true;
     // outside one returns false, and the caller runs the step now.
     bool Deferred(Step step);
+
+    // The one place each version is raised.
+    void RecordsChanged() { ++playersVersion.value; }
+    void RowsChanged() { ++rowsVersion.value; }
+    void StructureChanged() { ++structure.value; }
 
     void RenumberPlayers(int from = 0, int to = -1);
     // The order table's score column comes and goes with the scores.
@@ -216,6 +267,32 @@ private:
     void RefitBands();
     // A new player at the place in entry order, on the last row.
     PlayerNode *InsertPlayer(PlayerInfo *record, int entryPosition);
+    // DeleteNode without an edit of its own.
+    void RemoveNode(PlayerNode *node);
+    // Deletes matches already out of `matches`, highest first: each
+    // destructor relevels its surviving entry, which must still be alive.
+    void DestroyMatches(const QList<MatchNode *> &highestFirst);
+    // The model's part of making a match: two roots whose runs of rows lie
+    // side by side, the source's above, become a new match with its items.
+    // No edit, no scroll, no report: MakeMatch adds those, Restore its own.
+    MatchNode *JoinRoots(PlayerNode *target, PlayerNode *source);
+    void AddMatchItems(MatchNode *match);
+
+    // The parts of Restore, in the order it runs them: the matches taken
+    // away go before the players in them, and the rows are in their final
+    // order before any match is made, so that making one moves none.
+    struct Restored
+    {
+        // What the view goes to, and the players whose texts changed.
+        QGraphicsItem *shown = nullptr;
+        QList<PlayerInfo *> edited;
+    };
+    void RestoreRemovedMatches(const DocumentDelta &delta, const QHash<PositionKey, PlayerNode *> &at);
+    void RestorePlayers(const DocumentDelta &delta, const QHash<PositionKey, PlayerNode *> &at, Restored &restored);
+    void RestoreRows(const QList<int> &top, const QList<int> &middle, const QList<int> &bottom);
+    void RestoreAddedMatches(const DocumentDelta &delta, QHash<PositionKey, PlayerNode *> &at, Restored &restored);
+    void RestoreOutcomes(const DocumentDelta &delta, const QHash<PositionKey, PlayerNode *> &at, Restored &restored);
+    QList<int> SerialsOfRows(qsizetype from, qsizetype count) const;
     void BeginEdit();
     void EndEdit(const char *text);
     QHash<PositionKey, PlayerNode *> PositionsByKey() const;
@@ -247,8 +324,7 @@ private:
     // brought back by undo is the same player to the steps after it.
     int nextSerial = 0;
     int editDepth = 0;
-    // Set while the document is read or a recorded change is replayed.
-    bool restoring = false;
+    int historyPaused = 0;
     std::unique_ptr<ShapeCatalogue> shapes;
     std::optional<DocumentState> editStart;
     DocumentState::Cache stateCache;

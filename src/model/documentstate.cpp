@@ -129,44 +129,60 @@ bool SamePlayer(const DocumentState::Player &a, const DocumentState::Player &b)
 
 } // namespace
 
-DocumentState DocumentState::Of(const Controller &controller, ShapeCatalogue &catalogue, Cache *cache)
+namespace {
+
+QList<DocumentState::Player> EntriesOf(const Controller &controller, DocumentState::Cache *cache)
 {
-    DocumentState state;
-    if (cache && cache->playersVersion == controller.playersVersion) {
-        state.entries = cache->entries;
-    } else {
-        state.entries.reserve(controller.playerNodes.size());
-        for (const PlayerNode *leaf : controller.playerNodes)
-            state.entries.append({leaf->info->serial, leaf->info->name, leaf->info->memo, leaf->info->logoFile});
-    }
-    if (cache && cache->rowsVersion == controller.rowsVersion) {
-        state.rows = cache->rows;
-    } else {
-        state.rows.reserve(controller.players.size());
-        for (const PlayerInfo *record : controller.players)
-            state.rows.append(record->serial);
-    }
+    if (cache && cache->playersVersion == controller.playersVersion)
+        return cache->entries;
+    QList<DocumentState::Player> entries;
+    entries.reserve(controller.playerNodes.size());
+    for (const PlayerNode *leaf : controller.playerNodes)
+        entries.append({leaf->info->serial, leaf->info->name, leaf->info->memo, leaf->info->logoFile});
     if (cache) {
         cache->playersVersion = controller.playersVersion;
-        cache->rowsVersion = controller.rowsVersion;
-        cache->entries = state.entries;
-        cache->rows = state.rows;
+        cache->entries = entries;
     }
+    return entries;
+}
 
-    if (cache && cache->structure == MatchNode::Structure()
-        && cache->byLevel.size() == controller.matches.size()) {
-        state.matches = cache->matches;
-        for (qsizetype i = 0; i < cache->byLevel.size(); ++i) {
-            const MatchNode *match = cache->byLevel.at(i);
-            const int winner = WinnerOf(match);
-            if (state.matches.at(i).winner != winner)
-                state.matches[i].winner = winner;
-            if (state.matches.at(i).score != match->score)
-                state.matches[i].score = match->score;
-        }
-        cache->matches = state.matches;
-        return state;
+QList<int> RowsOf(const Controller &controller, DocumentState::Cache *cache)
+{
+    if (cache && cache->rowsVersion == controller.rowsVersion)
+        return cache->rows;
+    QList<int> rows;
+    rows.reserve(controller.players.size());
+    for (const PlayerInfo *record : controller.players)
+        rows.append(record->serial);
+    if (cache) {
+        cache->rowsVersion = controller.rowsVersion;
+        cache->rows = rows;
     }
+    return rows;
+}
+
+// While the trees stand as they were, only winners and scores can differ
+// from the matches last read.
+QList<DocumentState::Match> OutcomesOf(DocumentState::Cache &cache)
+{
+    QList<DocumentState::Match> matches = cache.matches;
+    for (qsizetype i = 0; i < cache.byLevel.size(); ++i) {
+        const MatchNode *match = cache.byLevel.at(i);
+        const int winner = WinnerOf(match);
+        if (matches.at(i).winner != winner)
+            matches[i].winner = winner;
+        if (matches.at(i).score != match->score)
+            matches[i].score = match->score;
+    }
+    cache.matches = matches;
+    return matches;
+}
+
+QList<DocumentState::Match> MatchesOf(const Controller &controller, ShapeCatalogue &catalogue,
+                                      DocumentState::Cache *cache)
+{
+    if (cache && cache->structure == controller.structure && cache->byLevel.size() == controller.matches.size())
+        return OutcomesOf(*cache);
 
     // Entries before the matches they play in: a match's level is above both.
     QList<const MatchNode *> byLevel(controller.matches.cbegin(), controller.matches.cend());
@@ -180,18 +196,30 @@ DocumentState DocumentState::Of(const Controller &controller, ShapeCatalogue &ca
     auto shapeOfEntry = [&shapeOf](const PlayerNode *entry) {
         return entry->match ? shapeOf.value(entry->match) : entry->info->serial;
     };
-    state.matches.reserve(byLevel.size());
+    QList<DocumentState::Match> matches;
+    matches.reserve(byLevel.size());
     for (const MatchNode *match : std::as_const(byLevel)) {
         const int shape = catalogue.MatchShape(shapeOfEntry(match->player1), shapeOfEntry(match->player2));
         shapeOf.insert(match, shape);
-        state.matches.append({shape, KeyOf(&match->result), KeyOf(match->player1), KeyOf(match->player2),
-                              match->result.level, WinnerOf(match), match->score});
+        matches.append({shape, KeyOf(&match->result), KeyOf(match->player1), KeyOf(match->player2),
+                        match->result.level, WinnerOf(match), match->score});
     }
     if (cache) {
-        cache->structure = MatchNode::Structure();
+        cache->structure = controller.structure;
         cache->byLevel = byLevel;
-        cache->matches = state.matches;
+        cache->matches = matches;
     }
+    return matches;
+}
+
+} // namespace
+
+DocumentState DocumentState::Of(const Controller &controller, ShapeCatalogue &catalogue, Cache *cache)
+{
+    DocumentState state;
+    state.entries = EntriesOf(controller, cache);
+    state.rows = RowsOf(controller, cache);
+    state.matches = MatchesOf(controller, catalogue, cache);
     return state;
 }
 

@@ -42,6 +42,11 @@ struct DocumentState
         QString name;
         QString memo;
         QString logoFile;
+
+        friend bool operator==(const Player &a, const Player &b)
+        {
+            return a.serial == b.serial && a.name == b.name && a.memo == b.memo && a.logoFile == b.logoFile;
+        }
     };
     struct Match
     {
@@ -52,6 +57,12 @@ struct DocumentState
         int level;
         int winner;  // 0: the first entry's player, 1: the second's, -1: none
         std::optional<MatchScore> score;
+
+        friend bool operator==(const Match &a, const Match &b)
+        {
+            return a.shape == b.shape && a.key == b.key && a.entry1 == b.entry1 && a.entry2 == b.entry2
+                   && a.level == b.level && a.winner == b.winner && a.score == b.score;
+        }
     };
 
     // The parts of the last state taken, with the versions of the
@@ -76,6 +87,13 @@ struct DocumentState
     QList<Player> entries;
     QList<int> rows;       // serials, top to bottom
     QList<Match> matches;  // lower levels first
+
+    // Pictures of one document agree whether they were read through a
+    // cache or afresh, as long as they number shapes by one catalogue.
+    friend bool operator==(const DocumentState &a, const DocumentState &b)
+    {
+        return a.entries == b.entries && a.rows == b.rows && a.matches == b.matches;
+    }
 };
 
 // The way from one state of a document to another: only what differs, so a

@@ -165,13 +165,10 @@ void PlayerNode::SetRankDown(int v)
     }
 }
 
-quint64 MatchNode::structure = 0;
-
 MatchNode::MatchNode(PlayerNode *first, PlayerNode *second)
     : player1(first), player2(second), height(1 + std::max(first->Height(), second->Height())),
       firstLeaf(first->FirstLeaf()), lastLeaf(second->LastLeaf())
 {
-    ++structure;
     result.match = this;
     player1->parent = this;
     player2->parent = this;
@@ -184,7 +181,6 @@ MatchNode::MatchNode(PlayerNode *first, PlayerNode *second)
 
 MatchNode::~MatchNode()
 {
-    ++structure;
     player1->SetLevels(player1->Height());
     player2->SetLevels(player2->Height());
     player1->parent = nullptr;
@@ -193,7 +189,6 @@ MatchNode::~MatchNode()
 
 void MatchNode::SwapEntries()
 {
-    ++structure;
     std::swap(player1, player2);
     if (score)
         std::swap(score->first, score->second);

@@ -139,13 +139,7 @@ public:
     PlayerNode result;
     std::optional<MatchScore> score;
 
-    // Changes whenever any match is made, taken apart or has its entries
-    // swapped: what was read off the trees of matches stays true while it
-    // stands still.
-    static quint64 Structure() { return structure; }
-
 private:
-    static quint64 structure;
     friend class PlayerNode;
     // Kept from the moment the match is made: a tree below a match changes
     // only by swapping entries, which keeps its height and moves its leaves.

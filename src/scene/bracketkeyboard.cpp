@@ -52,7 +52,7 @@ BracketKeyboard::BracketKeyboard(QGraphicsView &view, std::function<Controller *
 void BracketKeyboard::ReadCursor()
 {
     const Controller &shown = *document();
-    const auto now = std::make_tuple(shown.playersVersion, shown.rowsVersion, MatchNode::Structure());
+    const auto now = std::make_tuple(shown.playersVersion, shown.rowsVersion, shown.structure);
     if (cursorRead == now)
         return;
     cursor.Read(shown.playerNodes);
