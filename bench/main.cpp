@@ -36,14 +36,14 @@
 #include <memory>
 #include <vector>
 
-#include "chaindocument.h"
 #include "app/controller.h"
-#include "files/fileopenutility.h"
-#include "scene/findbar.h"
 #include "app/mainwindow.h"
-#include "model/node.h"
+#include "chaindocument.h"
+#include "files/fileopenutility.h"
 #include "files/playerimport.h"
 #include "files/prompt.h"
+#include "model/node.h"
+#include "scene/findbar.h"
 #include "scene/view.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <QtTest>
 
 #include "app/controller.h"
-#include "modelcheck.h"
 #include "model/node.h"
+#include "modelcheck.h"
 #include "testsupport.h"
 
 namespace {

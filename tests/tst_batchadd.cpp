@@ -12,9 +12,9 @@
 
 #include <functional>
 
-#include "bracketfixture.h"
 #include "app/controller.h"
 #include "app/mainwindow.h"
+#include "bracketfixture.h"
 #include "modelcheck.h"
 #include "shownwindow.h"
 #include "testsupport.h"

@@ -20,21 +20,21 @@
 
 #include <functional>
 
-#include "bracketfixture.h"
 #include "app/controller.h"
-#include "files/fileopenutility.h"
-#include "scene/item.h"
 #include "app/mainwindow.h"
-#include "modelcheck.h"
-#include "tables/ordertable.h"
+#include "bracketfixture.h"
+#include "files/fileopenutility.h"
 #include "files/playerimport.h"
 #include "files/prompt.h"
-#include "tables/resulttable.h"
-#include "scene/richtextitem.h"
 #include "model/settingsstore.h"
-#include "shownwindow.h"
-#include "testsupport.h"
+#include "modelcheck.h"
+#include "scene/item.h"
+#include "scene/richtextitem.h"
 #include "scene/view.h"
+#include "shownwindow.h"
+#include "tables/ordertable.h"
+#include "tables/resulttable.h"
+#include "testsupport.h"
 
 namespace {
 

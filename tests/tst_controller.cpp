@@ -6,13 +6,13 @@
 #include <QTemporaryDir>
 
 #include "app/controller.h"
-#include "scene/item.h"
-#include "modelcheck.h"
 #include "model/node.h"
 #include "model/options.h"
+#include "modelcheck.h"
+#include "scene/item.h"
+#include "scene/view.h"
 #include "tables/ordertable.h"
 #include "testsupport.h"
-#include "scene/view.h"
 
 using ModelCheck::FullBracket;
 using ModelCheck::Join;

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <optional>
 
-#include "bracketfixture.h"
 #include "app/controller.h"
+#include "bracketfixture.h"
 #include "files/documentfile.h"
 #include "filesizelimit.h"
 #include "modelcheck.h"

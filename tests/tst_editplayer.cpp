@@ -10,15 +10,15 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "bracketfixture.h"
 #include "app/controller.h"
-#include "scene/item.h"
 #include "app/mainwindow.h"
+#include "bracketfixture.h"
 #include "files/prompt.h"
+#include "scene/item.h"
 #include "scene/richtextitem.h"
+#include "scene/view.h"
 #include "shownwindow.h"
 #include "testsupport.h"
-#include "scene/view.h"
 
 using namespace BracketFixture;
 

@@ -19,20 +19,20 @@
 
 #include <functional>
 
-#include "bracketfixture.h"
-#include "output/bracketimage.h"
-#include "files/bulkprogress.h"
 #include "app/controller.h"
-#include "filesizelimit.h"
-#include "files/fileopenutility.h"
-#include "scene/item.h"
 #include "app/mainwindow.h"
-#include "tables/ordertable.h"
+#include "bracketfixture.h"
+#include "files/bulkprogress.h"
+#include "files/fileopenutility.h"
 #include "files/prompt.h"
-#include "tables/resulttable.h"
+#include "filesizelimit.h"
 #include "model/settingsstore.h"
-#include "testsupport.h"
+#include "output/bracketimage.h"
+#include "scene/item.h"
 #include "scene/view.h"
+#include "tables/ordertable.h"
+#include "tables/resulttable.h"
+#include "testsupport.h"
 
 using BracketFixture::Child;
 using BracketFixture::Press;

@@ -9,14 +9,14 @@
 #include <algorithm>
 #include <functional>
 
-#include "bracketfixture.h"
 #include "app/controller.h"
+#include "bracketfixture.h"
+#include "model/node.h"
+#include "modelcheck.h"
 #include "scene/findbar.h"
 #include "scene/item.h"
-#include "modelcheck.h"
-#include "model/node.h"
-#include "testsupport.h"
 #include "scene/view.h"
+#include "testsupport.h"
 
 namespace {
 

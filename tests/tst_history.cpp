@@ -9,15 +9,15 @@
 #include <functional>
 
 #include "app/batchaddplayerdialog.h"
-#include "bracketfixture.h"
 #include "app/controller.h"
-#include "files/fileopenutility.h"
-#include "scene/item.h"
 #include "app/mainwindow.h"
-#include "modelcheck.h"
-#include "model/node.h"
+#include "bracketfixture.h"
+#include "files/fileopenutility.h"
 #include "files/playerimport.h"
 #include "files/prompt.h"
+#include "model/node.h"
+#include "modelcheck.h"
+#include "scene/item.h"
 #include "scene/view.h"
 #include "testsupport.h"
 

@@ -14,11 +14,11 @@
 #include <sys/resource.h>
 
 #include "app/controller.h"
-#include "scene/findbar.h"
 #include "fifoprobe.h"
-#include "modelcheck.h"
-#include "model/node.h"
 #include "files/playerimport.h"
+#include "model/node.h"
+#include "modelcheck.h"
+#include "scene/findbar.h"
 #include "scene/richtextitem.h"
 #include "testsupport.h"
 

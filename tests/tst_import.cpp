@@ -2,12 +2,12 @@
 
 #include <QTemporaryDir>
 
-#include "bracketfixture.h"
 #include "app/controller.h"
-#include "gbklocale.h"
 #include "app/mainwindow.h"
-#include "modelcheck.h"
+#include "bracketfixture.h"
 #include "files/prompt.h"
+#include "gbklocale.h"
+#include "modelcheck.h"
 #include "shownwindow.h"
 #include "testsupport.h"
 

@@ -2,22 +2,23 @@
 
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
+#include <QLineEdit>
 #include <QTextDocument>
 #include <QMenu>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextBlock>
 
-#include "bracketfixture.h"
 #include "app/controller.h"
-#include "fifoprobe.h"
-#include "scene/item.h"
 #include "app/mainwindow.h"
+#include "bracketfixture.h"
+#include "fifoprobe.h"
 #include "model/options.h"
+#include "scene/item.h"
 #include "scene/richtextitem.h"
+#include "scene/view.h"
 #include "shownwindow.h"
 #include "testsupport.h"
-#include "scene/view.h"
 
 using namespace BracketFixture;
 
@@ -396,10 +397,12 @@ private slots:
         check("round numbers shown");
         c.SetWinner(first, 1);
         check("first winner changed");
-        leaves[0]->info->name = QStringLiteral("Al");
-        leaves[0]->info->redraw = true;
-        c.Refresh();
-        leaves[0]->info->redraw = false;
+        OnNextModal([](QWidget *dialog) {
+            dialog->findChild<QLineEdit *>("nameEdit")->setText(QStringLiteral("Al"));
+            Press(dialog, QDialogButtonBox::Ok);
+        });
+        c.EditPlayer(leaves[0]->info);
+        QCOMPARE(leaves[0]->info->name, QStringLiteral("Al"));
         check("name shortened");
         c.SetShowRoundNumber(false);
         check("round numbers hidden");

@@ -16,20 +16,20 @@
 #include <QUndoStack>
 
 #include "app/batchaddplayerdialog.h"
-#include "bracketfixture.h"
-#include "output/bracketimage.h"
 #include "app/controller.h"
 #include "app/editplayerdialog.h"
-#include "output/exportfiledialog.h"
-#include "files/fileopenutility.h"
-#include "scene/item.h"
 #include "app/mainwindow.h"
-#include "model/options.h"
 #include "app/optionsdialog.h"
+#include "bracketfixture.h"
+#include "files/fileopenutility.h"
+#include "model/options.h"
+#include "output/bracketimage.h"
+#include "output/exportfiledialog.h"
 #include "output/printdialog.h"
+#include "scene/item.h"
+#include "scene/view.h"
 #include "shownwindow.h"
 #include "testsupport.h"
-#include "scene/view.h"
 
 using namespace BracketFixture;
 

@@ -16,15 +16,15 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
-#include "bracketfixture.h"
 #include "app/controller.h"
-#include "scene/findbar.h"
-#include "files/localencoding.h"
 #include "app/mainwindow.h"
+#include "bracketfixture.h"
+#include "files/localencoding.h"
 #include "files/prompt.h"
 #include "model/settingsstore.h"
-#include "testsupport.h"
+#include "scene/findbar.h"
 #include "scene/zoomindicator.h"
+#include "testsupport.h"
 
 namespace {
 

@@ -14,19 +14,19 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-#include "bracketfixture.h"
 #include "app/controller.h"
-#include "scene/item.h"
 #include "app/mainwindow.h"
-#include "model/options.h"
-#include "tables/ordertable.h"
+#include "bracketfixture.h"
 #include "files/prompt.h"
 #include "files/recentdocuments.h"
-#include "tables/resulttable.h"
+#include "model/options.h"
 #include "model/settingsstore.h"
-#include "testsupport.h"
+#include "scene/item.h"
 #include "scene/view.h"
 #include "scene/zoomindicator.h"
+#include "tables/ordertable.h"
+#include "tables/resulttable.h"
+#include "testsupport.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "chaindocument.h"
 #include "app/controller.h"
-#include "scene/item.h"
-#include "modelcheck.h"
+#include "chaindocument.h"
 #include "model/node.h"
 #include "model/options.h"
+#include "modelcheck.h"
+#include "scene/item.h"
 #include "testsupport.h"
 
 // Bracket trees built from nodes alone, without a controller.

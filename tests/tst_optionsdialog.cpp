@@ -9,14 +9,14 @@
 #include <QPushButton>
 #include <QSettings>
 
-#include "bracketfixture.h"
 #include "app/controller.h"
-#include "scene/item.h"
 #include "app/mainwindow.h"
-#include "model/options.h"
+#include "bracketfixture.h"
 #include "files/prompt.h"
-#include "scene/richtextitem.h"
+#include "model/options.h"
 #include "model/settingsstore.h"
+#include "scene/item.h"
+#include "scene/richtextitem.h"
 #include "testsupport.h"
 
 namespace {

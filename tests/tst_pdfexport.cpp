@@ -9,15 +9,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bracketfixture.h"
 #include "app/controller.h"
-#include "cupsfixture.h"
-#include "filesizelimit.h"
 #include "app/mainwindow.h"
-#include "tables/ordertable.h"
-#include "output/pagetiler.h"
+#include "bracketfixture.h"
+#include "cupsfixture.h"
 #include "files/prompt.h"
+#include "filesizelimit.h"
+#include "output/pagetiler.h"
 #include "readonlyfolder.h"
+#include "tables/ordertable.h"
 #include "tables/resulttable.h"
 #include "testsupport.h"
 

@@ -16,13 +16,13 @@
 #include <cmath>
 #include <functional>
 
-#include "bracketfixture.h"
 #include "app/controller.h"
-#include "cupsfixture.h"
 #include "app/mainwindow.h"
-#include "tables/ordertable.h"
-#include "output/pagetiler.h"
+#include "bracketfixture.h"
+#include "cupsfixture.h"
 #include "files/prompt.h"
+#include "output/pagetiler.h"
+#include "tables/ordertable.h"
 #include "tables/resulttable.h"
 #include "testsupport.h"
 

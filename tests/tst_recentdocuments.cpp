@@ -2,10 +2,10 @@
 
 #include <QMenu>
 
-#include "bracketfixture.h"
 #include "app/controller.h"
-#include "files/fileopenutility.h"
 #include "app/mainwindow.h"
+#include "bracketfixture.h"
+#include "files/fileopenutility.h"
 #include "files/prompt.h"
 #include "files/recentdocuments.h"
 #include "model/settingsstore.h"

@@ -3,15 +3,15 @@
 #include <QBuffer>
 #include <QUndoStack>
 
-#include "files/autosave.h"
+#include "app/controller.h"
+#include "app/mainwindow.h"
 #include "bracketfixture.h"
 #include "childprocess.h"
-#include "app/controller.h"
+#include "files/autosave.h"
 #include "files/documentfile.h"
 #include "files/fileopenutility.h"
-#include "app/mainwindow.h"
-#include "model/options.h"
 #include "files/prompt.h"
+#include "model/options.h"
 #include "model/settingsstore.h"
 #include "testsupport.h"
 #include "x11server.h"

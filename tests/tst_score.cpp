@@ -12,17 +12,17 @@
 
 #include <functional>
 
-#include "bracketfixture.h"
 #include "app/controller.h"
-#include "scene/item.h"
 #include "app/mainwindow.h"
-#include "modelcheck.h"
-#include "model/node.h"
 #include "app/scoredialog.h"
 #include "app/scorespinbox.h"
+#include "bracketfixture.h"
+#include "model/node.h"
+#include "modelcheck.h"
+#include "scene/item.h"
+#include "scene/view.h"
 #include "shownwindow.h"
 #include "testsupport.h"
-#include "scene/view.h"
 
 using namespace BracketFixture;
 using ModelCheck::FullBracket;

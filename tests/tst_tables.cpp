@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "app/controller.h"
-#include "modelcheck.h"
 #include "model/node.h"
+#include "modelcheck.h"
 #include "tables/ordertable.h"
 #include "tables/resulttable.h"
 #include "testsupport.h"

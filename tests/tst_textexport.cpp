@@ -1,16 +1,16 @@
 #include <QtTest>
 
+#include "app/controller.h"
+#include "app/mainwindow.h"
 #include "bracketfixture.h"
 #include "chaindocument.h"
-#include "app/controller.h"
+#include "files/localencoding.h"
+#include "files/prompt.h"
 #include "filesizelimit.h"
 #include "gbklocale.h"
-#include "files/localencoding.h"
-#include "app/mainwindow.h"
 #include "modelcheck.h"
-#include "files/prompt.h"
-#include "testsupport.h"
 #include "output/textexport.h"
+#include "testsupport.h"
 
 using BracketFixture::AddPlayer;
 using TestSupport::ReadAll;

@@ -8,17 +8,17 @@
 #include <QToolButton>
 
 #include "app/batchaddplayerdialog.h"
-#include "bracketfixture.h"
 #include "app/controller.h"
-#include "scene/item.h"
-#include "files/fileopenutility.h"
-#include "scene/findbar.h"
 #include "app/mainwindow.h"
+#include "bracketfixture.h"
+#include "files/fileopenutility.h"
 #include "model/options.h"
-#include "shownwindow.h"
-#include "testsupport.h"
+#include "scene/findbar.h"
+#include "scene/item.h"
 #include "scene/view.h"
 #include "scene/zoomindicator.h"
+#include "shownwindow.h"
+#include "testsupport.h"
 
 using namespace BracketFixture;
 

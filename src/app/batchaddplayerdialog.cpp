@@ -1,7 +1,7 @@
 #include "app/batchaddplayerdialog.h"
 
-#include "files/bulkprogress.h"
 #include "app/controller.h"
+#include "files/bulkprogress.h"
 #include "model/node.h"
 
 BatchAddPlayerDialog::BatchAddPlayerDialog(QWidget *parent) : QDialog(parent)

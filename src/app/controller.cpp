@@ -12,19 +12,19 @@
 #include <ctime>
 #include <utility>
 
-#include "scene/band.h"
-#include "model/bracketdraw.h"
-#include "files/documentfile.h"
-#include "model/editstep.h"
 #include "app/editplayerdialog.h"
-#include "scene/item.h"
 #include "app/mainwindow.h"
 #include "app/scoredialog.h"
+#include "files/documentfile.h"
+#include "model/bracketdraw.h"
+#include "model/editstep.h"
 #include "model/options.h"
+#include "output/textexport.h"
+#include "scene/band.h"
+#include "scene/item.h"
+#include "scene/view.h"
 #include "tables/ordertable.h"
 #include "tables/resulttable.h"
-#include "output/textexport.h"
-#include "scene/view.h"
 
 Controller *theController = nullptr;
 
@@ -292,8 +292,7 @@ void Controller::ClearScore(MatchNode *match)
 
 bool Controller::HasScores() const
 {
-    return std::any_of(matches.cbegin(), matches.cend(),
-                       [](const MatchNode *match) { return match->score.has_value(); });
+    return AnyScored(matches);
 }
 
 void Controller::ScoresChanged()
@@ -540,7 +539,7 @@ void Controller::SortMatches()
         numberOf.insert(matches.at(i), i + 1);
     numbersValid = true;
     orderTable->matchList = &matches;
-    orderTable->controller = this;
+    orderTable->matchNumber = [this](const MatchNode *match) { return MatchNumber(match); };
     orderTable->Recompute();
     orderTable->update();
 }
@@ -911,9 +910,9 @@ void Controller::BeginEdit()
         shapes = std::make_unique<ShapeCatalogue>();
         stateCache = {};
     }
-    editStart = DocumentState::Of(*this, *shapes, &stateCache);
+    editStart = DocumentState::Of(StateSource(), *shapes, &stateCache);
     // Every version the cache trusts was raised by each change it counts.
-    Q_ASSERT(*editStart == DocumentState::Of(*this, *shapes));
+    Q_ASSERT(*editStart == DocumentState::Of(StateSource(), *shapes));
     editCentres = false;
 }
 
@@ -922,8 +921,8 @@ void Controller::EndEdit(const char *text)
     if (--editDepth > 0 || !editStart)
         return;
     const DocumentState start = *std::exchange(editStart, std::nullopt);
-    const DocumentState end = DocumentState::Of(*this, *shapes, &stateCache);
-    Q_ASSERT(end == DocumentState::Of(*this, *shapes));
+    const DocumentState end = DocumentState::Of(StateSource(), *shapes, &stateCache);
+    Q_ASSERT(end == DocumentState::Of(StateSource(), *shapes));
     DocumentDelta redo = DocumentDelta::Between(start, end);
     if (redo.IsEmpty())
         return;
@@ -931,7 +930,8 @@ void Controller::EndEdit(const char *text)
     redo.centres = undo.centres = editCentres;
     // The step keeps the name untranslated: the menu words it in the
     // language of the moment.
-    history->push(new EditStep(*this, QString::fromUtf8(text), std::move(undo), std::move(redo)));
+    history->push(new EditStep([this](const DocumentDelta &delta) { Restore(delta); }, QString::fromUtf8(text),
+                              std::move(undo), std::move(redo)));
 }
 
 QHash<PositionKey, PlayerNode *> Controller::PositionsByKey() const
@@ -1082,6 +1082,16 @@ void Controller::RestoreOutcomes(const DocumentDelta &delta, const QHash<Positio
 bool Controller::ExportBracketsText(const QString &fileName) { return TextExport::Brackets(*this, fileName); }
 bool Controller::ExportOrderText(const QString &fileName) { return TextExport::Order(*this, fileName); }
 bool Controller::ExportResultText(const QString &fileName) { return TextExport::Result(*this, fileName); }
+
+DocumentState::Source Controller::StateSource() const
+{
+    return {players, playerNodes, matches, playersVersion, rowsVersion, structure};
+}
+
+QWidget *Controller::DialogParent() const
+{
+    return mainWindow;
+}
 
 void Controller::EditScore(MatchNode *match)
 {

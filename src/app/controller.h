@@ -25,6 +25,7 @@ class Band;
 class Item;
 class QGraphicsItem;
 class QUndoStack;
+class QWidget;
 
 // The document model and the only place where the bracket changes.
 class Controller : public QObject
@@ -192,6 +193,9 @@ public:
     OrderTable *orderTable;
     ResultTable *resultTable;
     MainWindow *mainWindow;
+    // The window as the parent of the document's own dialogs (progress,
+    // questions); none without a window.
+    QWidget *DialogParent() const;
     QVector<PlayerInfo *> players;
     QVector<PlayerInfo *> entryOrder;
     QList<PlayerNode *> playerNodes;
@@ -293,6 +297,7 @@ private:
     void RestoreAddedMatches(const DocumentDelta &delta, QHash<PositionKey, PlayerNode *> &at, Restored &restored);
     void RestoreOutcomes(const DocumentDelta &delta, const QHash<PositionKey, PlayerNode *> &at, Restored &restored);
     QList<int> SerialsOfRows(qsizetype from, qsizetype count) const;
+    DocumentState::Source StateSource() const;
     void BeginEdit();
     void EndEdit(const char *text);
     QHash<PositionKey, PlayerNode *> PositionsByKey() const;

@@ -4,10 +4,10 @@
 #include <QPixmap>
 
 #include "app/controller.h"
-#include "scene/logoimage.h"
 #include "app/mainwindow.h"
-#include "model/node.h"
 #include "files/prompt.h"
+#include "model/node.h"
+#include "scene/logoimage.h"
 
 EditPlayerDialog::EditPlayerDialog(QWidget *parent) : QDialog(parent)
 {

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 
-#include "model/options.h"
 #include "files/prompt.h"
+#include "model/options.h"
 
 const int OptionsDialog::fontSizes[] = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72, -1};
 const int OptionsDialog::lineWidths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, -1};

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 
-#include "files/checkedsavefile.h"
 #include "app/controller.h"
+#include "files/checkedsavefile.h"
 #include "files/documentfile.h"
 
 namespace {

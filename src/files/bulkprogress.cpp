@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "app/controller.h"
-#include "app/mainwindow.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ int longAfter = 250;
 } // namespace
 
 BulkProgress::BulkProgress(const Controller &controller, qint64 total)
-    : parent(controller.mainWindow), total(total)
+    : parent(controller.DialogParent()), total(total)
 {
     clock.start();
 }

@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "files/checkedsavefile.h"
-#include "files/bulkprogress.h"
 #include "app/controller.h"
+#include "files/bulkprogress.h"
+#include "files/checkedsavefile.h"
 #include "files/regularfile.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QStringDecoder>
 
-#include "files/bulkprogress.h"
 #include "app/controller.h"
+#include "files/bulkprogress.h"
 #include "files/localencoding.h"
-#include "model/node.h"
 #include "files/prompt.h"
 #include "files/regularfile.h"
+#include "model/node.h"
 
 namespace {
 

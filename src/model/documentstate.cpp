@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/controller.h"
 #include "model/node.h"
 
 PositionKey KeyOf(int firstSerial, int lastSerial)
@@ -131,31 +130,31 @@ bool SamePlayer(const DocumentState::Player &a, const DocumentState::Player &b)
 
 namespace {
 
-QList<DocumentState::Player> EntriesOf(const Controller &controller, DocumentState::Cache *cache)
+QList<DocumentState::Player> EntriesOf(const DocumentState::Source &source, DocumentState::Cache *cache)
 {
-    if (cache && cache->playersVersion == controller.playersVersion)
+    if (cache && cache->playersVersion == source.playersVersion)
         return cache->entries;
     QList<DocumentState::Player> entries;
-    entries.reserve(controller.playerNodes.size());
-    for (const PlayerNode *leaf : controller.playerNodes)
+    entries.reserve(source.playerNodes.size());
+    for (const PlayerNode *leaf : source.playerNodes)
         entries.append({leaf->info->serial, leaf->info->name, leaf->info->memo, leaf->info->logoFile});
     if (cache) {
-        cache->playersVersion = controller.playersVersion;
+        cache->playersVersion = source.playersVersion;
         cache->entries = entries;
     }
     return entries;
 }
 
-QList<int> RowsOf(const Controller &controller, DocumentState::Cache *cache)
+QList<int> RowsOf(const DocumentState::Source &source, DocumentState::Cache *cache)
 {
-    if (cache && cache->rowsVersion == controller.rowsVersion)
+    if (cache && cache->rowsVersion == source.rowsVersion)
         return cache->rows;
     QList<int> rows;
-    rows.reserve(controller.players.size());
-    for (const PlayerInfo *record : controller.players)
+    rows.reserve(source.players.size());
+    for (const PlayerInfo *record : source.players)
         rows.append(record->serial);
     if (cache) {
-        cache->rowsVersion = controller.rowsVersion;
+        cache->rowsVersion = source.rowsVersion;
         cache->rows = rows;
     }
     return rows;
@@ -178,14 +177,14 @@ QList<DocumentState::Match> OutcomesOf(DocumentState::Cache &cache)
     return matches;
 }
 
-QList<DocumentState::Match> MatchesOf(const Controller &controller, ShapeCatalogue &catalogue,
+QList<DocumentState::Match> MatchesOf(const DocumentState::Source &source, ShapeCatalogue &catalogue,
                                       DocumentState::Cache *cache)
 {
-    if (cache && cache->structure == controller.structure && cache->byLevel.size() == controller.matches.size())
+    if (cache && cache->structure == source.structure && cache->byLevel.size() == source.matches.size())
         return OutcomesOf(*cache);
 
     // Entries before the matches they play in: a match's level is above both.
-    QList<const MatchNode *> byLevel(controller.matches.cbegin(), controller.matches.cend());
+    QList<const MatchNode *> byLevel(source.matches.cbegin(), source.matches.cend());
     const auto lowerLevel = [](const MatchNode *a, const MatchNode *b) {
         return a->result.level < b->result.level;
     };
@@ -205,7 +204,7 @@ QList<DocumentState::Match> MatchesOf(const Controller &controller, ShapeCatalog
                         match->result.level, WinnerOf(match), match->score});
     }
     if (cache) {
-        cache->structure = controller.structure;
+        cache->structure = source.structure;
         cache->byLevel = byLevel;
         cache->matches = matches;
     }
@@ -214,12 +213,12 @@ QList<DocumentState::Match> MatchesOf(const Controller &controller, ShapeCatalog
 
 } // namespace
 
-DocumentState DocumentState::Of(const Controller &controller, ShapeCatalogue &catalogue, Cache *cache)
+DocumentState DocumentState::Of(const Source &source, ShapeCatalogue &catalogue, Cache *cache)
 {
     DocumentState state;
-    state.entries = EntriesOf(controller, cache);
-    state.rows = RowsOf(controller, cache);
-    state.matches = MatchesOf(controller, catalogue, cache);
+    state.entries = EntriesOf(source, cache);
+    state.rows = RowsOf(source, cache);
+    state.matches = MatchesOf(source, catalogue, cache);
     return state;
 }
 

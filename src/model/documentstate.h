@@ -5,12 +5,11 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVector>
 
 #include <optional>
 
 #include "model/node.h"
-
-class Controller;
 
 // Where a position of the bracket is, by the serial numbers of the players
 // on its first and last row: in one state of a document no two positions
@@ -82,7 +81,19 @@ struct DocumentState
         QList<Match> matches;
     };
 
-    static DocumentState Of(const Controller &controller, ShapeCatalogue &catalogue, Cache *cache = nullptr);
+    // What a picture is taken from: the document's lists, and the counts
+    // of their changes that tell a cache what it can reuse.
+    struct Source
+    {
+        const QVector<PlayerInfo *> &players;
+        const QList<PlayerNode *> &playerNodes;
+        const QList<MatchNode *> &matches;
+        quint64 playersVersion;
+        quint64 rowsVersion;
+        quint64 structure;
+    };
+
+    static DocumentState Of(const Source &source, ShapeCatalogue &catalogue, Cache *cache = nullptr);
 
     QList<Player> entries;
     QList<int> rows;       // serials, top to bottom

@@ -2,20 +2,18 @@
 
 #include <utility>
 
-#include "app/controller.h"
-
-EditStep::EditStep(Controller &controller, const QString &text, DocumentDelta undo, DocumentDelta redo)
-    : QUndoCommand(text), controller(controller), back(std::move(undo)), forward(std::move(redo))
+EditStep::EditStep(Restore restore, const QString &text, DocumentDelta undo, DocumentDelta redo)
+    : QUndoCommand(text), restore(std::move(restore)), back(std::move(undo)), forward(std::move(redo))
 {
 }
 
 void EditStep::undo()
 {
-    controller.Restore(back);
+    restore(back);
 }
 
 void EditStep::redo()
 {
     if (!std::exchange(done, false))
-        controller.Restore(forward);
+        restore(forward);
 }

@@ -3,23 +3,26 @@
 
 #include <QUndoCommand>
 
-#include "model/documentstate.h"
+#include <functional>
 
-class Controller;
+#include "model/documentstate.h"
 
 // One user action in the edit history: the way back and the way forward.
 class EditStep : public QUndoCommand
 {
 public:
+    // Brings the document along a recorded change.
+    using Restore = std::function<void(const DocumentDelta &)>;
+
     // The action has just been done: the first redo, which the history runs
     // on taking the step, has nothing left to do.
-    EditStep(Controller &controller, const QString &text, DocumentDelta undo, DocumentDelta redo);
+    EditStep(Restore restore, const QString &text, DocumentDelta undo, DocumentDelta redo);
 
     void undo() override;
     void redo() override;
 
 private:
-    Controller &controller;
+    Restore restore;
     DocumentDelta back;
     DocumentDelta forward;
     bool done = true;

@@ -239,3 +239,9 @@ int MatchNode::CheckedWinner()
     result.info = nullptr;
     return -1;
 }
+
+bool AnyScored(const QList<MatchNode *> &matches)
+{
+    return std::any_of(matches.cbegin(), matches.cend(),
+                       [](const MatchNode *match) { return match->score.has_value(); });
+}

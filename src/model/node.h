@@ -1,6 +1,7 @@
 #ifndef NODE_H
 #define NODE_H
 
+#include <QList>
 #include <QPointF>
 #include <QString>
 
@@ -147,5 +148,8 @@ private:
     PlayerNode *firstLeaf;
     PlayerNode *lastLeaf;
 };
+
+// Whether any of the matches has a score: the tables show scores only then.
+bool AnyScored(const QList<MatchNode *> &matches);
 
 #endif // NODE_H

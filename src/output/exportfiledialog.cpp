@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "output/bracketimage.h"
+#include "app/controller.h"
 #include "files/bulkprogress.h"
 #include "files/checkedsavefile.h"
-#include "app/controller.h"
-#include "output/exportlimits.h"
-#include "output/pdfexport.h"
 #include "files/prompt.h"
 #include "model/settingsstore.h"
+#include "output/bracketimage.h"
+#include "output/exportlimits.h"
+#include "output/pdfexport.h"
 #include "output/stripimage.h"
 #include "output/svgexport.h"
 #include "output/textexport.h"

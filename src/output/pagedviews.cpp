@@ -5,12 +5,12 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
-#include "scene/band.h"
 #include "app/controller.h"
-#include "tables/ordertable.h"
 #include "output/pagetiler.h"
-#include "tables/resulttable.h"
+#include "scene/band.h"
 #include "scene/selectionhidden.h"
+#include "tables/ordertable.h"
+#include "tables/resulttable.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include "files/checkedsavefile.h"
 #include "app/controller.h"
+#include "files/checkedsavefile.h"
 #include "scene/selectionhidden.h"
 #include "tables/ordertable.h"
 

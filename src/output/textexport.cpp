@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "files/checkedsavefile.h"
 #include "app/controller.h"
-#include "output/exportlimits.h"
+#include "files/checkedsavefile.h"
 #include "files/localencoding.h"
+#include "output/exportlimits.h"
 #include "tables/resulttable.h"
 
 // Widths are counted in the columns a text takes in a fixed-pitch font, which

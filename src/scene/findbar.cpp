@@ -14,8 +14,8 @@
 #include <algorithm>
 
 #include "app/controller.h"
-#include "scene/item.h"
 #include "model/node.h"
+#include "scene/item.h"
 #include "scene/saferichtext.h"
 #include "scene/view.h"
 

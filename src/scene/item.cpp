@@ -10,11 +10,11 @@
 #include <QGraphicsSimpleTextItem>
 #include <QMenu>
 
-#include "scene/band.h"
 #include "app/controller.h"
-#include "scene/logoimage.h"
 #include "model/node.h"
 #include "model/options.h"
+#include "scene/band.h"
+#include "scene/logoimage.h"
 #include "scene/richtextitem.h"
 #include "scene/saferichtext.h"
 

@@ -13,8 +13,8 @@
 #include <cmath>
 
 #include "app/controller.h"
-#include "scene/item.h"
 #include "model/options.h"
+#include "scene/item.h"
 
 namespace {
 

@@ -6,10 +6,9 @@
 
 #include <algorithm>
 
-#include "app/controller.h"
 #include "model/node.h"
-#include "tables/pagedrows.h"
 #include "scene/saferichtext.h"
+#include "tables/pagedrows.h"
 
 namespace {
 
@@ -65,7 +64,7 @@ void OrderTable::Recompute()
 void OrderTable::RecomputeScores()
 {
     right = player2X + entryWidth;
-    showScores = controller && controller->HasScores();
+    showScores = matchList && AnyScored(*matchList);
     if (showScores) {
         // Scores repeat as names do, so they are measured the same way.
         int scoreW = nameWidths.Of(font(), tr("Score"));
@@ -115,11 +114,11 @@ void OrderTable::DrawRow(QPainter &painter, int y, const MatchNode *match)
     auto entryText = [this](const PlayerNode *entry) {
         if (entry->info)
             return SafeRichText::Abridged(entry->info->name);
-        return tr("#%1 Winner").arg(controller->MatchNumber(entry->match));
+        return tr("#%1 Winner").arg(matchNumber(entry->match));
     };
 
     painter.setPen(rowPen);
-    painter.drawText(left, y, tr("#%1").arg(controller->MatchNumber(match)));
+    painter.drawText(left, y, tr("#%1").arg(matchNumber(match)));
     painter.drawText(levelX, y, QString::number(match->result.level));
     painter.drawText(player1X, y, entryText(match->player1));
     painter.drawText(player2X, y, entryText(match->player2));

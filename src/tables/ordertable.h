@@ -5,9 +5,10 @@
 #include <QPen>
 #include <QWidget>
 
+#include <functional>
+
 #include "scene/namewidths.h"
 
-class Controller;
 class MatchNode;
 class QPagedPaintDevice;
 class QPainter;
@@ -40,8 +41,9 @@ public:
     QPen headerPen;
     QPen rowPen;
     QList<MatchNode *> *matchList;
-    // Numbers the rows and the open entries; set with matchList.
-    const Controller *controller = nullptr;
+    // The running number of a match, for the rows and the open entries;
+    // set with matchList.
+    std::function<int(const MatchNode *)> matchNumber;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "model/node.h"
-#include "tables/pagedrows.h"
 #include "scene/saferichtext.h"
+#include "tables/pagedrows.h"
 
 ResultTable::ResultTable(QWidget *parent)
     : QWidget(parent), top(30), left(10), playerX(0), right(0), rowHeight(0)

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "bracketfixture.h"
 #include "app/controller.h"
+#include "bracketfixture.h"
 #include "scene/item.h"
+#include "scene/view.h"
 #include "tables/ordertable.h"
 #include "tables/resulttable.h"
-#include "scene/view.h"
 
 namespace ModelCheck {
 

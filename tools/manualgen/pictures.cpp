@@ -24,15 +24,15 @@
 #include <iterator>
 
 #include "app/controller.h"
-#include "scene/findbar.h"
-#include "scene/item.h"
-#include "logos.h"
 #include "app/mainwindow.h"
+#include "files/prompt.h"
+#include "logos.h"
+#include "model/settingsstore.h"
+#include "output/documentoutput.h"
 #include "output/pdfexport.h"
 #include "output/printdialog.h"
-#include "files/prompt.h"
-#include "app/scoredialog.h"
-#include "model/settingsstore.h"
+#include "scene/findbar.h"
+#include "scene/item.h"
 #include "scene/view.h"
 
 namespace {
@@ -496,7 +496,7 @@ Illustrations Illustrate(bool chinese, const QString &workFolder)
     }
     if (scored) {
         pictures.insert(QStringLiteral("score.png"),
-                        GrabModal([&] { ScoreDialog::RunSetScore(&window, controller, scored); }, texts));
+                        GrabModal([&] { controller.EditScore(scored); }, texts));
     }
     pictures.insert(QStringLiteral("batch.png"), GrabModal([&] { window.DoBatchAddPlayers(); }, texts));
     pictures.insert(QStringLiteral("export.png"), GrabModal([&] { window.DoExportFile(); }, texts));
@@ -524,7 +524,7 @@ Illustrations Illustrate(bool chinese, const QString &workFolder)
     pictures.insert(QStringLiteral("zoom.png"), window.grab().toImage());
     const QString pdf = QDir(workFolder).filePath(QStringLiteral("cup_b.pdf"));
     ExportFailure failure;
-    if (PdfExport::Save(&window, DocumentView::Brackets, pdf, &failure))
+    if (PdfExport::Save(window.Output(), DocumentView::Brackets, pdf, &failure))
         pictures.insert(QStringLiteral("sheets.png"), SheetsPicture(pdf, 1, 2, 144));
 
     // Leave without the question about unsaved changes.
