@@ -164,6 +164,7 @@ private slots:
         QTest::addColumn<QStringList>("matches");
         QTest::addColumn<QString>("order");
 
+        QTest::newRow("1: no bracket") << 1 << QStringList() << QString();
         // Auto Arrange's brackets (see the draw's test): 4 players
         // W1 P1-P4, W2 P3-P2, W3 the final.
         QTest::newRow("4") << 4
@@ -271,12 +272,12 @@ private slots:
         const TournamentFormat model(Format(format), bracket.Root());
         const MatchNode *root = bracket.Root();
         const bool semifinals = root->player1->match && root->player2->match;
-
         // How late each player went out: a greater stage is a better place.
         QHash<const PlayerInfo *, int> losses;
         QHash<const PlayerInfo *, int> stage;
         QList<const PlayerInfo *> derivedWinners(model.Matches().size(), nullptr);
         int played = 0;
+        QHash<const PlayerInfo *, const PlayerInfo *> lastOpponent;
         for (const TournamentFormat::Slot &slot : model.PlayingOrder()) {
             const PlayerInfo *first = nullptr;
             const PlayerInfo *second = nullptr;
@@ -294,6 +295,15 @@ private slots:
                 second = now.second;
             }
             QVERIFY(first && second && first != second);
+            // In a drawn bracket of four or more, nobody meets in the losers'
+            // bracket the player they have just met.
+            if (drawn && players >= 4 && !match
+                && model.Matches().at(slot.derived).bracket == TournamentFormat::Bracket::Losers) {
+                QVERIFY(lastOpponent.value(first) != second);
+                QVERIFY(lastOpponent.value(second) != first);
+            }
+            lastOpponent[first] = second;
+            lastOpponent[second] = first;
             const bool firstWins = random.bounded(2) == 0;
             const PlayerInfo *loser = firstWins ? second : first;
             if (match) {

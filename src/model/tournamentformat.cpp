@@ -22,6 +22,43 @@ const PlayerInfo *LoserOf(const MatchNode *match)
     return winner == match->player1->info ? match->player2->info : match->player1->info;
 }
 
+// A survivor who has not played since dropping, drawn against the player
+// who beat them and has just dropped too, would meet that player again at once.
+bool MeetAgain(const TournamentFormat::Entry &survivor, const TournamentFormat::Entry &drop)
+{
+    using Entry = TournamentFormat::Entry;
+    return survivor.kind == Entry::WinnersLoser && drop.kind == Entry::WinnersLoser
+           && survivor.match->result.parent == drop.match;
+}
+
+// Survivor i is to meet drop i; where that pair would meet again at once,
+// drop i trades places with the nearest drop that makes no such pair. False,
+// with the drops as they were, when some pair cannot be helped so.
+bool AvoidRematches(const QList<TournamentFormat::Entry> &survivors, QList<TournamentFormat::Entry> &drops)
+{
+    Q_ASSERT(survivors.size() <= drops.size());
+    QList<TournamentFormat::Entry> order = drops;
+    const auto fits = [&](qsizetype survivor, qsizetype drop) {
+        return survivor >= survivors.size() || !MeetAgain(survivors.at(survivor), order.at(drop));
+    };
+    for (qsizetype i = 0; i < survivors.size(); ++i) {
+        if (fits(i, i))
+            continue;
+        qsizetype step = 1;
+        for (; step < order.size(); ++step) {
+            const qsizetype j = i + step < order.size() ? i + step : i - step;
+            if (j >= 0 && fits(i, j) && fits(j, i)) {
+                order.swapItemsAt(i, j);
+                break;
+            }
+        }
+        if (step == order.size())
+            return false;
+    }
+    drops = order;
+    return true;
+}
+
 } // namespace
 
 TournamentFormat::TournamentFormat(Format format, const MatchNode *root) : format(format), root(root)
@@ -92,7 +129,7 @@ void TournamentFormat::DeriveDoubleElimination()
             std::reverse(drops.begin(), drops.end());
 
         // Minor rounds, fed by the winners' rounds before this one.
-        while (survivors.size() > drops.size()) {
+        while (survivors.size() > drops.size() || (survivors.size() > 1 && !AvoidRematches(survivors, drops))) {
             ++losersRounds;
             QList<Entry> left;
             qsizetype i = 0;
@@ -112,6 +149,9 @@ void TournamentFormat::DeriveDoubleElimination()
             continue;
         }
         ++losersRounds;
+        // A lone survivor meets the drops as they come, however they met
+        // before: nobody else is left to meet them.
+        AvoidRematches(survivors, drops);
         QList<Entry> left;
         for (qsizetype i = 0; i < survivors.size(); ++i) {
             const int k = Add({Bracket::Losers, losersRounds, round, survivors.at(i), drops.at(i), false});

@@ -25,9 +25,14 @@ struct PlayerInfo;
 //     first survivor (who has just won) waits, so that nobody waits twice
 //     running;
 //   - the major round: survivor i meets drop i; drops beyond the survivors
-//     wait for the next round (the round-1 drops, meeting an empty bracket,
-//     all wait: they meet the round-2 drops or, where they outnumber them,
-//     each other first).
+//     wait for the next round. The round-1 drops find the bracket empty and
+//     wait: they meet the round-2 drops or, where they outnumber them, each
+//     other first.
+// Uneven rounds can still draw a survivor who has not played since dropping
+// against the player who beat them, just dropped in turn: then that drop
+// trades places with the nearest drop that makes no such pair, and where no
+// trade helps (a random draw that pairs both round-1 winners) one more minor
+// round comes first. Only a lone survivor meets such a drop regardless.
 // So the winners' final's loser meets the last survivor in the losers'
 // final, and the losers' champion meets the winners' champion in the grand
 // final; if the losers' champion wins it, both have lost once and a second
@@ -36,7 +41,7 @@ struct PlayerInfo;
 //
 // Places: single elimination shares places by the round lost in; the third
 // place match makes 3 and 4 of its winner and loser; double elimination
-// gives 1 to the champion, 2 to the grand final's loser, then shares places
+// gives 1 to the champion, 2 to the last grand-final match's loser, then shares places
 // by the losers' round of the second loss, the later the better (the losers'
 // final's loser is 3, the round before's 4, then 5-6, 7-8, 9-12, ... for a
 // bracket of a power of two). Everywhere a place is one more than the number
