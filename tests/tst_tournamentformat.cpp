@@ -216,6 +216,48 @@ private slots:
         QCOMPARE(OrderText(format), order);
     }
 
+    // Derived entries follow the winners' bracket, and a derived winner who
+    // is no longer an entry's player stops counting.
+    void followsTheWinnersBracket()
+    {
+        Bracket bracket(4);
+        bracket.Draw();  // W1 P1-P4, W2 P3-P2, W3 the final
+        const TournamentFormat format(Format::DoubleElimination, bracket.Root());
+        const QList<const MatchNode *> &winners = format.WinnersMatches();
+        const auto player = [&bracket](int number) { return bracket.records.at(number - 1).get(); };
+        const auto setWinner = [](const MatchNode *match, int choice) { const_cast<MatchNode *>(match)->SetWinner(choice); };
+
+        TournamentFormat::Standing standing = format.Resolve({});
+        QCOMPARE(standing.matches.at(0).first, nullptr);
+        QVERIFY(standing.places.isEmpty());
+
+        setWinner(winners.at(0), 0);  // P1 beats P4
+        setWinner(winners.at(1), 1);  // P2 beats P3
+        standing = format.Resolve({player(4)});
+        QCOMPARE(standing.matches.at(0).first, player(4));
+        QCOMPARE(standing.matches.at(0).second, player(3));
+        QCOMPARE(standing.matches.at(0).winner, player(4));
+        QCOMPARE(standing.places.value(player(3)), 4);
+
+        setWinner(winners.at(0), 1);  // now P4 beats P1: P4 no longer plays L1
+        standing = format.Resolve({player(4)});
+        QCOMPARE(standing.matches.at(0).first, player(1));
+        QCOMPARE(standing.matches.at(0).winner, nullptr);
+        QVERIFY(standing.places.isEmpty());
+
+        // The second grand final waits for the first, and goes when the
+        // winners' champion wins it.
+        setWinner(winners.at(2), 0);  // P4 beats P2
+        const QList<const PlayerInfo *> derived{player(1), player(1), player(4)};
+        standing = format.Resolve(derived);
+        QCOMPARE(standing.matches.at(2).second, player(1));
+        QVERIFY(standing.matches.at(3).skipped);
+        QCOMPARE(standing.places.value(player(4)), 1);
+        QCOMPARE(standing.places.value(player(1)), 2);
+        QCOMPARE(standing.places.value(player(2)), 3);
+        QCOMPARE(standing.places.value(player(3)), 4);
+    }
+
     void thirdPlace_data()
     {
         QTest::addColumn<int>("players");
