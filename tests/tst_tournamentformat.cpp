@@ -225,7 +225,10 @@ private slots:
         const TournamentFormat format(Format::DoubleElimination, bracket.Root());
         const QList<const MatchNode *> &winners = format.WinnersMatches();
         const auto player = [&bracket](int number) { return bracket.records.at(number - 1).get(); };
-        const auto setWinner = [](const MatchNode *match, int choice) { const_cast<MatchNode *>(match)->SetWinner(choice); };
+        // The test's own bracket: its matches may be changed.
+        const auto setWinner = [](const MatchNode *match, int choice) {
+            const_cast<MatchNode *>(match)->SetWinner(choice);
+        };
 
         TournamentFormat::Standing standing = format.Resolve({});
         QCOMPARE(standing.matches.at(0).first, nullptr);

@@ -44,15 +44,18 @@ bool AvoidRematches(const QList<TournamentFormat::Entry> &survivors, QList<Tourn
     for (qsizetype i = 0; i < survivors.size(); ++i) {
         if (fits(i, i))
             continue;
-        qsizetype step = 1;
-        for (; step < order.size(); ++step) {
-            const qsizetype j = i + step < order.size() ? i + step : i - step;
-            if (j >= 0 && fits(i, j) && fits(j, i)) {
-                order.swapItemsAt(i, j);
-                break;
+        // The nearest first, the later of two as near.
+        bool traded = false;
+        for (qsizetype step = 1; step < order.size() && !traded; ++step) {
+            for (const qsizetype j : {i + step, i - step}) {
+                if (j >= 0 && j < order.size() && fits(i, j) && fits(j, i)) {
+                    order.swapItemsAt(i, j);
+                    traded = true;
+                    break;
+                }
             }
         }
-        if (step == order.size())
+        if (!traded)
             return false;
     }
     drops = order;

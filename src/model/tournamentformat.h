@@ -30,9 +30,10 @@ struct PlayerInfo;
 //     other first.
 // Uneven rounds can still draw a survivor who has not played since dropping
 // against the player who beat them, just dropped in turn: then that drop
-// trades places with the nearest drop that makes no such pair, and where no
-// trade helps (a random draw that pairs both round-1 winners) one more minor
-// round comes first. Only a lone survivor meets such a drop regardless.
+// trades places with the nearest drop (the later of two as near) that makes
+// no such pair, and where no trade helps (a random draw that pairs both
+// round-1 winners) one more minor round comes first. Only a lone survivor
+// meets such a drop regardless, as in a bracket of three.
 // So the winners' final's loser meets the last survivor in the losers'
 // final, and the losers' champion meets the winners' champion in the grand
 // final; if the losers' champion wins it, both have lost once and a second
