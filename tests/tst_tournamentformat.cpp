@@ -317,12 +317,16 @@ private slots:
         const TournamentFormat model(Format(format), bracket.Root());
         const MatchNode *root = bracket.Root();
         const bool semifinals = root->player1->match && root->player2->match;
-        // How late each player went out: a greater stage is a better place.
-        QHash<const PlayerInfo *, int> losses;
+
+        // How late each player went out, the later the better: by the level
+        // lost at in the winners' bracket, then third place's loser and
+        // winner just below the final's loser, then the losers' rounds, then
+        // the grand finals.
         QHash<const PlayerInfo *, int> stage;
+        QHash<const PlayerInfo *, int> losses;
+        QHash<const PlayerInfo *, const PlayerInfo *> lastOpponent;
         QList<const PlayerInfo *> derivedWinners(model.Matches().size(), nullptr);
         int played = 0;
-        QHash<const PlayerInfo *, const PlayerInfo *> lastOpponent;
         for (const TournamentFormat::Slot &slot : model.PlayingOrder()) {
             const PlayerInfo *first = nullptr;
             const PlayerInfo *second = nullptr;
