@@ -146,6 +146,10 @@
         <translation>清除比分</translation>
     </message>
     <message>
+        <source>Change Format</source>
+        <translation>更改赛制</translation>
+    </message>
+    <message>
         <source>Score</source>
         <translation>比分</translation>
     </message>
@@ -468,6 +472,22 @@ Recover the unsaved changes to %1?</source>
     <message>
         <source>Show Round &amp;Number</source>
         <translation>显示场次编号(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Format</source>
+        <translation>赛制(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Single Elimination</source>
+        <translation>单败淘汰(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Third-Place Match</source>
+        <translation>季军赛(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Double Elimination</source>
+        <translation>双败淘汰(&amp;D)</translation>
     </message>
     <message>
         <source>&amp;Options...</source>

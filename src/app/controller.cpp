@@ -419,12 +419,28 @@ void Controller::ClearBrackets()
     NotifyChanged();
 }
 
+void Controller::SetFormat(TournamentFormat::Format newFormat)
+{
+    if (newFormat == format)
+        return;
+    const Edit edit(*this, QT_TR_NOOP("Change Format"));
+    ApplyFormat(newFormat);
+    NotifyChanged();
+}
+
+void Controller::ApplyFormat(TournamentFormat::Format newFormat)
+{
+    format = newFormat;
+    emit formatChanged();
+}
+
 void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraphicsProxyWidget *newProxy)
 {
     {
         Batch batch(*this);
         RemoveAllMatches();
     }
+    ApplyFormat(TournamentFormat::SingleElimination);
     // The remaining items and the bands belong to the old scene, which the
     // caller destroys.
     items.clear();
@@ -959,6 +975,8 @@ void Controller::Restore(const DocumentDelta &delta)
             RestoreRows(top, delta.middleRows, bottom);
         RestoreAddedMatches(delta, at, restored);
         RestoreOutcomes(delta, at, restored);
+        if (delta.format)
+            ApplyFormat(*delta.format);
         UpdateResults();
         Refresh();
         if (delta.centres)
@@ -1085,7 +1103,7 @@ bool Controller::ExportResultText(const QString &fileName) { return TextExport::
 
 DocumentState::Source Controller::StateSource() const
 {
-    return {players, playerNodes, matches, playersVersion, rowsVersion, structure};
+    return {players, playerNodes, matches, playersVersion, rowsVersion, structure, format};
 }
 
 QWidget *Controller::DialogParent() const

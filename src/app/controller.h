@@ -67,6 +67,13 @@ public:
     void SetShowRoundNumber(bool show);
     void CentreView();
 
+    // The document's tournament format: what the bracket the user builds
+    // is the winners' bracket of. It changes only through SetFormat (and
+    // with undo, redo and a new document), which reports it by formatChanged.
+    TournamentFormat::Format Format() const { return format; }
+    // One edit step; the format the document has already records nothing.
+    void SetFormat(TournamentFormat::Format newFormat);
+
     // Bulk changes. Inside the outermost scope AddPlayer, MakeMatch and
     // DeleteNode only change the model and create or destroy their items;
     // the ordering, the results, the refresh, the view's scrolling and the
@@ -226,6 +233,7 @@ public:
 
 signals:
     void valueChanged(bool nstatus);
+    void formatChanged();
 
 private:
     // Steps of the change cycle that every editing operation ends with, in
@@ -253,6 +261,8 @@ private:
     // The order table's score column comes and goes with the scores.
     void ScoresChanged();
     void NotifyChanged();
+    // The one place the format changes.
+    void ApplyFormat(TournamentFormat::Format newFormat);
     void ScrollTo(QGraphicsItem *item);
     // Removes every match with its items: the first match deleted until none
     // is left, or all at once inside a batch.
@@ -318,6 +328,7 @@ private:
     // `matches` is in playing order: new matches go straight to their place
     // until a change moves rows or columns of the matches already there.
     bool matchesInOrder = true;
+    TournamentFormat::Format format = TournamentFormat::SingleElimination;
 
     int batchDepth = 0;
     Steps pending;

@@ -16,10 +16,47 @@
 #include "files/bulkprogress.h"
 #include "files/checkedsavefile.h"
 #include "files/regularfile.h"
+#include "model/tournamentformat.h"
 
 namespace {
 
 const QString FolderSeparator = QStringLiteral("/");
+
+// The root element's format attribute. Single elimination is written as no
+// attribute at all, so that its documents stay as they always were.
+const QString FormatAttribute = QStringLiteral("format");
+struct StoredFormat
+{
+    TournamentFormat::Format format;
+    QLatin1String value;
+};
+const StoredFormat StoredFormats[] = {
+    {TournamentFormat::SingleElimination, QLatin1String("single-elimination")},
+    {TournamentFormat::ThirdPlace, QLatin1String("third-place")},
+    {TournamentFormat::DoubleElimination, QLatin1String("double-elimination")},
+};
+
+QLatin1String StoredValue(TournamentFormat::Format format)
+{
+    for (const StoredFormat &stored : StoredFormats) {
+        if (stored.format == format)
+            return stored.value;
+    }
+    Q_UNREACHABLE();
+}
+
+// A missing or unknown value is single elimination: the rest of the
+// document reads as it would without the attribute, as an odd winner or
+// score leaves its round standing.
+TournamentFormat::Format FormatOf(const QXmlStreamAttributes &rootAttributes)
+{
+    const QStringView value = rootAttributes.value(FormatAttribute);
+    for (const StoredFormat &stored : StoredFormats) {
+        if (value == stored.value)
+            return stored.format;
+    }
+    return TournamentFormat::SingleElimination;
+}
 
 void SetReason(QString *reason, const QString &text)
 {
@@ -154,6 +191,10 @@ public:
             if (reader.readNext() != QXmlStreamReader::StartElement)
                 continue;
             progress.Step(device.pos());
+            if (!rootRead) {
+                rootRead = true;
+                controller.SetFormat(FormatOf(reader.attributes()));
+            }
             if (reader.name() == QLatin1String("player"))
                 ReadPlayer(reader.attributes());
             else if (reader.name() == QLatin1String("round"))
@@ -209,6 +250,9 @@ private:
     Controller &controller;
     const QString documentFolder;
     QVector<PlayerNode *> positions;
+    // The first element met is the root, whatever its name (a document
+    // that is one bare player still reads as that player).
+    bool rootRead = false;
 };
 
 } // namespace
@@ -223,6 +267,8 @@ bool Save(Controller &controller, QIODevice &device, const QString &documentFold
     writer.writeStartDocument(QStringLiteral("1.0"));
     writer.writeStartElement(QStringLiteral("match"));
     writer.writeAttribute(QStringLiteral("name"), QString());
+    if (controller.Format() != TournamentFormat::SingleElimination)
+        writer.writeAttribute(FormatAttribute, StoredValue(controller.Format()));
     QHash<const PlayerNode *, int> positions;
     WritePlayers(writer, controller, documentFolder, positions);
     WriteRounds(writer, controller, positions);

@@ -219,6 +219,7 @@ DocumentState DocumentState::Of(const Source &source, ShapeCatalogue &catalogue,
     state.entries = EntriesOf(source, cache);
     state.rows = RowsOf(source, cache);
     state.matches = MatchesOf(source, catalogue, cache);
+    state.format = source.format;
     return state;
 }
 
@@ -283,11 +284,13 @@ DocumentDelta DocumentDelta::Between(const DocumentState &from, const DocumentSt
         if (earlier ? earlier->score != match.score : match.score.has_value())
             delta.scores.append({match.key, match.score});
     }
+    if (from.format != to.format)
+        delta.format = to.format;
     return delta;
 }
 
 bool DocumentDelta::IsEmpty() const
 {
     return removedMatches.isEmpty() && removedPlayers.isEmpty() && addedPlayers.isEmpty() && editedPlayers.isEmpty()
-           && !rowsChanged && addedMatches.isEmpty() && winners.isEmpty() && scores.isEmpty();
+           && !rowsChanged && addedMatches.isEmpty() && winners.isEmpty() && scores.isEmpty() && !format;
 }

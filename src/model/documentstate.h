@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "model/node.h"
+#include "model/tournamentformat.h"
 
 // Where a position of the bracket is, by the serial numbers of the players
 // on its first and last row: in one state of a document no two positions
@@ -32,7 +33,7 @@ private:
 };
 
 // What a document is, in a form that outlives the controller's nodes: its
-// players in entry order, their rows and its matches.
+// players in entry order, their rows, its matches and its format.
 struct DocumentState
 {
     struct Player
@@ -91,6 +92,7 @@ struct DocumentState
         quint64 playersVersion;
         quint64 rowsVersion;
         quint64 structure;
+        TournamentFormat::Format format;
     };
 
     static DocumentState Of(const Source &source, ShapeCatalogue &catalogue, Cache *cache = nullptr);
@@ -98,12 +100,13 @@ struct DocumentState
     QList<Player> entries;
     QList<int> rows;       // serials, top to bottom
     QList<Match> matches;  // lower levels first
+    TournamentFormat::Format format = TournamentFormat::SingleElimination;
 
     // Pictures of one document agree whether they were read through a
     // cache or afresh, as long as they number shapes by one catalogue.
     friend bool operator==(const DocumentState &a, const DocumentState &b)
     {
-        return a.entries == b.entries && a.rows == b.rows && a.matches == b.matches;
+        return a.entries == b.entries && a.rows == b.rows && a.matches == b.matches && a.format == b.format;
     }
 };
 
@@ -149,6 +152,8 @@ struct DocumentDelta
     QList<Winner> winners;
     // Scores that differ from the old state's.
     QList<Score> scores;
+    // The new format, when it changed.
+    std::optional<TournamentFormat::Format> format;
     // The edit showed the bracket from its start (a bulk change); otherwise
     // the view goes to what changed.
     bool centres = false;
