@@ -430,6 +430,8 @@ void Controller::SetFormat(TournamentFormat::Format newFormat)
 
 void Controller::ApplyFormat(TournamentFormat::Format newFormat)
 {
+    if (newFormat == format)
+        return;
     format = newFormat;
     emit formatChanged();
 }
