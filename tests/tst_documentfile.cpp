@@ -13,6 +13,7 @@
 #include "bracketfixture.h"
 #include "files/documentfile.h"
 #include "filesizelimit.h"
+#include "model/tournamentformat.h"
 #include "modelcheck.h"
 #include "readonlyfolder.h"
 #include "testsupport.h"
@@ -154,6 +155,10 @@ private slots:
     void placesShownAfterLoad();
     void roundTrip_data();
     void roundTrip();
+    void formatSavedAndReadBack_data();
+    void formatSavedAndReadBack();
+    void oddFormatsReadAsSingleElimination_data();
+    void oddFormatsReadAsSingleElimination();
     void missingFileChangesNothing();
     void brokenDocuments_data();
     void brokenDocuments();
@@ -514,6 +519,99 @@ void TestDocumentFile::roundTrip()
     QCOMPARE(Snapshot(*controller), saved);
     QVERIFY(controller->SaveDocument(Path("second.lmr")));
     QCOMPARE(ReadAll(Path("second.lmr")), ReadAll(Path("first.lmr")));
+}
+
+// Single elimination writes no attribute, so its documents are those of
+// the program before there were formats.
+void TestDocumentFile::formatSavedAndReadBack_data()
+{
+    QTest::addColumn<TournamentFormat::Format>("format");
+    QTest::addColumn<QByteArray>("root");
+    QTest::newRow("single elimination") << TournamentFormat::SingleElimination << QByteArray("<match name=\"\">");
+    QTest::newRow("third place") << TournamentFormat::ThirdPlace
+                                 << QByteArray("<match name=\"\" format=\"third-place\">");
+    QTest::newRow("double elimination") << TournamentFormat::DoubleElimination
+                                        << QByteArray("<match name=\"\" format=\"double-elimination\">");
+}
+
+void TestDocumentFile::formatSavedAndReadBack()
+{
+    QFETCH(TournamentFormat::Format, format);
+    QFETCH(QByteArray, root);
+    BuildFourPlayerFinal();
+    controller->SetFormat(format);
+    QVERIFY(controller->SaveDocument(Path("first.lmr")));
+    const QStringList saved = Snapshot(*controller);
+    QCOMPARE(ReadAll(Path("first.lmr")),
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + root
+                 + "\n"
+                   "    <players>\n"
+                   "        <player id=\"0\" name=\"C\" memo=\"\" logofile=\"\"/>\n"
+                   "        <player id=\"1\" name=\"A\" memo=\"\" logofile=\"\"/>\n"
+                   "        <player id=\"2\" name=\"B\" memo=\"\" logofile=\"\"/>\n"
+                   "        <player id=\"3\" name=\"D\" memo=\"\" logofile=\"\"/>\n"
+                   "    </players>\n"
+                   "    <rounds>\n"
+                   "        <round id=\"4\" player1=\"0\" player2=\"1\" winner=\"0\"/>\n"
+                   "        <round id=\"5\" player1=\"2\" player2=\"3\" winner=\"0\"/>\n"
+                   "        <round id=\"6\" player1=\"4\" player2=\"5\" winner=\"0\"/>\n"
+                   "    </rounds>\n"
+                   "</match>\n");
+
+    fixture->NewDocument();
+    QVERIFY(controller->LoadDocument(Path("first.lmr")));
+    MODELCHECK(*controller);
+    QCOMPARE(controller->Format(), format);
+    QCOMPARE(Snapshot(*controller), saved);
+    QVERIFY(controller->SaveDocument(Path("second.lmr")));
+    QCOMPARE(ReadAll(Path("second.lmr")), ReadAll(Path("first.lmr")));
+
+    // A new document is single elimination again.
+    fixture->NewDocument();
+    QCOMPARE(controller->Format(), TournamentFormat::SingleElimination);
+}
+
+// A format the program does not know, or one in the wrong place, leaves
+// the document single elimination and otherwise read, as an odd winner
+// leaves its round standing: no message.
+void TestDocumentFile::oddFormatsReadAsSingleElimination_data()
+{
+    QTest::addColumn<QByteArray>("rootAttributes");
+    QTest::addColumn<QByteArray>("playersAttributes");
+    QTest::addColumn<TournamentFormat::Format>("format");
+    QTest::newRow("known") << QByteArray("format=\"double-elimination\"") << QByteArray()
+                           << TournamentFormat::DoubleElimination;
+    QTest::newRow("single elimination named") << QByteArray("format=\"single-elimination\"") << QByteArray()
+                                              << TournamentFormat::SingleElimination;
+    QTest::newRow("unknown") << QByteArray("format=\"swiss\"") << QByteArray()
+                             << TournamentFormat::SingleElimination;
+    QTest::newRow("case differs") << QByteArray("format=\"Third-Place\"") << QByteArray()
+                                  << TournamentFormat::SingleElimination;
+    QTest::newRow("empty") << QByteArray("format=\"\"") << QByteArray() << TournamentFormat::SingleElimination;
+    QTest::newRow("far too long") << "format=\"" + QByteArray(100000, 'x') + "\"" << QByteArray()
+                                  << TournamentFormat::SingleElimination;
+    QTest::newRow("not on the root") << QByteArray() << QByteArray("format=\"third-place\"")
+                                     << TournamentFormat::SingleElimination;
+}
+
+void TestDocumentFile::oddFormatsReadAsSingleElimination()
+{
+    QFETCH(QByteArray, rootAttributes);
+    QFETCH(QByteArray, playersAttributes);
+    QFETCH(TournamentFormat::Format, format);
+    QVERIFY(WriteAll(Path("format.lmr"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                         "<match name=\"\" " + rootAttributes + "><players " + playersAttributes
+                                             + "><player id=\"0\" name=\"A\"/><player id=\"1\" name=\"B\"/>"
+                                               "</players><rounds>"
+                                               "<round id=\"2\" player1=\"0\" player2=\"1\" winner=\"1\"/>"
+                                               "</rounds></match>\n"));
+    QVERIFY(controller->LoadDocument(Path("format.lmr")));
+    QVERIFY(controller->lastFileError.isEmpty());
+    MODELCHECK(*controller);
+    QCOMPARE(controller->Format(), format);
+    QCOMPARE(Names(controller->players), QStringList({"A", "B"}));
+    QCOMPARE(controller->matches.size(), 1);
+    QCOMPARE(controller->matches.first()->result.info->name, QStringLiteral("B"));
 }
 
 void TestDocumentFile::missingFileChangesNothing()
