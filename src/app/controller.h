@@ -69,7 +69,8 @@ public:
 
     // The document's tournament format: what the bracket the user builds
     // is the winners' bracket of. It changes only through SetFormat (and
-    // with undo, redo and a new document), which reports it by formatChanged.
+    // with undo, redo, a new document and one read), and formatChanged
+    // reports each change.
     TournamentFormat::Format Format() const { return format; }
     // One edit step; the format the document has already records nothing.
     void SetFormat(TournamentFormat::Format newFormat);
