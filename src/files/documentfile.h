@@ -20,10 +20,10 @@ bool Save(Controller &controller, QIODevice &device, const QString &documentFold
 
 // Adds the document's players and matches to the controller, and gives it
 // the document's format (single elimination unless the root names another
-// it knows). False when the
-// file cannot be opened or is not well-formed XML; what was read before an
-// XML error stays in the model. On failure reason, if given, tells the user
-// why: the device's error or where the XML reader stopped and what it met.
+// it knows). False when the file cannot be opened or is not well-formed XML;
+// what was read before an XML error stays in the model. On failure reason,
+// if given, tells the user why: the device's error or where the XML reader
+// stopped and what it met.
 bool Load(Controller &controller, const QString &fileName, QString *reason = nullptr);
 
 }
