@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QSet>
 #include <QUndoStack>
 
@@ -127,7 +128,7 @@ void Controller::EditPlayer(PlayerInfo *info)
 
 bool Controller::CanMakeMatch(PlayerNode *target, PlayerNode *source) const
 {
-    if (!target || !source || target == source)
+    if (!target || !source || target == source || target->derived || source->derived)
         return false;
     const int sourceFirst = source->FirstLeaf()->info->index;
     const int sourceLast = source->LastLeaf()->info->index;
@@ -320,6 +321,9 @@ void Controller::MeasureWinnerLabels()
 
 void Controller::DeleteNode(PlayerNode *node)
 {
+    // The derived matches follow the user's bracket; they are not its parts.
+    if (node->derived)
+        return;
     const Edit edit(*this, QT_TR_NOOP("Delete"));
     RemoveNode(node);
 }
@@ -433,7 +437,150 @@ void Controller::ApplyFormat(TournamentFormat::Format newFormat)
     if (newFormat == format)
         return;
     format = newFormat;
+    Derive();
     emit formatChanged();
+}
+
+const MatchNode *Controller::WinnersRoot() const
+{
+    if (players.size() < 2 || matches.size() != players.size() - 1)
+        return nullptr;
+    // N - 1 matches over N players make one tree exactly.
+    const PlayerNode *top = playerNodes.constFirst();
+    while (top->parent)
+        top = &top->parent->result;
+    return top->match;
+}
+
+void Controller::Derive()
+{
+    if (Deferred(Step::Derive))
+        return;
+    // Single elimination derives nothing and says nothing: the common case
+    // costs no walk at all.
+    if (format == TournamentFormat::SingleElimination && derived.Matches().isEmpty() && headingTexts.isEmpty())
+        return;
+    const MatchNode *root = WinnersRoot();
+    const TournamentFormat derivation(format, root);
+    const bool rebuilt = !derived.Fits(derivation);
+    if (rebuilt) {
+        DestroyDerivedItems();
+        derived.Rebuild(derivation);
+    }
+    derived.Place(int(players.size()), root ? root->result.level : 0, format);
+    PositionMemo::Forget();
+    const bool changed = derived.Resolve();
+    if (rebuilt)
+        AddDerivedItems();
+    ShowHeadings(!root && format != TournamentFormat::SingleElimination && !players.isEmpty());
+    if (rebuilt || changed) {
+        rebuildAll |= showRoundNumber;
+        Refresh();
+    }
+}
+
+void Controller::DestroyDerivedItems()
+{
+    QSet<Item *> doomed;
+    for (const MatchNode *match : derived.Matches()) {
+        for (const Node *node : {static_cast<const Node *>(match), static_cast<const Node *>(&match->result)}) {
+            if (Item *item = itemOf.take(node))
+                doomed.insert(item);
+        }
+    }
+    for (const PlayerNode *slot : derived.Slots()) {
+        if (Item *item = itemOf.take(slot))
+            doomed.insert(item);
+    }
+    if (doomed.isEmpty())
+        return;
+    items.removeIf([&doomed](Item *item) { return doomed.contains(item); });
+    for (Item *item : std::as_const(doomed))
+        DestroyItem(item, doomed.size() > 1);
+}
+
+void Controller::AddDerivedItems()
+{
+    const auto add = [this](Item *item, const Node *node) {
+        items.append(item);
+        itemOf.insert(node, item);
+        if (!item->IsMatch()) {
+            const QRectF bounds = item->boundingRect();
+            UpdateExtents(bounds.width(), bounds.height());
+        }
+        Place(item);
+    };
+    for (PlayerNode *slot : derived.Slots())
+        add(new Player(slot), slot);
+    for (MatchNode *match : derived.Matches()) {
+        add(new Match(match), match);
+        add(new Player(&match->result), &match->result);
+    }
+}
+
+void Controller::ShowHeadings(bool waitingForOneTree)
+{
+    QList<QPair<QString, int>> wanted;
+    for (const DerivedBracket::Heading &heading : derived.Headings()) {
+        switch (heading.section) {
+        case DerivedBracket::Section::Winners:
+            wanted.append({tr("Winners' Bracket"), heading.row});
+            break;
+        case DerivedBracket::Section::Losers:
+            wanted.append({tr("Losers' Bracket"), heading.row});
+            break;
+        case DerivedBracket::Section::GrandFinal:
+            wanted.append({tr("Grand Final"), heading.row});
+            break;
+        case DerivedBracket::Section::ThirdPlace:
+            wanted.append({tr("Third Place"), heading.row});
+            break;
+        }
+    }
+    if (waitingForOneTree)
+        wanted.append({tr("Derived matches appear when the bracket is one tree."), int(players.size()) + 1});
+
+    bool same = wanted.size() == headingTexts.size();
+    for (qsizetype i = 0; same && i < wanted.size(); ++i)
+        same = wanted.at(i).first == headingTexts.at(i).text && wanted.at(i).second == headingTexts.at(i).row;
+    if (same)
+        return;
+    for (const HeadingText &heading : std::as_const(headingTexts)) {
+        if (heading.item->scene())
+            heading.item->scene()->removeItem(heading.item);
+        delete heading.item;
+    }
+    headingTexts.clear();
+    if (!scene)
+        return;
+    for (const auto &[text, row] : std::as_const(wanted)) {
+        auto *item = new QGraphicsSimpleTextItem(text);
+        scene->addItem(item);
+        headingTexts.append({item, text, row});
+    }
+    PlaceHeadings();
+    Refresh();
+}
+
+void Controller::PlaceHeadings()
+{
+    const double rowHeight = theOptions->ySpace + Layout::H;
+    for (const HeadingText &heading : std::as_const(headingTexts)) {
+        QFont font;
+        font.setPointSize(theOptions->playerFontSize);
+        font.setBold(true);
+        heading.item->setFont(font);
+        heading.item->setBrush(theOptions->playerFontColor);
+        heading.item->setPos(0, rowHeight * heading.row - heading.item->boundingRect().height() / 2);
+    }
+}
+
+double Controller::HeadingRoom() const
+{
+    const QList<DerivedBracket::Heading> &headings = derived.Headings();
+    if (headings.isEmpty() || headings.constFirst().section != DerivedBracket::Section::Winners)
+        return 0;
+    return theOptions->ySpace + Layout::H;
 }
 
 void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraphicsProxyWidget *newProxy)
@@ -487,6 +634,7 @@ void Controller::Refresh()
             File(item);
     }
     RefitBands();
+    PlaceHeadings();
     if (scene)
         scene->update();
     // Painted by the event loop, after the view has scrolled to the change:
@@ -524,7 +672,9 @@ Item *Controller::ItemAt(const QPointF &scenePos) const
         // A band holds nothing but the drawing's items.
         for (QGraphicsItem *child : band->childItems()) {
             auto *item = static_cast<Item *>(child);
-            if (!item->IsMatch() && item->boundingRect().translated(item->pos()).contains(scenePos))
+            // Derived positions are neither dragged nor dropped on.
+            if (!item->IsMatch() && !static_cast<Player *>(item)->node->derived
+                && item->boundingRect().translated(item->pos()).contains(scenePos))
                 return item;
         }
     }
@@ -566,6 +716,11 @@ int Controller::MatchNumber(const MatchNode *match) const
 {
     if (!match)
         return 0;
+    // Derived matches are numbered after the user's, in the order derived.
+    if (match->result.derived) {
+        const int k = derived.IndexOf(match);
+        return k < 0 ? 0 : int(matches.size()) + 1 + k;
+    }
     if (numbersValid)
         return numberOf.value(match, 0);
     // Inside a batch the number is what sorting would give.
@@ -597,14 +752,22 @@ QRectF Controller::BracketRect() const
         ++cols;
     for (const MatchNode *match : matches)
         cols = std::max(cols, match->result.level);
+    for (const MatchNode *match : derived.Matches())
+        cols = std::max(cols, match->result.level);
+    // The rows below the players: the derived sections, or the line that
+    // says why there are none.
+    int rows = n + derived.Rows();
+    for (const HeadingText &heading : headingTexts)
+        rows = std::max(rows, heading.row + 1);
 
     const double xSpace = theOptions->xSpace;
     const double ySpace = theOptions->ySpace;
     const double width = (Layout::W + xSpace) * cols + Layout::W + 30;
-    double height = Layout::H * n + 30;
-    if (n > 0)
-        height += ySpace * (n - 1);
-    return {-15, -15 - Layout::H / 2, width, height};
+    const double room = HeadingRoom();
+    double height = Layout::H * rows + 30 + room;
+    if (rows > 0)
+        height += ySpace * (rows - 1);
+    return {-15, -15 - Layout::H / 2 - room, width, height};
 }
 
 QRectF Controller::DrawingRect() const
@@ -617,7 +780,7 @@ QRectF Controller::DrawingRect(const QRectF &bracket) const
     QRectF rect = bracket;
     // The button goes by the bracket's height, not its bottom edge.
     if (addPlayerProxy) {
-        const double buttonTop = rect.height() + 5;
+        const double buttonTop = rect.height() + 5 - HeadingRoom();
         const double buttonHeight = addPlayerProxy->size().height();
         rect.setHeight(rect.height() + buttonHeight + 5 + 50);
         // The rectangle starts half a row above the origin, so rows taller
@@ -633,7 +796,7 @@ void Controller::Relayout()
         return;
     const QRectF bracket = BracketRect();
     if (addPlayerProxy)
-        addPlayerProxy->setPos(0, bracket.height() + 5);
+        addPlayerProxy->setPos(0, bracket.height() + 5 - HeadingRoom());
     QRectF rect = DrawingRect(bracket);
     // The viewport's size in scene units: zoomed out, the scene must still
     // fill it, but only up to the scroll bar that the drawing needs, or the
@@ -685,6 +848,8 @@ void Controller::RenumberPlayers(int from, int to)
 
 void Controller::UpdateResults()
 {
+    // Whatever the results follow, the derived matches follow too.
+    Derive();
     if (!Deferred(Step::Results))
         resultTable->UpdateResults(matches, players);
 }
@@ -882,6 +1047,8 @@ void Controller::EndBatch()
         SortMatches();
     if (steps & Step::Results)
         UpdateResults();
+    if (steps & Step::Derive)
+        Derive();
     const QList<Item *> arriving = std::exchange(unplacedItems, {});
     {
         const PositionMemo memo;
@@ -1116,7 +1283,7 @@ QWidget *Controller::DialogParent() const
 void Controller::EditScore(MatchNode *match)
 {
     const auto name = [this](const PlayerNode *entry) {
-        return ScoreDialog::EntryName(entry, entry->info ? 0 : MatchNumber(entry->match));
+        return ScoreDialog::EntryName(entry, entry->info ? 0 : MatchNumber(entry->source ? entry->source : entry->match));
     };
     std::optional<MatchScore> score = match->score;
     if (!ScoreDialog::Ask(mainWindow, name(match->player1), name(match->player2), score))

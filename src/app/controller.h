@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/derivedbracket.h"
 #include "model/documentstate.h"
 #include "model/node.h"
 
@@ -24,6 +25,7 @@ class MainWindow;
 class Band;
 class Item;
 class QGraphicsItem;
+class QGraphicsSimpleTextItem;
 class QUndoStack;
 class QWidget;
 
@@ -74,6 +76,10 @@ public:
     TournamentFormat::Format Format() const { return format; }
     // One edit step; the format the document has already records nothing.
     void SetFormat(TournamentFormat::Format newFormat);
+    // The matches the format derives from the bracket, drawn below it; none
+    // while the bracket is not one tree. They are not in `matches`: the
+    // user's structure, which the tables, the exports and the document hold.
+    const DerivedBracket &Derived() const { return derived; }
 
     // Bulk changes. Inside the outermost scope AddPlayer, MakeMatch and
     // DeleteNode only change the model and create or destroy their items;
@@ -247,6 +253,7 @@ private:
         MeasureLabels = 0x10,
         Centre = 0x20,
         ScrollToItem = 0x40,
+        Derive = 0x80,
     };
     Q_DECLARE_FLAGS(Steps, Step)
     // Inside a batch notes the step for the batch's end and returns true;
@@ -264,6 +271,18 @@ private:
     void NotifyChanged();
     // The one place the format changes.
     void ApplyFormat(TournamentFormat::Format newFormat);
+    // The step of the change cycle that brings the derived matches in line
+    // with the bracket and the format.
+    void Derive();
+    // The final of the user's bracket when it is one tree; else null.
+    const MatchNode *WinnersRoot() const;
+    void DestroyDerivedItems();
+    void AddDerivedItems();
+    // The sections' headings, or the line saying why nothing is derived.
+    void ShowHeadings(bool waitingForOneTree);
+    void PlaceHeadings();
+    // The room above the players' rows that the winners' heading takes.
+    double HeadingRoom() const;
     void ScrollTo(QGraphicsItem *item);
     // Removes every match with its items: the first match deleted until none
     // is left, or all at once inside a batch.
@@ -330,6 +349,15 @@ private:
     // until a change moves rows or columns of the matches already there.
     bool matchesInOrder = true;
     TournamentFormat::Format format = TournamentFormat::SingleElimination;
+    DerivedBracket derived;
+    // The headings drawn, each with its text and row.
+    struct HeadingText
+    {
+        QGraphicsSimpleTextItem *item;
+        QString text;
+        int row;
+    };
+    QList<HeadingText> headingTexts;
 
     int batchDepth = 0;
     Steps pending;

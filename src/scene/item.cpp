@@ -132,10 +132,22 @@ int RunningNumber(MatchNode *match)
     return theController->MatchNumber(match);
 }
 
+// What an open slot of a derived match waits for: the winner or the loser
+// of its source match.
+QString SlotText(const PlayerNode *slot)
+{
+    const int number = theController->MatchNumber(slot->source);
+    if (number <= 0)
+        return QString();
+    return slot->sourceLoser ? QObject::tr("#%1 Loser").arg(number) : QObject::tr("#%1 Winner").arg(number);
+}
+
 QString EntryText(PlayerNode *entry)
 {
     if (entry->info)
         return SafeRichText::Abridged(entry->info->name);
+    if (entry->source)
+        return SlotText(entry);
     const int number = RunningNumber(entry->match);
     return number > 0 ? QObject::tr("#%1 Winner").arg(number) : QString();
 }
@@ -190,7 +202,7 @@ Node *Player::GetNode() const
 
 QRectF Player::ExtentRect(bool showRoundNumber) const
 {
-    if (showRoundNumber || shownInfo)
+    if (showRoundNumber || shownInfo || node->source)
         return boundingRect();
     return QRectF(0, 0, 0, 0);
 }
@@ -248,7 +260,13 @@ Player::Content Player::Describe() const
         content.picturePath = shownInfo->logoFile;
     }
 
-    if (shownInfo || theController->showRoundNumber) {
+    if (!shownInfo && node->source) {
+        // An open slot says whom it waits for.
+        content.hasName = true;
+        content.nameHtml = SlotText(node).toHtmlEscaped();
+        content.nameColor = options.playerFontColor;
+        content.nameSize = options.playerFontSize;
+    } else if (shownInfo || theController->showRoundNumber) {
         content.hasName = true;
         const int number = theController->showRoundNumber ? RunningNumber(node->match) : 0;
         if (number > 0)
@@ -377,6 +395,8 @@ void Player::ExecMenu(const QPoint &screenPos)
     clearScoreAction->setEnabled(match && match->score);
     menu.addSeparator();
     QAction *deleteAction = menu.addAction(QObject::tr("&Delete"));
+    // Derived matches follow the user's bracket and are not its parts.
+    deleteAction->setEnabled(!node->derived);
 
     // The chosen command may rebuild or destroy this very item, so nothing
     // of it is touched once the menu has returned.

@@ -174,15 +174,23 @@ QString CheckTree(const Controller &c)
 
 QString CheckItems(const Controller &c)
 {
-    if (c.items.size() != c.playerNodes.size() + 2 * c.matches.size())
-        return QStringLiteral("%1 items for %2 leaves and %3 matches")
+    // The derived matches are drawn like the user's, their slots like leaves.
+    const DerivedBracket &derived = c.Derived();
+    if (c.items.size() != c.playerNodes.size() + 2 * c.matches.size() + derived.Slots().size()
+                              + 2 * derived.Matches().size())
+        return QStringLiteral("%1 items for %2 leaves and %3 matches (%4 slots and %5 matches derived)")
             .arg(c.items.size())
             .arg(c.playerNodes.size())
-            .arg(c.matches.size());
+            .arg(c.matches.size())
+            .arg(derived.Slots().size())
+            .arg(derived.Matches().size());
     QSet<const Node *> expected(c.playerNodes.cbegin(), c.playerNodes.cend());
-    for (const MatchNode *m : c.matches) {
-        expected.insert(m);
-        expected.insert(&m->result);
+    expected.unite(QSet<const Node *>(derived.Slots().cbegin(), derived.Slots().cend()));
+    for (const QList<MatchNode *> *list : {&c.matches, &derived.Matches()}) {
+        for (const MatchNode *m : *list) {
+            expected.insert(m);
+            expected.insert(&m->result);
+        }
     }
     QSet<const Node *> seen;
     for (const Item *item : c.items) {
