@@ -54,6 +54,26 @@
 <context>
     <name>Controller</name>
     <message>
+        <source>Winners&apos; Bracket</source>
+        <translation>胜者组</translation>
+    </message>
+    <message>
+        <source>Losers&apos; Bracket</source>
+        <translation>败者组</translation>
+    </message>
+    <message>
+        <source>Grand Final</source>
+        <translation>总决赛</translation>
+    </message>
+    <message>
+        <source>Third Place</source>
+        <translation>季军赛</translation>
+    </message>
+    <message>
+        <source>Derived matches appear when the bracket is one tree.</source>
+        <translation>对阵树合为一棵后，才会显示派生的比赛。</translation>
+    </message>
+    <message>
         <source>#%1 Winner</source>
         <translation>#%1 胜者</translation>
     </message>
@@ -710,6 +730,10 @@ Recover the unsaved changes to %1?</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>#%1 Loser</source>
+        <translation>#%1 败者</translation>
+    </message>
+    <message>
         <source>#%1 Winner</source>
         <translation>#%1 胜者</translation>
     </message>
@@ -789,6 +813,10 @@ Recover the unsaved changes to %1?</source>
 </context>
 <context>
     <name>ScoreDialog</name>
+    <message>
+        <source>#%1 Loser</source>
+        <translation>#%1 败者</translation>
+    </message>
     <message>
         <source>Score...</source>
         <translation>比分...</translation>

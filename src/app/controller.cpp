@@ -520,29 +520,30 @@ void Controller::AddDerivedItems()
 
 void Controller::ShowHeadings(bool waitingForOneTree)
 {
-    QList<QPair<QString, int>> wanted;
+    QList<HeadingText> wanted;
     for (const DerivedBracket::Heading &heading : derived.Headings()) {
         switch (heading.section) {
         case DerivedBracket::Section::Winners:
-            wanted.append({tr("Winners' Bracket"), heading.row});
+            wanted.append({nullptr, tr("Winners' Bracket"), heading.row, false});
             break;
         case DerivedBracket::Section::Losers:
-            wanted.append({tr("Losers' Bracket"), heading.row});
+            wanted.append({nullptr, tr("Losers' Bracket"), heading.row, false});
             break;
         case DerivedBracket::Section::GrandFinal:
-            wanted.append({tr("Grand Final"), heading.row});
+            wanted.append({nullptr, tr("Grand Final"), heading.row, false});
             break;
         case DerivedBracket::Section::ThirdPlace:
-            wanted.append({tr("Third Place"), heading.row});
+            wanted.append({nullptr, tr("Third Place"), heading.row, false});
             break;
         }
     }
     if (waitingForOneTree)
-        wanted.append({tr("Derived matches appear when the bracket is one tree."), int(players.size()) + 1});
+        wanted.append({nullptr, tr("Derived matches appear when the bracket is one tree."), int(players.size()) + 1,
+                       true});
 
     bool same = wanted.size() == headingTexts.size();
     for (qsizetype i = 0; same && i < wanted.size(); ++i)
-        same = wanted.at(i).first == headingTexts.at(i).text && wanted.at(i).second == headingTexts.at(i).row;
+        same = wanted.at(i).text == headingTexts.at(i).text && wanted.at(i).row == headingTexts.at(i).row;
     if (same)
         return;
     for (const HeadingText &heading : std::as_const(headingTexts)) {
@@ -553,10 +554,10 @@ void Controller::ShowHeadings(bool waitingForOneTree)
     headingTexts.clear();
     if (!scene)
         return;
-    for (const auto &[text, row] : std::as_const(wanted)) {
-        auto *item = new QGraphicsSimpleTextItem(text);
-        scene->addItem(item);
-        headingTexts.append({item, text, row});
+    for (HeadingText heading : std::as_const(wanted)) {
+        heading.item = new QGraphicsSimpleTextItem(heading.text);
+        scene->addItem(heading.item);
+        headingTexts.append(heading);
     }
     PlaceHeadings();
     Refresh();
@@ -568,7 +569,9 @@ void Controller::PlaceHeadings()
     for (const HeadingText &heading : std::as_const(headingTexts)) {
         QFont font;
         font.setPointSize(theOptions->playerFontSize);
-        font.setBold(true);
+        // The headings stand out; the line saying why there are none does not.
+        font.setBold(!heading.note);
+        font.setItalic(heading.note);
         heading.item->setFont(font);
         heading.item->setBrush(theOptions->playerFontColor);
         heading.item->setPos(0, rowHeight * heading.row - heading.item->boundingRect().height() / 2);
@@ -762,7 +765,9 @@ QRectF Controller::BracketRect() const
 
     const double xSpace = theOptions->xSpace;
     const double ySpace = theOptions->ySpace;
-    const double width = (Layout::W + xSpace) * cols + Layout::W + 30;
+    double width = (Layout::W + xSpace) * cols + Layout::W + 30;
+    for (const HeadingText &heading : headingTexts)
+        width = std::max(width, heading.item->boundingRect().width() + 30);
     const double room = HeadingRoom();
     double height = Layout::H * rows + 30 + room;
     if (rows > 0)

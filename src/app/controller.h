@@ -356,6 +356,7 @@ private:
         QGraphicsSimpleTextItem *item;
         QString text;
         int row;
+        bool note;  // the line saying why nothing is derived yet
     };
     QList<HeadingText> headingTexts;
 

@@ -1,0 +1,155 @@
+#include <QtTest>
+
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+
+#include "app/controller.h"
+#include "modelcheck.h"
+#include "scene/item.h"
+
+namespace {
+
+using Format = TournamentFormat::Format;
+
+// The lines of text the drawing shows besides its items: the headings.
+QStringList Headings(const Controller &c)
+{
+    QStringList texts;
+    for (const QGraphicsItem *item : c.scene->items(Qt::AscendingOrder)) {
+        if (const auto *text = qgraphicsitem_cast<const QGraphicsSimpleTextItem *>(item))
+            texts.append(text->text());
+    }
+    return texts;
+}
+
+QString NameIn(const PlayerNode *entry)
+{
+    return entry->info ? entry->info->name : QString();
+}
+
+} // namespace
+
+class TestDerivedMatches : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The matches each format derives once the bracket is one tree, drawn
+    // under the sections' headings; before that, one line says why not.
+    void formatsDeriveTheirMatches_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("players");
+        QTest::addColumn<int>("derived");
+        QTest::addColumn<QStringList>("headings");
+        QTest::newRow("single") << int(Format::SingleElimination) << 8 << 0 << QStringList();
+        QTest::newRow("third place") << int(Format::ThirdPlace) << 8 << 1 << QStringList{QStringLiteral("Third Place")};
+        QTest::newRow("third place without semifinals") << int(Format::ThirdPlace) << 3 << 0 << QStringList();
+        const QStringList double_{QStringLiteral("Winners' Bracket"), QStringLiteral("Losers' Bracket"),
+                                  QStringLiteral("Grand Final")};
+        QTest::newRow("double of 8") << int(Format::DoubleElimination) << 8 << 8 << double_;
+        QTest::newRow("double of 5") << int(Format::DoubleElimination) << 5 << 5 << double_;
+        QTest::newRow("double of 2") << int(Format::DoubleElimination) << 2 << 2
+                                     << QStringList{QStringLiteral("Winners' Bracket"), QStringLiteral("Grand Final")};
+    }
+    void formatsDeriveTheirMatches()
+    {
+        QFETCH(int, format);
+        QFETCH(int, players);
+        QFETCH(int, derived);
+        QFETCH(QStringList, headings);
+        ModelCheck::Fixture f;
+        Controller &c = *f.controller;
+        f.AddNumbered(players);
+        c.SetFormat(Format(format));
+        const QString why = QStringLiteral("Derived matches appear when the bracket is one tree.");
+        QCOMPARE(Headings(c), format == Format::SingleElimination ? QStringList() : QStringList{why});
+        QVERIFY(c.Derived().Matches().isEmpty());
+
+        c.ArrangeBrackets(false);
+        MODELCHECK(c);
+        QCOMPARE(c.Derived().Matches().size(), derived);
+        QCOMPARE(Headings(c), headings);
+        // Below the players' rows, inside the drawing.
+        const QRectF bracket = c.BracketRect();
+        for (const MatchNode *match : c.Derived().Matches()) {
+            QVERIFY(match->result.Position().y() > c.playerNodes.constFirst()->Position().y());
+            QVERIFY(bracket.contains(c.ItemOf(&match->result)->sceneBoundingRect().center()));
+        }
+
+        // Taking the bracket apart takes them away again.
+        c.DeleteNode(&c.matches.constLast()->result);
+        MODELCHECK(c);
+        QVERIFY(c.Derived().Matches().isEmpty());
+        QCOMPARE(Headings(c), format == Format::SingleElimination ? QStringList() : QStringList{why});
+    }
+
+    // A drop follows the winners' match it comes from, and a derived result
+    // played by a player who no longer drops there goes, as stale winners do.
+    void derivedEntriesFollowTheWinners()
+    {
+        ModelCheck::Fixture f;
+        Controller &c = *f.controller;
+        f.AddNumbered(4);
+        c.SetFormat(Format::DoubleElimination);
+        c.ArrangeBrackets(false);
+        MatchNode *first = c.matches.at(0);
+        MatchNode *second = c.matches.at(1);
+        MatchNode *losersFirst = c.Derived().Matches().at(0);
+        QCOMPARE(losersFirst->player1->source, first);
+        QVERIFY(!losersFirst->player1->info);
+
+        c.SetWinner(first, 0);
+        c.SetWinner(second, 0);
+        QCOMPARE(NameIn(losersFirst->player1), NameIn(first->player2));
+        QCOMPARE(NameIn(losersFirst->player2), NameIn(second->player2));
+        c.SetScore(losersFirst, 3, 1);
+        QCOMPARE(NameIn(&losersFirst->result), NameIn(first->player2));
+        MODELCHECK(c);
+
+        // The other player of the first match drops now: the derived result
+        // they did not play goes, the derived match stays where it was.
+        c.SetWinner(first, 1);
+        QCOMPARE(c.Derived().Matches().at(0), losersFirst);
+        QCOMPARE(NameIn(losersFirst->player1), NameIn(first->player1));
+        QVERIFY(!losersFirst->result.info);
+        QVERIFY(!losersFirst->score);
+        MODELCHECK(c);
+
+        // Winners set on derived matches count like any: the grand final
+        // waits for the losers' champion.
+        c.SetWinner(losersFirst, 0);
+        c.SetWinner(c.matches.at(2), 1);
+        MatchNode *losersFinal = c.Derived().Matches().at(1);
+        c.SetWinner(losersFinal, 1);
+        const MatchNode *grandFinal = c.Derived().Matches().at(2);
+        QCOMPARE(NameIn(grandFinal->player1), NameIn(&c.matches.at(2)->result));
+        QCOMPARE(NameIn(grandFinal->player2), NameIn(&losersFinal->result));
+        MODELCHECK(c);
+    }
+
+    // Derived positions are not the user's structure: no drag, no drop, no
+    // delete; the menu offers no Delete either.
+    void derivedPositionsRefuseEdits()
+    {
+        ModelCheck::Fixture f;
+        Controller &c = *f.controller;
+        f.AddNumbered(4);
+        c.SetFormat(Format::ThirdPlace);
+        c.ArrangeBrackets(false);
+        MatchNode *third = c.Derived().Matches().constFirst();
+        PlayerNode *slot = third->player1;
+        QVERIFY(!c.CanMakeMatch(c.playerNodes.constFirst(), slot));
+        QVERIFY(!c.CanMakeMatch(slot, c.playerNodes.constFirst()));
+        QVERIFY(!c.CanMakeMatch(&third->result, &c.matches.constLast()->result));
+        QVERIFY(!c.ItemAt(c.ItemOf(slot)->sceneBoundingRect().center()));
+        const quint64 structure = c.structure;
+        c.DeleteNode(slot);
+        c.DeleteNode(&third->result);
+        QCOMPARE(c.structure, structure);
+        QCOMPARE(c.Derived().Matches().size(), 1);
+        MODELCHECK(c);
+    }
+};
+
+QTEST_MAIN(TestDerivedMatches)
+#include "tst_derivedmatches.moc"
