@@ -1,7 +1,10 @@
 #include <QtTest>
 
 #include <QGraphicsScene>
+#include <QTemporaryDir>
 #include <QGraphicsSimpleTextItem>
+
+#include <QUndoStack>
 
 #include "app/controller.h"
 #include "modelcheck.h"
@@ -148,6 +151,52 @@ private slots:
         QCOMPARE(c.structure, structure);
         QCOMPARE(c.Derived().Matches().size(), 1);
         MODELCHECK(c);
+    }
+
+    // A winner on a derived match is one step, and so is a change of the
+    // winners' bracket that clears derived results: undo and redo retrace
+    // both, derived results and all.
+    void derivedResultsRetrace()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("doc.lmr"));
+        ModelCheck::Fixture f;
+        Controller &c = *f.controller;
+        f.AddNumbered(8);
+        c.SetFormat(Format::DoubleElimination);
+        c.ArrangeBrackets(false);
+        for (MatchNode *match : c.matches.mid(0, 4))
+            c.SetWinner(match, 0);
+        QUndoStack history;
+        const Controller::Recording recording(c, history);
+        // The document does not hold derived results yet: the drawing's
+        // texts picture them.
+        const auto picture = [&c] {
+            QByteArray shown;
+            for (const PlayerNode *slot : c.Derived().Slots())
+                shown += NameIn(slot).toUtf8() + ',';
+            for (const MatchNode *match : c.Derived().Matches())
+                shown += NameIn(&match->result).toUtf8() + (match->score ? "+" : "-");
+            return shown;
+        };
+        QList<QByteArray> pictures{picture()};
+        MatchNode *losersFirst = c.Derived().Matches().constFirst();
+        QVERIFY(losersFirst->player1->info && losersFirst->player2->info);
+        const QList<std::function<void()>> actions{
+            [&] { c.SetScore(c.Derived().Matches().constFirst(), 2, 0); },
+            [&] { c.SetWinner(c.matches.constFirst(), 1); },
+            [&] { c.SetWinner(c.Derived().Matches().constFirst(), 1); },
+            [&] { c.SetWinner(c.matches.at(1), -1); },
+        };
+        for (const auto &action : actions) {
+            action();
+            pictures.append(picture());
+        }
+        QCOMPARE(history.count(), actions.size());
+        QVERIFY(pictures.at(1).contains('+'));
+        QVERIFY(!pictures.at(2).contains('+'));
+        const QString failure = ModelCheck::Retrace(c, history, pictures, picture);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };
 

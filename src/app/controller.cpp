@@ -454,8 +454,12 @@ const MatchNode *Controller::WinnersRoot() const
 
 void Controller::Derive()
 {
-    if (Deferred(Step::Derive))
-        return;
+    if (!Deferred(Step::Derive))
+        Rederive();
+}
+
+void Controller::Rederive()
+{
     // Single elimination derives nothing and says nothing: the common case
     // costs no walk at all.
     if (format == TournamentFormat::SingleElimination && derived.Matches().isEmpty() && headingTexts.isEmpty())
@@ -1151,6 +1155,21 @@ void Controller::Restore(const DocumentDelta &delta)
         RestoreOutcomes(delta, at, restored);
         if (delta.format)
             ApplyFormat(*delta.format);
+        if (delta.derived) {
+            // Derived from the bracket just restored, with the results the
+            // picture holds, however stale a derivation on the way finds them.
+            Rederive();
+            const QList<MatchNode *> &derivedMatches = derived.Matches();
+            if (delta.derived->size() == derivedMatches.size()) {
+                for (qsizetype k = 0; k < derivedMatches.size() && !restored.shown; ++k) {
+                    const MatchNode *match = derivedMatches.at(k);
+                    const DocumentState::Outcome &outcome = delta.derived->at(k);
+                    if (outcome.score != match->score || (outcome.winner < 0) != !match->result.info)
+                        restored.shown = itemOf.value(match);
+                }
+                derived.SetOutcomes(*delta.derived);
+            }
+        }
         UpdateResults();
         Refresh();
         if (delta.centres)
@@ -1277,7 +1296,7 @@ bool Controller::ExportResultText(const QString &fileName) { return TextExport::
 
 DocumentState::Source Controller::StateSource() const
 {
-    return {players, playerNodes, matches, playersVersion, rowsVersion, structure, format};
+    return {players, playerNodes, matches, derived.Matches(), playersVersion, rowsVersion, structure, format};
 }
 
 QWidget *Controller::DialogParent() const

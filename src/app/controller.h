@@ -274,6 +274,8 @@ private:
     // The step of the change cycle that brings the derived matches in line
     // with the bracket and the format.
     void Derive();
+    // The same at once, inside a batch too.
+    void Rederive();
     // The final of the user's bracket when it is one tree; else null.
     const MatchNode *WinnersRoot() const;
     void DestroyDerivedItems();

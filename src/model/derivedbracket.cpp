@@ -189,27 +189,47 @@ void DerivedBracket::Place(int firstRow, int winnersLevel, TournamentFormat::For
     rows = row - firstRow;
 }
 
+bool DerivedBracket::FillSlots(qsizetype k)
+{
+    MatchNode *match = matches.at(k);
+    // The second grand final is not played when the winners' champion won
+    // the first.
+    bool skipped = false;
+    if (onlyIfSecondWon.at(k)) {
+        const MatchNode *grandFinal = matches.at(shapes.at(k).derived[1]);
+        skipped = grandFinal->result.info && OutOf(grandFinal, false) == grandFinal->player1->info;
+    }
+    bool changed = false;
+    for (PlayerNode *entry : {match->player1, match->player2}) {
+        if (!entry->source)
+            continue;
+        PlayerInfo *now = skipped ? nullptr : OutOf(entry->source, entry->sourceLoser);
+        if (entry->info != now) {
+            entry->info = now;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void DerivedBracket::SetOutcomes(const QList<DocumentState::Outcome> &outcomes)
+{
+    Q_ASSERT(outcomes.size() == matches.size());
+    for (qsizetype k = 0; k < matches.size() && k < outcomes.size(); ++k) {
+        FillSlots(k);
+        MatchNode *match = matches.at(k);
+        match->SetWinner(outcomes.at(k).winner);
+        match->score = outcomes.at(k).score;
+        seen[k] = {match->player1->info, match->player2->info};
+    }
+}
+
 bool DerivedBracket::Resolve()
 {
     bool changed = false;
     for (qsizetype k = 0; k < matches.size(); ++k) {
         MatchNode *match = matches.at(k);
-        // The second grand final is not played when the winners' champion
-        // won the first.
-        bool skipped = false;
-        if (onlyIfSecondWon.at(k)) {
-            const MatchNode *grandFinal = matches.at(shapes.at(k).derived[1]);
-            skipped = grandFinal->result.info && OutOf(grandFinal, false) == grandFinal->player1->info;
-        }
-        for (PlayerNode *entry : {match->player1, match->player2}) {
-            if (!entry->source)
-                continue;
-            PlayerInfo *now = skipped ? nullptr : OutOf(entry->source, entry->sourceLoser);
-            if (entry->info != now) {
-                entry->info = now;
-                changed = true;
-            }
-        }
+        changed |= FillSlots(k);
         const QPair<const PlayerInfo *, const PlayerInfo *> players{match->player1->info, match->player2->info};
         const QPair<const PlayerInfo *, const PlayerInfo *> before = seen.at(k);
         const bool stale = (before.first && before.first != players.first)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 
+#include "model/documentstate.h"
 #include "model/node.h"
 #include "model/tournamentformat.h"
 
@@ -48,6 +49,10 @@ public:
     // The slotLeaves take their players from their sources, and stale outcomes
     // go. True when anything shown changed.
     bool Resolve();
+    // Sets every match's result as a picture of the document had it, the
+    // slots following on the way; nothing is found stale. One outcome per
+    // match.
+    void SetOutcomes(const QList<DocumentState::Outcome> &outcomes);
 
     const QList<MatchNode *> &Matches() const { return matches; }
     const QList<PlayerNode *> &Slots() const { return slotLeaves; }
@@ -66,6 +71,8 @@ private:
         int derived[2];
     };
     static Shape ShapeOf(const TournamentFormat::DerivedMatch &match);
+    // Match k's slots take their players; true when one changed.
+    bool FillSlots(qsizetype k);
 
     QList<Shape> shapes;
     QList<bool> onlyIfSecondWon;

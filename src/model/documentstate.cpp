@@ -220,6 +220,9 @@ DocumentState DocumentState::Of(const Source &source, ShapeCatalogue &catalogue,
     state.rows = RowsOf(source, cache);
     state.matches = MatchesOf(source, catalogue, cache);
     state.format = source.format;
+    state.derived.reserve(source.derived.size());
+    for (const MatchNode *match : source.derived)
+        state.derived.append({WinnerOf(match), match->score});
     return state;
 }
 
@@ -286,11 +289,14 @@ DocumentDelta DocumentDelta::Between(const DocumentState &from, const DocumentSt
     }
     if (from.format != to.format)
         delta.format = to.format;
+    if (from.derived != to.derived || (!to.derived.isEmpty() && !delta.IsEmpty()))
+        delta.derived = to.derived;
     return delta;
 }
 
 bool DocumentDelta::IsEmpty() const
 {
     return removedMatches.isEmpty() && removedPlayers.isEmpty() && addedPlayers.isEmpty() && editedPlayers.isEmpty()
-           && !rowsChanged && addedMatches.isEmpty() && winners.isEmpty() && scores.isEmpty() && !format;
+           && !rowsChanged && addedMatches.isEmpty() && winners.isEmpty() && scores.isEmpty() && !format
+           && !derived;
 }

@@ -65,6 +65,20 @@ struct DocumentState
         }
     };
 
+    // The result of a derived match, by its index in the derivation: the
+    // user's bracket and the format, which the state holds, derive the
+    // same matches again.
+    struct Outcome
+    {
+        int winner;  // 0: the first entry's player, 1: the second's, -1: none
+        std::optional<MatchScore> score;
+
+        friend bool operator==(const Outcome &a, const Outcome &b)
+        {
+            return a.winner == b.winner && a.score == b.score;
+        }
+    };
+
     // The parts of the last state taken, with the versions of the
     // controller's records and rows they were read at: a later state whose
     // records or rows have not changed shares them instead of reading every
@@ -89,6 +103,7 @@ struct DocumentState
         const QVector<PlayerInfo *> &players;
         const QList<PlayerNode *> &playerNodes;
         const QList<MatchNode *> &matches;
+        const QList<MatchNode *> &derived;
         quint64 playersVersion;
         quint64 rowsVersion;
         quint64 structure;
@@ -101,12 +116,14 @@ struct DocumentState
     QList<int> rows;       // serials, top to bottom
     QList<Match> matches;  // lower levels first
     TournamentFormat::Format format = TournamentFormat::SingleElimination;
+    QList<Outcome> derived;  // one per derived match, in the derivation's order
 
     // Pictures of one document agree whether they were read through a
     // cache or afresh, as long as they number shapes by one catalogue.
     friend bool operator==(const DocumentState &a, const DocumentState &b)
     {
-        return a.entries == b.entries && a.rows == b.rows && a.matches == b.matches && a.format == b.format;
+        return a.entries == b.entries && a.rows == b.rows && a.matches == b.matches && a.format == b.format
+               && a.derived == b.derived;
     }
 };
 
@@ -154,6 +171,10 @@ struct DocumentDelta
     QList<Score> scores;
     // The new format, when it changed.
     std::optional<TournamentFormat::Format> format;
+    // Every derived match's result in the new state, when the step changes
+    // any of them or anything they are derived from: a derivation made
+    // again would drop what its own rules find stale on the way back.
+    std::optional<QList<DocumentState::Outcome>> derived;
     // The edit showed the bracket from its start (a bulk change); otherwise
     // the view goes to what changed.
     bool centres = false;
