@@ -301,11 +301,12 @@ QImage DrawingPicture(MainWindow &window)
 {
     const QSize size = window.size();
     const QRectF drawing = window.controller->BracketRect();
-    window.resize(size.width(), int(drawing.height()) + 300);
+    QWidget *viewport = window.view->viewport();
+    const QSize around = size - viewport->size() + QSize(40, 40);
+    window.resize(drawing.size().toSize() + around);
     Settle();
     window.view->centerOn(drawing.center());
     HideFocusMark(window.view);
-    QWidget *viewport = window.view->viewport();
     const QRect area = window.view->mapFromScene(drawing).boundingRect().intersected(viewport->rect());
     const QImage picture = viewport->grab(area).toImage();
     window.resize(size);
