@@ -387,7 +387,7 @@ private:
         case Problem::NoSuchMatch:
             return QCoreApplication::translate("MainWindow", "no derived match has index %1").arg(problem.index);
         case Problem::OpenEntry:
-            return QCoreApplication::translate("MainWindow", "the winner's entry holds no player yet");
+            return QCoreApplication::translate("MainWindow", "a winner while an entry of the match holds no player");
         }
         Q_UNREACHABLE();
     }

@@ -229,7 +229,7 @@ bool DerivedBracket::SetStoredOutcome(qsizetype k, const DocumentState::Outcome 
     Q_ASSERT(k >= 0 && k < matches.size());
     FillSlots(k);
     MatchNode *match = matches.at(k);
-    if ((outcome.winner == 0 && !match->player1->info) || (outcome.winner == 1 && !match->player2->info))
+    if (outcome.winner >= 0 && !(match->player1->info && match->player2->info))
         return false;
     match->SetWinner(outcome.winner);
     match->score = outcome.score;

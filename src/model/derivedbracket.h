@@ -55,7 +55,7 @@ public:
     void SetOutcomes(const QList<DocumentState::Outcome> &outcomes);
     // Match k takes a result a document stored, once the matches before it
     // have taken theirs: its entries take their players first. False, and
-    // nothing set, when the winner's entry holds no player.
+    // nothing set, for a winner while an entry holds no player.
     bool SetStoredOutcome(qsizetype k, const DocumentState::Outcome &outcome);
 
     const QList<MatchNode *> &Matches() const { return matches; }
