@@ -410,6 +410,46 @@ Recover the unsaved changes to %1?</source>
         <translation>第 %1 行，第 %2 列：%3</translation>
     </message>
     <message>
+        <source>The file was opened with parts left out.</source>
+        <translation>文件已打开，但有部分内容未被采用。</translation>
+    </message>
+    <message>
+        <source>Results of derived matches that do not fit the bracket were left out:</source>
+        <translation>以下派生比赛的结果与对阵图不符，已略去：</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>(%1 more)</source>
+        <translation>（另有 %1 处）</translation>
+    </message>
+    <message>
+        <source>the index cannot be read</source>
+        <translation>无法读取序号</translation>
+    </message>
+    <message>
+        <source>the winner cannot be read</source>
+        <translation>无法读取胜者</translation>
+    </message>
+    <message>
+        <source>the points cannot be read</source>
+        <translation>无法读取比分</translation>
+    </message>
+    <message>
+        <source>a second result for index %1</source>
+        <translation>序号 %1 的第二个结果</translation>
+    </message>
+    <message>
+        <source>no derived match has index %1</source>
+        <translation>没有序号为 %1 的派生比赛</translation>
+    </message>
+    <message>
+        <source>a winner while an entry of the match holds no player</source>
+        <translation>比赛一方尚无选手，却已有胜者</translation>
+    </message>
+    <message>
         <source>Match Lumora - %1</source>
         <translation>Lumora 对阵编排 - %1</translation>
     </message>

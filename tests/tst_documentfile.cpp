@@ -61,6 +61,19 @@ QStringList Snapshot(const Controller &controller)
     return lines;
 }
 
+// The derived matches' players, winners and scores, in derivation order.
+QStringList DerivedSnapshot(const Controller &controller)
+{
+    const auto name = [](const PlayerNode *node) { return node->info ? node->info->name : QStringLiteral("-"); };
+    QStringList lines;
+    for (const MatchNode *m : controller.Derived().Matches())
+        lines << name(m->player1) + QStringLiteral(" vs ") + name(m->player2) + QStringLiteral(" winner ")
+                     + name(&m->result)
+                     + (m->score ? QStringLiteral(" score %1-%2").arg(m->score->first).arg(m->score->second)
+                                 : QString());
+    return lines;
+}
+
 QString RandomText(QRandomGenerator &rng)
 {
     static const QString alphabet = QStringLiteral("abcXYZ09 <>&\"'\t\n\r%é中") + QString::fromUtf8("\xF0\x9F\x8F\x86");
@@ -159,9 +172,13 @@ private slots:
     void formatSavedAndReadBack();
     void oddFormatsReadAsSingleElimination_data();
     void oddFormatsReadAsSingleElimination();
+    void derivedResultsSavedAndReadBack_data();
+    void derivedResultsSavedAndReadBack();
     void missingFileChangesNothing();
     void brokenDocuments_data();
     void brokenDocuments();
+    void derivedResultsThatDoNotFitAreLeftOut_data();
+    void derivedResultsThatDoNotFitAreLeftOut();
     void generatedHostileDocuments_data();
     void generatedHostileDocuments();
     void mutatedDocuments();
@@ -571,6 +588,69 @@ void TestDocumentFile::formatSavedAndReadBack()
     QCOMPARE(controller->Format(), TournamentFormat::SingleElimination);
 }
 
+// Derived matches are stored by their index in the derivation, in the
+// bracket's playing order; a later one (the second grand final) is there
+// only through the results of those before it.
+void TestDocumentFile::derivedResultsSavedAndReadBack_data()
+{
+    QTest::addColumn<TournamentFormat::Format>("format");
+    QTest::addColumn<QList<int>>("winners");  // per derived match; -1: none
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QStringList>("derived");
+    QTest::newRow("third place") << TournamentFormat::ThirdPlace << QList<int>{1}
+                                 << QByteArray("    <derived>\n"
+                                               "        <result index=\"0\" winner=\"1\" score1=\"1\" score2=\"3\"/>\n"
+                                               "    </derived>\n")
+                                 << QStringList({"A vs D winner D score 1-3"});
+    // The losers' champion wins the first grand final; the second is scored
+    // but open.
+    QTest::newRow("double elimination")
+        << TournamentFormat::DoubleElimination << QList<int>{0, 1, 1, -1}
+        << QByteArray("    <derived>\n"
+                      "        <result index=\"0\" winner=\"0\"/>\n"
+                      "        <result index=\"1\" winner=\"1\"/>\n"
+                      "        <result index=\"2\" winner=\"1\"/>\n"
+                      "        <result index=\"3\" winner=\"-1\" score1=\"2\" score2=\"2\"/>\n"
+                      "    </derived>\n")
+        << QStringList({"A vs D winner A", "A vs B winner B", "C vs B winner B", "C vs B winner - score 2-2"});
+}
+
+void TestDocumentFile::derivedResultsSavedAndReadBack()
+{
+    QFETCH(TournamentFormat::Format, format);
+    QFETCH(QList<int>, winners);
+    QFETCH(QByteArray, stored);
+    QFETCH(QStringList, derived);
+    BuildFourPlayerFinal();
+    controller->SetFormat(format);
+    QCOMPARE(controller->Derived().Matches().size(), winners.size());
+    QVERIFY(controller->SaveDocument(Path("open.lmr")));
+    for (qsizetype k = 0; k < winners.size(); ++k) {
+        if (winners.at(k) >= 0)
+            controller->SetWinner(controller->Derived().Matches().at(k), winners.at(k));
+    }
+    MatchNode *scored = controller->Derived().Matches().last();
+    controller->SetScore(scored, winners.last() == 1 ? 1 : 2, winners.last() == 1 ? 3 : 2);
+    QCOMPARE(DerivedSnapshot(*controller), derived);
+    QVERIFY(controller->SaveDocument(Path("first.lmr")));
+    const QStringList saved = Snapshot(*controller);
+
+    // Stored after the rounds, only once there is a result to store.
+    const QByteArray open = ReadAll(Path("open.lmr"));
+    QVERIFY(!open.contains("<derived"));
+    QCOMPARE(ReadAll(Path("first.lmr")), open.left(open.size() - 9) + stored + "</match>\n");
+
+    fixture->NewDocument();
+    QVERIFY(controller->LoadDocument(Path("first.lmr")));
+    QVERIFY(controller->lastFileWarning.isEmpty());
+    MODELCHECK(*controller);
+    QCOMPARE(controller->Format(), format);
+    QCOMPARE(DerivedSnapshot(*controller), derived);
+    QCOMPARE(Snapshot(*controller), saved);
+    QVERIFY(controller->SaveDocument(Path("second.lmr")));
+    QCOMPARE(ReadAll(Path("second.lmr")), ReadAll(Path("first.lmr")));
+}
+
 // A format the program does not know, or one in the wrong place, leaves
 // the document single elimination and otherwise read, as an odd winner
 // leaves its round standing: no message.
@@ -650,6 +730,10 @@ void TestDocumentFile::brokenDocuments_data()
     QTest::newRow("binary garbage") << "garbage.lmr" << false << QStringList() << 0;
     QTest::newRow("UTF-16 with byte-order mark") << "utf16.lmr" << true << QStringList({"Zoë", "不上"}) << 1;
     QTest::newRow("CR LF line ends") << "crlf.lmr" << true << QStringList({"A", "B"}) << 1;
+    QTest::newRow("derived results that do not fit") << "derived-misfits.lmr" << true
+                                                     << QStringList({"C", "A", "B", "D"}) << 3;
+    QTest::newRow("derived results without a tree") << "derived-without-tree.lmr" << true
+                                                    << QStringList({"C", "A", "B", "D"}) << 2;
 }
 
 void TestDocumentFile::brokenDocuments()
@@ -666,6 +750,41 @@ void TestDocumentFile::brokenDocuments()
     MODELCHECK(*controller);
     QCOMPARE(Names(controller->players), rows);
     QCOMPARE(controller->matches.size(), matches);
+}
+
+// Each stored derived result that does not fit is left out on its own, and
+// one warning lists them by line; what fits stays, in playing order whatever
+// the order stored.
+void TestDocumentFile::derivedResultsThatDoNotFitAreLeftOut_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("derived");
+    QTest::addColumn<QStringList>("warning");
+    QTest::newRow("misfits") << "derived-misfits.lmr"
+                             << QStringList({"A vs D winner A", "A vs B winner B", "C vs B winner C score 3-0",
+                                             "- vs - winner -"})
+                             << QStringList({"line 15: a winner while an entry of the match holds no player",
+                                             "line 17: a second result for index 0",
+                                             "line 18: no derived match has index 9",
+                                             "line 19: the points cannot be read",
+                                             "line 20: the winner cannot be read",
+                                             "line 21: the index cannot be read",
+                                             "line 23: the points cannot be read"});
+    QTest::newRow("not one tree") << "derived-without-tree.lmr" << QStringList()
+                                  << QStringList({"line 14: no derived match has index 0"});
+}
+
+void TestDocumentFile::derivedResultsThatDoNotFitAreLeftOut()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, derived);
+    QFETCH(QStringList, warning);
+    QVERIFY(controller->LoadDocument(DocumentsData + QLatin1Char('/') + file));
+    MODELCHECK(*controller);
+    QCOMPARE(DerivedSnapshot(*controller), derived);
+    QCOMPARE(controller->lastFileWarning,
+             (QStringList({"Results of derived matches that do not fit the bracket were left out:"}) + warning)
+                 .join(QLatin1Char('\n')));
 }
 
 void TestDocumentFile::generatedHostileDocuments_data()
@@ -689,6 +808,10 @@ void TestDocumentFile::generatedHostileDocuments_data()
         << QByteArray("<match><player/><player/>" + QByteArray("<round player1=\"0\" player2=\"0\"/>").repeated(50000)
                       + "</match>")
         << true << 2;
+    QTest::newRow("many derived results naming nothing")
+        << QByteArray("<match format=\"double-elimination\"><player/><player/>"
+                      + QByteArray("<result index=\"0\" winner=\"0\"/>").repeated(50000) + "</match>")
+        << true << 2;
 }
 
 void TestDocumentFile::generatedHostileDocuments()
@@ -700,6 +823,8 @@ void TestDocumentFile::generatedHostileDocuments()
     QCOMPARE(controller->LoadDocument(Path("hostile.lmr")), wellFormed);
     QCOMPARE(controller->players.size(), players);
     QVERIFY(controller->matches.isEmpty());
+    // However much is left out, the warning names only the first few.
+    QVERIFY(controller->lastFileWarning.count(QLatin1Char('\n')) <= 11);
     MODELCHECK(*controller);
 }
 

@@ -621,6 +621,26 @@ private slots:
         QCOMPARE(Prompt::Log().size(), 1);
     }
 
+    // A document read with stored results left out opens, and says what
+    // it left out.
+    void openWithPartsLeftOutWarns()
+    {
+        const QString path = folder->filePath("cup.lmr");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<match format=\"third-place\"><player name=\"Ann\"/>\n"
+                   "<derived><result index=\"0\" winner=\"0\"/></derived></match>");
+        file.close();
+
+        QVERIFY(window->fileOpenUtility->OpenFile(path));
+        QCOMPARE(Prompt::Log(), QStringList({"warning: The file was opened with parts left out.\n\n"
+                                             + QDir::toNativeSeparators(path)
+                                             + "\nResults of derived matches that do not fit the bracket were "
+                                               "left out:\nline 2: no derived match has index 0"}));
+        QCOMPARE(window->windowTitle(), "Match Lumora - 0.02 - " + path);
+        QCOMPARE(window->controller->players.size(), 1);
+    }
+
     void saveAsAddsTheExtension()
     {
         AddPlayers({"Ann"});

@@ -483,6 +483,12 @@ void Controller::Rederive()
     }
 }
 
+DerivedBracket &Controller::DerivedNow()
+{
+    Rederive();
+    return derived;
+}
+
 void Controller::DestroyDerivedItems()
 {
     QSet<Item *> doomed;
@@ -1088,9 +1094,10 @@ bool Controller::SaveDocument(const QString &fileName)
 bool Controller::LoadDocument(const QString &fileName)
 {
     lastFileError.clear();
+    lastFileWarning.clear();
     // The history starts after the document is read.
     const HistoryPause pause(*this);
-    return DocumentFile::Load(*this, fileName, &lastFileError);
+    return DocumentFile::Load(*this, fileName, &lastFileError, &lastFileWarning);
 }
 
 void Controller::BeginEdit()

@@ -80,6 +80,9 @@ public:
     // while the bracket is not one tree. They are not in `matches`: the
     // user's structure, which the tables, the exports and the document hold.
     const DerivedBracket &Derived() const { return derived; }
+    // The same brought in line with the bracket at once, inside a batch
+    // too: reading a document gives them the results it stored.
+    DerivedBracket &DerivedNow();
 
     // Bulk changes. Inside the outermost scope AddPlayer, MakeMatch and
     // DeleteNode only change the model and create or destroy their items;
@@ -192,6 +195,9 @@ public:
     bool LoadDocument(const QString &fileName);
     // The reason the last SaveDocument or LoadDocument failed, worded for the user.
     QString lastFileError;
+    // What the last LoadDocument left out of the document, worded for the
+    // user; empty when it used all of it.
+    QString lastFileWarning;
     bool ExportBracketsText(const QString &fileName);
     bool ExportOrderText(const QString &fileName);
     bool ExportResultText(const QString &fileName);

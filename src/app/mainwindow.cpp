@@ -299,8 +299,12 @@ bool MainWindow::OnNewFile()
 
 bool MainWindow::OnOpenFile(const QString &path)
 {
-    if (controller->LoadDocument(path))
+    if (controller->LoadDocument(path)) {
+        if (!controller->lastFileWarning.isEmpty())
+            Prompt::FileWarning(this, tr("The file was opened with parts left out."), path,
+                                controller->lastFileWarning);
         return true;
+    }
     Prompt::FileError(this, tr("Error when open file."), path, controller->lastFileError);
     return false;
 }

@@ -24,7 +24,11 @@ bool Save(Controller &controller, QIODevice &device, const QString &documentFold
 // what was read before an XML error stays in the model. On failure reason,
 // if given, tells the user why: the device's error or where the XML reader
 // stopped and what it met.
-bool Load(Controller &controller, const QString &fileName, QString *reason = nullptr);
+// The results stored for derived matches are set once the bracket is read;
+// those that do not fit it are left out, and warning, if given, lists them
+// (empty when none was).
+bool Load(Controller &controller, const QString &fileName, QString *reason = nullptr,
+          QString *warning = nullptr);
 
 }
 

@@ -224,6 +224,19 @@ void DerivedBracket::SetOutcomes(const QList<DocumentState::Outcome> &outcomes)
     }
 }
 
+bool DerivedBracket::SetStoredOutcome(qsizetype k, const DocumentState::Outcome &outcome)
+{
+    Q_ASSERT(k >= 0 && k < matches.size());
+    FillSlots(k);
+    MatchNode *match = matches.at(k);
+    if (outcome.winner >= 0 && !(match->player1->info && match->player2->info))
+        return false;
+    match->SetWinner(outcome.winner);
+    match->score = outcome.score;
+    seen[k] = {match->player1->info, match->player2->info};
+    return true;
+}
+
 bool DerivedBracket::Resolve()
 {
     bool changed = false;

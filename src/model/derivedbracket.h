@@ -53,6 +53,10 @@ public:
     // slots following on the way; nothing is found stale. One outcome per
     // match.
     void SetOutcomes(const QList<DocumentState::Outcome> &outcomes);
+    // Match k takes a result a document stored, once the matches before it
+    // have taken theirs: its entries take their players first. False, and
+    // nothing set, for a winner while an entry holds no player.
+    bool SetStoredOutcome(qsizetype k, const DocumentState::Outcome &outcome);
 
     const QList<MatchNode *> &Matches() const { return matches; }
     const QList<PlayerNode *> &Slots() const { return slotLeaves; }
