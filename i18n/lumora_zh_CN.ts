@@ -173,6 +173,10 @@
         <source>Score</source>
         <translation>比分</translation>
     </message>
+    <message>
+        <source>#%1 Loser</source>
+        <translation>#%1 败者</translation>
+    </message>
 </context>
 <context>
     <name>EditPlayerDialog</name>
@@ -726,6 +730,30 @@ Recover the unsaved changes to %1?</source>
     <message>
         <source>Score</source>
         <translation>比分</translation>
+    </message>
+    <message>
+        <source>Bracket</source>
+        <translation>组别</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>胜</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>败</translation>
+    </message>
+    <message>
+        <source>GF</source>
+        <translation>总决赛</translation>
+    </message>
+    <message>
+        <source>3rd</source>
+        <translation>季军</translation>
+    </message>
+    <message>
+        <source>#%1 Loser</source>
+        <translation>#%1 败者</translation>
     </message>
 </context>
 <context>

@@ -293,7 +293,7 @@ void Controller::ClearScore(MatchNode *match)
 
 bool Controller::HasScores() const
 {
-    return AnyScored(matches);
+    return AnyScored(matches) || AnyScored(derived.Matches());
 }
 
 void Controller::ScoresChanged()
@@ -438,6 +438,8 @@ void Controller::ApplyFormat(TournamentFormat::Format newFormat)
         return;
     format = newFormat;
     Derive();
+    // The order table's bracket column comes and goes with the format.
+    SortMatches();
     emit formatChanged();
 }
 
@@ -469,13 +471,16 @@ void Controller::Rederive()
     const bool rebuilt = !derived.Fits(derivation);
     if (rebuilt) {
         DestroyDerivedItems();
+        ForgetPlayingOrder();
         derived.Rebuild(derivation);
     }
     derived.Place(int(players.size()), root ? root->result.level : 0, format);
     PositionMemo::Forget();
     const bool changed = derived.Resolve();
-    if (rebuilt)
+    if (rebuilt) {
         AddDerivedItems();
+        SortMatches();
+    }
     ShowHeadings(!root && format != TournamentFormat::SingleElimination && !players.isEmpty());
     if (rebuilt || changed) {
         rebuildAll |= showRoundNumber;
@@ -714,22 +719,77 @@ void Controller::SortMatches()
     if (!std::is_sorted(matches.cbegin(), matches.cend(), MatchLessThan))
         std::sort(matches.begin(), matches.end(), MatchLessThan);
     matchesInOrder = true;
+    NumberMatches();
+}
+
+void Controller::NumberMatches()
+{
+    const bool formatted = format != TournamentFormat::SingleElimination;
+    QHash<const MatchNode *, int> before;
+    if (formatted)
+        before.swap(numberOf);
     numberOf.clear();
-    numberOf.reserve(matches.size());
-    for (int i = 0; i < matches.size(); ++i)
-        numberOf.insert(matches.at(i), i + 1);
+    playingOrder.clear();
+    if (formatted && !derived.Matches().isEmpty()) {
+        const TournamentFormat derivation(format, WinnersRoot());
+        // Derived matches not yet brought in line with the bracket wait for
+        // the derive step, which numbers again.
+        if (derived.Fits(derivation)) {
+            const QList<TournamentFormat::Slot> order = derivation.PlayingOrder();
+            playingOrder.reserve(order.size());
+            qsizetype next = 0;
+            for (const TournamentFormat::Slot &slot : order) {
+                if (slot.winners) {
+                    // The winners' matches come in the order they are sorted in.
+                    Q_ASSERT(matches.at(next) == slot.winners);
+                    playingOrder.append(matches.at(next++));
+                } else {
+                    playingOrder.append(derived.Matches().at(slot.derived));
+                }
+            }
+        }
+    }
+    const QList<MatchNode *> &order = OrderedMatches();
+    numberOf.reserve(order.size());
+    for (int i = 0; i < order.size(); ++i)
+        numberOf.insert(order.at(i), i + 1);
     numbersValid = true;
-    orderTable->matchList = &matches;
+    // The drawing's labels name matches by number: under a format a derived
+    // match can move every number after it.
+    if (formatted && before != numberOf)
+        rebuildAll = true;
+    orderTable->matchList = &order;
     orderTable->matchNumber = [this](const MatchNode *match) { return MatchNumber(match); };
+    if (formatted)
+        orderTable->sectionOf = [this](const MatchNode *match) { return derived.SectionOf(match); };
+    else
+        orderTable->sectionOf = nullptr;
     orderTable->Recompute();
     orderTable->update();
+}
+
+void Controller::ForgetPlayingOrder()
+{
+    if (playingOrder.isEmpty())
+        return;
+    playingOrder.clear();
+    numbersValid = false;
+    orderTable->matchList = &matches;
+}
+
+const QList<MatchNode *> &Controller::OrderedMatches() const
+{
+    return playingOrder.isEmpty() ? matches : playingOrder;
 }
 
 int Controller::MatchNumber(const MatchNode *match) const
 {
     if (!match)
         return 0;
-    // Derived matches are numbered after the user's, in the order derived.
+    if (numbersValid && !playingOrder.isEmpty())
+        return numberOf.value(match, 0);
+    // Until the matches are numbered again, derived ones count after the
+    // user's, in the order derived.
     if (match->result.derived) {
         const int k = derived.IndexOf(match);
         return k < 0 ? 0 : int(matches.size()) + 1 + k;
@@ -865,8 +925,21 @@ void Controller::UpdateResults()
 {
     // Whatever the results follow, the derived matches follow too.
     Derive();
-    if (!Deferred(Step::Results))
+    if (Deferred(Step::Results))
+        return;
+    if (format == TournamentFormat::SingleElimination || derived.Matches().isEmpty()) {
         resultTable->UpdateResults(matches, players);
+        return;
+    }
+    // The format's places, once its matches are derived.
+    const TournamentFormat derivation(format, WinnersRoot());
+    Q_ASSERT(derived.Fits(derivation));
+    QList<const PlayerInfo *> derivedWinners;
+    derivedWinners.reserve(derived.Matches().size());
+    for (const MatchNode *match : derived.Matches())
+        derivedWinners.append(match->result.info);
+    const TournamentFormat::Standing standing = derivation.Resolve(derivedWinners);
+    resultTable->UpdateResults(matches, players, &standing.places);
 }
 
 void Controller::NotifyChanged()
@@ -1012,6 +1085,7 @@ void Controller::RemoveAllMatches()
 
 void Controller::DestroyMatches(const QList<MatchNode *> &highestFirst)
 {
+    ForgetPlayingOrder();
     qDeleteAll(highestFirst);
     StructureChanged();
 }

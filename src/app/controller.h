@@ -179,6 +179,9 @@ public:
     // not listed. The drawing, the order table and the order export all show
     // this number.
     int MatchNumber(const MatchNode *match) const;
+    // Every match in the order of its number: `matches` alone, or with a
+    // format's derived matches among them in playing order.
+    const QList<MatchNode *> &OrderedMatches() const;
 
     // Match ordering (order table), ranking (result table) and layout
     // (bracket grid).
@@ -272,6 +275,12 @@ private:
     void StructureChanged() { ++structure.value; }
 
     void RenumberPlayers(int from = 0, int to = -1);
+    // The running numbers of the sorted matches, the derived ones among them
+    // in playing order while the derivation stands for the bracket.
+    void NumberMatches();
+    // Before matches of the playing order go: numbers wait for the next
+    // sorting, and the order table shows the user's matches until then.
+    void ForgetPlayingOrder();
     // The order table's score column comes and goes with the scores.
     void ScoresChanged();
     void NotifyChanged();
@@ -353,6 +362,9 @@ private:
     QHash<const Node *, Item *> itemOf;
     QHash<const MatchNode *, int> numberOf;
     bool numbersValid = false;
+    // All matches in playing order while any are derived; else empty, and
+    // `matches` is the order.
+    QList<MatchNode *> playingOrder;
     // `matches` is in playing order: new matches go straight to their place
     // until a change moves rows or columns of the matches already there.
     bool matchesInOrder = true;

@@ -22,7 +22,7 @@ PlayerInfo *OutOf(const MatchNode *match, bool loser)
     return winner == first ? second : first;
 }
 
-DerivedBracket::Section SectionOf(Bracket bracket)
+DerivedBracket::Section SectionOfBracket(Bracket bracket)
 {
     switch (bracket) {
     case Bracket::ThirdPlace:
@@ -156,7 +156,7 @@ void DerivedBracket::Place(int firstRow, int winnersLevel, TournamentFormat::For
         bool headed = false;
         for (qsizetype k = 0; k < matches.size(); ++k) {
             MatchNode *root = matches.at(k);
-            if (root->result.parent || SectionOf(shapes.at(k).bracket) != section)
+            if (root->result.parent || SectionOfBracket(shapes.at(k).bracket) != section)
                 continue;
             if (!headed) {
                 // A free row, then the heading's own.
@@ -262,4 +262,10 @@ bool DerivedBracket::Resolve()
 int DerivedBracket::IndexOf(const MatchNode *match) const
 {
     return indexOf.value(match, -1);
+}
+
+DerivedBracket::Section DerivedBracket::SectionOf(const MatchNode *match) const
+{
+    const int k = IndexOf(match);
+    return k < 0 ? Section::Winners : SectionOfBracket(shapes.at(k).bracket);
 }

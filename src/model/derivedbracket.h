@@ -65,6 +65,9 @@ public:
     int Rows() const { return rows; }
     // The index of a derived match; -1 for any other.
     int IndexOf(const MatchNode *match) const;
+    // The section a match is drawn in: a derived match's own, the winners'
+    // for any other.
+    Section SectionOf(const MatchNode *match) const;
 
 private:
     struct Shape

@@ -16,6 +16,7 @@
 #include "files/checkedsavefile.h"
 #include "files/localencoding.h"
 #include "output/exportlimits.h"
+#include "tables/ordertable.h"
 #include "tables/resulttable.h"
 
 // Widths are counted in the columns a text takes in a fixed-pitch font, which
@@ -456,7 +457,10 @@ QString EntryText(const PlayerNode *entry, const Controller &controller)
 {
     if (entry->info)
         return entry->info->name;
-    return QCoreApplication::translate("Controller", "#%1 Winner").arg(controller.MatchNumber(entry->match));
+    if (entry->source && entry->sourceLoser)
+        return QCoreApplication::translate("Controller", "#%1 Loser").arg(controller.MatchNumber(entry->source));
+    return QCoreApplication::translate("Controller", "#%1 Winner")
+        .arg(controller.MatchNumber(entry->source ? entry->source : entry->match));
 }
 
 QStringList OrderLines(const Controller &controller)
@@ -464,19 +468,24 @@ QStringList OrderLines(const Controller &controller)
     const int w = TableColumnWidth(controller.players);
     // Without scores the file is what it was before there were any.
     const bool scores = controller.HasScores();
+    // Single elimination has one bracket, and its file no bracket field.
+    const bool sections = controller.Format() != TournamentFormat::SingleElimination;
     QStringList lines;
     QString header = Padded(QCoreApplication::translate("Controller", "Round"), w)
-                     + Padded(QCoreApplication::translate("Controller", "Level"), w)
-                     + Padded(QCoreApplication::translate("Controller", "Player 1"), w)
-                     + Padded(QCoreApplication::translate("Controller", "Player 2"), w);
+                     + Padded(QCoreApplication::translate("Controller", "Level"), w);
+    if (sections)
+        header += Padded(OrderTable::SectionHeader(), w);
+    header += Padded(QCoreApplication::translate("Controller", "Player 1"), w)
+              + Padded(QCoreApplication::translate("Controller", "Player 2"), w);
     if (scores)
         header += Padded(QCoreApplication::translate("Controller", "Score"), w);
     lines.append(header);
-    for (const MatchNode *match : controller.matches) {
+    for (const MatchNode *match : controller.OrderedMatches()) {
         QString line = Padded(QCoreApplication::translate("Controller", "#%1").arg(controller.MatchNumber(match)), w)
-                       + Padded(QString::number(match->result.level), w)
-                       + Padded(EntryText(match->player1, controller), w)
-                       + Padded(EntryText(match->player2, controller), w);
+                       + Padded(QString::number(match->result.level), w);
+        if (sections)
+            line += Padded(OrderTable::SectionText(controller.Derived().SectionOf(match)), w);
+        line += Padded(EntryText(match->player1, controller), w) + Padded(EntryText(match->player2, controller), w);
         if (scores) {
             const QString score = match->score
                 ? QStringLiteral("%1-%2").arg(match->score->first).arg(match->score->second)
