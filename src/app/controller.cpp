@@ -437,7 +437,8 @@ void Controller::ApplyFormat(TournamentFormat::Format newFormat)
     if (newFormat == format)
         return;
     format = newFormat;
-    Derive();
+    // The places follow the format, and the derived matches with them.
+    UpdateResults();
     // The order table's bracket column comes and goes with the format.
     SortMatches();
     emit formatChanged();
