@@ -455,6 +455,16 @@ const MatchNode *Controller::WinnersRoot() const
     return top->match;
 }
 
+const TournamentFormat &Controller::Derivation()
+{
+    const DerivationKey key{format, WinnersRoot(), structure, rowsVersion, playersVersion};
+    if (!derivation || !(derivationKey == key)) {
+        derivation.emplace(format, key.root);
+        derivationKey = key;
+    }
+    return *derivation;
+}
+
 void Controller::Derive()
 {
     if (!Deferred(Step::Derive))
@@ -468,15 +478,19 @@ void Controller::Rederive()
     if (format == TournamentFormat::SingleElimination && derived.Matches().isEmpty() && headingTexts.isEmpty())
         return;
     const MatchNode *root = WinnersRoot();
-    const TournamentFormat derivation(format, root);
+    const TournamentFormat &derivation = Derivation();
     const bool rebuilt = !derived.Fits(derivation);
     if (rebuilt) {
         DestroyDerivedItems();
         ForgetPlayingOrder();
         derived.Rebuild(derivation);
     }
-    derived.Place(int(players.size()), root ? root->result.level : 0, format);
-    PositionMemo::Forget();
+    // Winners and scores leave the rows and columns as they are.
+    if (rebuilt || !(placedFor == derivationKey)) {
+        derived.Place(int(players.size()), root ? root->result.level : 0, format);
+        PositionMemo::Forget();
+        placedFor = derivationKey;
+    }
     const bool changed = derived.Resolve();
     if (rebuilt) {
         AddDerivedItems();
@@ -732,7 +746,7 @@ void Controller::NumberMatches()
     numberOf.clear();
     playingOrder.clear();
     if (formatted && !derived.Matches().isEmpty()) {
-        const TournamentFormat derivation(format, WinnersRoot());
+        const TournamentFormat &derivation = Derivation();
         // Derived matches not yet brought in line with the bracket wait for
         // the derive step, which numbers again.
         if (derived.Fits(derivation)) {
@@ -933,7 +947,7 @@ void Controller::UpdateResults()
         return;
     }
     // The format's places, once its matches are derived.
-    const TournamentFormat derivation(format, WinnersRoot());
+    const TournamentFormat &derivation = Derivation();
     Q_ASSERT(derived.Fits(derivation));
     QList<const PlayerInfo *> derivedWinners;
     derivedWinners.reserve(derived.Matches().size());
@@ -1131,7 +1145,19 @@ void Controller::EndBatch()
         emit valueChanged(true);
     }
     batchDepth = 0;
-    const Steps steps = std::exchange(pending, {});
+    Steps steps = std::exchange(pending, {});
+    if (steps.testAnyFlags(Steps(Step::Results) | Step::Derive)) {
+        // Still inside the batch, derived items arrive with the user's and
+        // the refreshes and the sorting the derivation asks for join the
+        // steps below: filed and refreshed one by one, the new items would
+        // each be taken into the scene's index and out of it again.
+        batchDepth = 1;
+        Rederive();
+        batchDepth = 0;
+        steps |= std::exchange(pending, {});
+        steps.setFlag(Step::Derive, false);
+    }
+    // An item the derivation destroyed is no target any more.
     QGraphicsItem *target = std::exchange(scrollTarget, nullptr);
     if (steps & Step::Sort)
         SortMatches();
@@ -1155,7 +1181,7 @@ void Controller::EndBatch()
         MeasureWinnerLabels();
     if (steps & Step::Centre)
         CentreView();
-    if (steps & Step::ScrollToItem)
+    if ((steps & Step::ScrollToItem) && target)
         ScrollTo(target);
     QApplication::restoreOverrideCursor();
 }

@@ -293,6 +293,10 @@ private:
     void Rederive();
     // The final of the user's bracket when it is one tree; else null.
     const MatchNode *WinnersRoot() const;
+    // What the format derives from the bracket as it stands. Winners and
+    // scores do not change it, so it is worked out again only when the
+    // format, the matches, the rows or the records changed.
+    const TournamentFormat &Derivation();
     void DestroyDerivedItems();
     void AddDerivedItems();
     // The sections' headings, or the line saying why nothing is derived.
@@ -370,6 +374,24 @@ private:
     bool matchesInOrder = true;
     TournamentFormat::Format format = TournamentFormat::SingleElimination;
     DerivedBracket derived;
+    struct DerivationKey
+    {
+        TournamentFormat::Format format;
+        const MatchNode *root;
+        quint64 structure;
+        quint64 rows;
+        quint64 records;
+
+        bool operator==(const DerivationKey &other) const
+        {
+            return format == other.format && root == other.root && structure == other.structure
+                && rows == other.rows && records == other.records;
+        }
+    };
+    std::optional<TournamentFormat> derivation;
+    DerivationKey derivationKey{};
+    // What the derived rows and columns were last placed for.
+    DerivationKey placedFor{};
     // The headings drawn, each with its text and row.
     struct HeadingText
     {

@@ -118,11 +118,11 @@ private:
     mutable QRectF bounds;
 };
 
-RichTextItem *MakeText(const QString &html, int pointSize, const QColor &color)
+RichTextItem *MakeText(const QString &text, bool plain, int pointSize, const QColor &color)
 {
     QFont font;
     font.setPointSize(pointSize);
-    return new RichTextItem(html, font, color);
+    return plain ? RichTextItem::Plain(text, font, color) : new RichTextItem(text, font, color);
 }
 
 // Position of the match in the controller's match order, as the 1-based
@@ -210,7 +210,7 @@ QRectF Player::ExtentRect(bool showRoundNumber) const
 bool Player::Content::operator==(const Content &other) const
 {
     return picturePath == other.picturePath && pictureSize == other.pictureSize && hasName == other.hasName
-        && nameHtml == other.nameHtml && nameSize == other.nameSize && nameColor == other.nameColor
+        && nameHtml == other.nameHtml && namePlain == other.namePlain && nameSize == other.nameSize && nameColor == other.nameColor
         && hasMemo == other.hasMemo && memoHtml == other.memoHtml && memoSize == other.memoSize
         && memoColor == other.memoColor;
 }
@@ -261,9 +261,11 @@ Player::Content Player::Describe() const
     }
 
     if (!shownInfo && node->source) {
-        // An open slot says whom it waits for.
+        // An open slot says whom it waits for, in plain text: a bracket has
+        // thousands of them, and no HTML to parse.
         content.hasName = true;
-        content.nameHtml = SlotText(node).toHtmlEscaped();
+        content.nameHtml = SlotText(node);
+        content.namePlain = true;
         content.nameColor = options.playerFontColor;
         content.nameSize = options.playerFontSize;
     } else if (shownInfo || theController->showRoundNumber) {
@@ -305,9 +307,9 @@ void Player::BuildContent()
         logo = new QGraphicsPixmapItem(picture);
 
     if (built.hasName)
-        nameText = MakeText(built.nameHtml, built.nameSize, built.nameColor);
+        nameText = MakeText(built.nameHtml, built.namePlain, built.nameSize, built.nameColor);
     if (built.hasMemo)
-        memoText = MakeText(built.memoHtml, built.memoSize, built.memoColor);
+        memoText = MakeText(built.memoHtml, false, built.memoSize, built.memoColor);
 
     ArrangeContent();
     if (logo)

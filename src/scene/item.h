@@ -92,6 +92,8 @@ private:
         QSize pictureSize;
         bool hasName = false;
         QString nameHtml;
+        // The name is the program's own plain text, not HTML.
+        bool namePlain = false;
         int nameSize = 0;
         QColor nameColor;
         bool hasMemo = false;

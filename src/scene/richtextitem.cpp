@@ -57,6 +57,17 @@ RichTextItem::RichTextItem(const QString &html, const QFont &font, const QColor 
     size = Shared(text, plain, font).size();
 }
 
+RichTextItem::RichTextItem(const QFont &font, const QColor &color) : textFont(font), color(color) {}
+
+RichTextItem *RichTextItem::Plain(const QString &text, const QFont &font, const QColor &color)
+{
+    auto *item = new RichTextItem(font, color);
+    item->text = text;
+    item->plain = true;
+    item->size = Shared(text, true, font).size();
+    return item;
+}
+
 RichTextItem::~RichTextItem() = default;
 
 QRectF RichTextItem::boundingRect() const

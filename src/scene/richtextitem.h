@@ -26,6 +26,9 @@ public:
     enum { Type = UserType + 3 };
 
     RichTextItem(const QString &html, const QFont &font, const QColor &color, QGraphicsItem *parent = nullptr);
+    // A label of the program's own plain text: it looks and measures as the
+    // same text escaped into HTML would, without the HTML being parsed.
+    static RichTextItem *Plain(const QString &text, const QFont &font, const QColor &color);
     ~RichTextItem() override;
 
     int type() const override { return Type; }
@@ -40,6 +43,8 @@ public:
     QTextDocument *document() const;
 
 private:
+    RichTextItem(const QFont &font, const QColor &color);
+
     // The label's own document when it has one, else the shared one filled
     // with its text.
     const QTextDocument &Text() const;
