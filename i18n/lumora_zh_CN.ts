@@ -54,6 +54,10 @@
 <context>
     <name>Controller</name>
     <message>
+        <source>Not needed</source>
+        <translation>无需进行</translation>
+    </message>
+    <message>
         <source>Winners&apos; Bracket</source>
         <translation>胜者组</translation>
     </message>
@@ -704,6 +708,10 @@ Recover the unsaved changes to %1?</source>
 <context>
     <name>OrderTable</name>
     <message>
+        <source>Not needed</source>
+        <translation>无需进行</translation>
+    </message>
+    <message>
         <source>Round</source>
         <translation>场次</translation>
     </message>
@@ -797,6 +805,10 @@ Recover the unsaved changes to %1?</source>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>Not needed</source>
+        <translation>无需进行</translation>
+    </message>
     <message>
         <source>#%1 Loser</source>
         <translation>#%1 败者</translation>

@@ -9,6 +9,7 @@
 #include "app/controller.h"
 #include "modelcheck.h"
 #include "scene/item.h"
+#include "scene/richtextitem.h"
 
 namespace {
 
@@ -127,6 +128,21 @@ private slots:
         const MatchNode *grandFinal = c.Derived().Matches().at(2);
         QCOMPARE(NameIn(grandFinal->player1), NameIn(&c.matches.at(2)->result));
         QCOMPARE(NameIn(grandFinal->player2), NameIn(&losersFinal->result));
+        MODELCHECK(c);
+
+        // The deciding second match waits for the first; once the winners'
+        // champion has won that, it is not needed and says so.
+        const MatchNode *decider = c.Derived().Matches().at(3);
+        const auto shown = [&c](const PlayerNode *slot) {
+            return static_cast<Player *>(c.ItemOf(slot))->nameText->toPlainText();
+        };
+        QCOMPARE(shown(decider->player1), QStringLiteral("#6 Loser"));
+        c.SetWinner(c.Derived().Matches().at(2), 0);
+        QVERIFY(decider->player1->NotNeeded() && decider->player2->NotNeeded());
+        QCOMPARE(shown(decider->player1), QStringLiteral("Not needed"));
+        c.SetWinner(c.Derived().Matches().at(2), 1);
+        QVERIFY(!decider->player1->NotNeeded());
+        QCOMPARE(NameIn(decider->player1), NameIn(&c.matches.at(2)->result));
         MODELCHECK(c);
     }
 

@@ -493,8 +493,13 @@ void Controller::Rederive()
     }
     const bool changed = derived.Resolve();
     if (rebuilt) {
+        // Numbered first, the new slots are drawn once, with the numbers of
+        // the playing order they wait for.
+        if (matchesInOrder)
+            NumberMatches();
+        else
+            SortMatches();
         AddDerivedItems();
-        SortMatches();
     }
     ShowHeadings(!root && format != TournamentFormat::SingleElimination && !players.isEmpty());
     if (rebuilt || changed) {
@@ -1150,7 +1155,13 @@ void Controller::EndBatch()
         // Still inside the batch, derived items arrive with the user's and
         // the refreshes and the sorting the derivation asks for join the
         // steps below: filed and refreshed one by one, the new items would
-        // each be taken into the scene's index and out of it again.
+        // each be taken into the scene's index and out of it again. The
+        // user's matches are in order before the derivation numbers its own
+        // among them.
+        if (steps & Step::Sort) {
+            SortMatches();
+            steps.setFlag(Step::Sort, false);
+        }
         batchDepth = 1;
         Rederive();
         batchDepth = 0;

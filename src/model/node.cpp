@@ -7,6 +7,11 @@
 #include "model/layout.h"
 #include "model/options.h"
 
+bool PlayerNode::NotNeeded() const
+{
+    return source && !info && source->result.info;
+}
+
 int PlayerNode::Height() const
 {
     return match ? match->height : 0;

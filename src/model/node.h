@@ -75,6 +75,9 @@ public:
 
     // The row of a leaf: its player's, or a slot's own.
     int Row() const { return source ? slotRow : info->index; }
+    // A slot whose source match is decided and sends no one here: the
+    // deciding grand final, once the winners' champion won the first.
+    bool NotNeeded() const;
     int Height() const;
     // This position gets newLevel and the matches below one less each. The
     // position must head a tree whose levels agree among themselves, as a

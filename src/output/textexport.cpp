@@ -167,6 +167,8 @@ QString EntryText(const PlayerNode *entry, const Controller &controller)
 {
     if (entry->info)
         return entry->info->name;
+    if (entry->NotNeeded())
+        return QCoreApplication::translate("Controller", "Not needed");
     if (entry->source && entry->sourceLoser)
         return QCoreApplication::translate("Controller", "#%1 Loser").arg(controller.MatchNumber(entry->source));
     return QCoreApplication::translate("Controller", "#%1 Winner")

@@ -136,6 +136,8 @@ int RunningNumber(MatchNode *match)
 // of its source match.
 QString SlotText(const PlayerNode *slot)
 {
+    if (slot->NotNeeded())
+        return QObject::tr("Not needed");
     const int number = theController->MatchNumber(slot->source);
     if (number <= 0)
         return QString();
@@ -185,7 +187,7 @@ void Item::Refit()
 
 // ---------------------------------------------------------------- Player
 
-Player::Player(PlayerNode *node) : node(node), shownInfo(node->info)
+Player::Player(PlayerNode *node) : node(node), shownInfo(node->info), shownNotNeeded(node->NotNeeded())
 {
     BuildContent();
 }
@@ -217,9 +219,11 @@ bool Player::Content::operator==(const Content &other) const
 
 void Player::UpdateContent()
 {
-    if (node->info == shownInfo && !rebuildAll && (!shownInfo || !shownInfo->redraw))
+    if (node->info == shownInfo && node->NotNeeded() == shownNotNeeded && !rebuildAll
+        && (!shownInfo || !shownInfo->redraw))
         return;
     shownInfo = node->info;
+    shownNotNeeded = node->NotNeeded();
     // An edited record is read again even when its texts look the same: its
     // logo file may have been replaced.
     if ((!shownInfo || !shownInfo->redraw) && Describe() == built)

@@ -78,6 +78,8 @@ public:
     RichTextItem *memoText = nullptr;
     PlayerNode *node;
     PlayerInfo *shownInfo;
+    // Whether the slot showed that its match is not needed.
+    bool shownNotNeeded;
 
 protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;

@@ -3,12 +3,16 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
 #include "scene/saferichtext.h"
 
 namespace {
+
+// A QTextDocument's default margin, kept around one-line labels too.
+constexpr qreal DocumentMargin = 4;
 
 SafeRichText *sharedDocument = nullptr;
 
@@ -23,7 +27,10 @@ void DropSharedDocument()
 void Fill(SafeRichText &document, const QString &text, bool plain, const QFont &font)
 {
     document.setUndoRedoEnabled(false);
-    document.setDefaultFont(font);
+    // A new default font lays the old text out again: the shared document
+    // measures thousands of labels in a few fonts.
+    if (document.defaultFont() != font)
+        document.setDefaultFont(font);
     if (plain)
         document.setPlainText(text);
     else
@@ -36,6 +43,7 @@ QTextDocument &Shared(const QString &text, bool plain, const QFont &font)
 {
     if (!sharedDocument) {
         sharedDocument = new SafeRichText;
+        Q_ASSERT(sharedDocument->documentMargin() == DocumentMargin);
         qAddPostRoutine(DropSharedDocument);
     }
     Fill(*sharedDocument, text, plain, font);
@@ -61,10 +69,13 @@ RichTextItem::RichTextItem(const QFont &font, const QColor &color) : textFont(fo
 
 RichTextItem *RichTextItem::Plain(const QString &text, const QFont &font, const QColor &color)
 {
+    Q_ASSERT(!text.contains(QLatin1Char('\n')));
     auto *item = new RichTextItem(font, color);
     item->text = text;
     item->plain = true;
-    item->size = Shared(text, true, font).size();
+    item->oneLine = true;
+    const QFontMetricsF metrics(font);
+    item->size = QSizeF(metrics.horizontalAdvance(text) + 2 * DocumentMargin, metrics.height() + 2 * DocumentMargin);
     return item;
 }
 
@@ -81,6 +92,14 @@ QRectF RichTextItem::boundingRect() const
 // thousands of labels leaves no document behind for each of them.
 void RichTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
+    if (oneLine) {
+        painter->save();
+        painter->setFont(textFont);
+        painter->setPen(color);
+        painter->drawText(QPointF(DocumentMargin, DocumentMargin + QFontMetricsF(textFont).ascent()), text);
+        painter->restore();
+        return;
+    }
     const QTextDocument &drawn = widget || laidOut ? *document() : Shared(text, plain, textFont);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = QApplication::palette("QWidgetTextControl");

@@ -26,8 +26,10 @@ public:
     enum { Type = UserType + 3 };
 
     RichTextItem(const QString &html, const QFont &font, const QColor &color, QGraphicsItem *parent = nullptr);
-    // A label of the program's own plain text: it looks and measures as the
-    // same text escaped into HTML would, without the HTML being parsed.
+    // A label of the program's own text on one line: measured with the
+    // font's metrics and drawn as a line of text, with a document's margin
+    // around it, so it lines up with the labels laid out as documents
+    // without the cost of a layout (a bracket has thousands of them).
     static RichTextItem *Plain(const QString &text, const QFont &font, const QColor &color);
     ~RichTextItem() override;
 
@@ -52,6 +54,8 @@ private:
     // What is laid out: safe HTML, or the preview as plain text.
     QString text;
     bool plain = false;
+    // Drawn as one line of text rather than a document (see Plain).
+    bool oneLine = false;
     QFont textFont;
     QColor color;
     QSizeF size;

@@ -147,6 +147,8 @@ void OrderTable::DrawRow(QPainter &painter, int y, const MatchNode *match)
     auto entryText = [this](const PlayerNode *entry) {
         if (entry->info)
             return SafeRichText::Abridged(entry->info->name);
+        if (entry->NotNeeded())
+            return tr("Not needed");
         if (entry->source && entry->sourceLoser)
             return tr("#%1 Loser").arg(matchNumber(entry->source));
         return tr("#%1 Winner").arg(matchNumber(entry->source ? entry->source : entry->match));
