@@ -229,6 +229,16 @@ void NumberedArrange(Bench &bench, int n, int repetitions)
     Arrange(bench, n, repetitions, false);
 }
 
+// The bracket arranged is the winners' bracket of double elimination: the
+// losers' bracket and the grand final are derived and drawn with it.
+void DoubleArrange(Bench &bench, int n, int repetitions)
+{
+    bench.window->doubleEliminationAction->trigger();
+    Arrange(bench, n, repetitions, false);
+    if (bench.controller().Derived().Matches().isEmpty())
+        qFatal("nothing was derived");
+}
+
 void ClearBrackets(Bench &bench, int n, int repetitions)
 {
     bench.Bracket(n, true);
@@ -367,6 +377,16 @@ void SetWinner(Bench &bench, int n, int repetitions)
     MatchNode *match = controller.matches.at(controller.matches.size() / 4);
     for (int i = 0; i < repetitions; ++i)
         bench.Measure([&] { controller.SetWinner(match, i % 2); });
+}
+
+// A winner in the winners' bracket of double elimination: the player who
+// drops into the losers' bracket changes each time, and what follows there.
+void DoubleSetWinner(Bench &bench, int n, int repetitions)
+{
+    bench.window->doubleEliminationAction->trigger();
+    SetWinner(bench, n, repetitions);
+    if (bench.controller().Derived().Matches().isEmpty())
+        qFatal("nothing was derived");
 }
 
 // Each score turns the winner, as set-winner does, and the first one brings
@@ -746,6 +766,7 @@ const Case Cases[] = {
     {"auto-arrange", 4096, 5, AutoArrange},
     {"auto-arrange", 16384, 5, AutoArrange},
     {"random-arrange", 4096, 3, RandomArrange},
+    {"double-arrange", 4096, 5, DoubleArrange},
     // With the match numbers shown.
     {"numbered-arrange", 4096, 3, NumberedArrange},
     {"numbered-arrange", 16384, 3, NumberedArrange},
@@ -766,6 +787,7 @@ const Case Cases[] = {
     {"open-long-memo", 20, 3, OpenLongMemo},
     {"import-long-line", 5000000, 3, ImportLongLine},
     {"set-winner", 4096, 7, SetWinner},
+    {"double-set-winner", 4096, 7, DoubleSetWinner},
     {"set-score", 4096, 7, SetScore},
     {"drag-match", 4096, 7, DragMatch},
     {"delete-player", 4096, 7, DeletePlayer},

@@ -54,6 +54,30 @@
 <context>
     <name>Controller</name>
     <message>
+        <source>Not needed</source>
+        <translation>无需进行</translation>
+    </message>
+    <message>
+        <source>Winners&apos; Bracket</source>
+        <translation>胜者组</translation>
+    </message>
+    <message>
+        <source>Losers&apos; Bracket</source>
+        <translation>败者组</translation>
+    </message>
+    <message>
+        <source>Grand Final</source>
+        <translation>总决赛</translation>
+    </message>
+    <message>
+        <source>Third Place</source>
+        <translation>季军赛</translation>
+    </message>
+    <message>
+        <source>Derived matches appear when the bracket is one tree.</source>
+        <translation>对阵树合为一棵后，才会显示派生的比赛。</translation>
+    </message>
+    <message>
         <source>#%1 Winner</source>
         <translation>#%1 胜者</translation>
     </message>
@@ -146,8 +170,16 @@
         <translation>清除比分</translation>
     </message>
     <message>
+        <source>Change Format</source>
+        <translation>更改赛制</translation>
+    </message>
+    <message>
         <source>Score</source>
         <translation>比分</translation>
+    </message>
+    <message>
+        <source>#%1 Loser</source>
+        <translation>#%1 败者</translation>
     </message>
 </context>
 <context>
@@ -386,6 +418,46 @@ Recover the unsaved changes to %1?</source>
         <translation>第 %1 行，第 %2 列：%3</translation>
     </message>
     <message>
+        <source>The file was opened with parts left out.</source>
+        <translation>文件已打开，但有部分内容未被采用。</translation>
+    </message>
+    <message>
+        <source>Results of derived matches that do not fit the bracket were left out:</source>
+        <translation>以下派生比赛的结果与对阵图不符，已略去：</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>(%1 more)</source>
+        <translation>（另有 %1 处）</translation>
+    </message>
+    <message>
+        <source>the index cannot be read</source>
+        <translation>无法读取序号</translation>
+    </message>
+    <message>
+        <source>the winner cannot be read</source>
+        <translation>无法读取胜者</translation>
+    </message>
+    <message>
+        <source>the points cannot be read</source>
+        <translation>无法读取比分</translation>
+    </message>
+    <message>
+        <source>a second result for index %1</source>
+        <translation>序号 %1 的第二个结果</translation>
+    </message>
+    <message>
+        <source>no derived match has index %1</source>
+        <translation>没有序号为 %1 的派生比赛</translation>
+    </message>
+    <message>
+        <source>a winner while an entry of the match holds no player</source>
+        <translation>比赛一方尚无选手，却已有胜者</translation>
+    </message>
+    <message>
         <source>Match Lumora - %1</source>
         <translation>Lumora 对阵编排 - %1</translation>
     </message>
@@ -468,6 +540,22 @@ Recover the unsaved changes to %1?</source>
     <message>
         <source>Show Round &amp;Number</source>
         <translation>显示场次编号(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Format</source>
+        <translation>赛制(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Single Elimination</source>
+        <translation>单败淘汰(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Third-Place Match</source>
+        <translation>季军赛(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Double Elimination</source>
+        <translation>双败淘汰(&amp;D)</translation>
     </message>
     <message>
         <source>&amp;Options...</source>
@@ -620,6 +708,10 @@ Recover the unsaved changes to %1?</source>
 <context>
     <name>OrderTable</name>
     <message>
+        <source>Not needed</source>
+        <translation>无需进行</translation>
+    </message>
+    <message>
         <source>Round</source>
         <translation>场次</translation>
     </message>
@@ -646,6 +738,30 @@ Recover the unsaved changes to %1?</source>
     <message>
         <source>Score</source>
         <translation>比分</translation>
+    </message>
+    <message>
+        <source>Bracket</source>
+        <translation>组别</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>胜</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>败</translation>
+    </message>
+    <message>
+        <source>GF</source>
+        <translation>总决赛</translation>
+    </message>
+    <message>
+        <source>3rd</source>
+        <translation>季军</translation>
+    </message>
+    <message>
+        <source>#%1 Loser</source>
+        <translation>#%1 败者</translation>
     </message>
 </context>
 <context>
@@ -689,6 +805,14 @@ Recover the unsaved changes to %1?</source>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>Not needed</source>
+        <translation>无需进行</translation>
+    </message>
+    <message>
+        <source>#%1 Loser</source>
+        <translation>#%1 败者</translation>
+    </message>
     <message>
         <source>#%1 Winner</source>
         <translation>#%1 胜者</translation>
@@ -769,6 +893,10 @@ Recover the unsaved changes to %1?</source>
 </context>
 <context>
     <name>ScoreDialog</name>
+    <message>
+        <source>#%1 Loser</source>
+        <translation>#%1 败者</translation>
+    </message>
     <message>
         <source>Score...</source>
         <translation>比分...</translation>

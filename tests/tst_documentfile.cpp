@@ -13,6 +13,7 @@
 #include "bracketfixture.h"
 #include "files/documentfile.h"
 #include "filesizelimit.h"
+#include "model/tournamentformat.h"
 #include "modelcheck.h"
 #include "readonlyfolder.h"
 #include "testsupport.h"
@@ -57,6 +58,19 @@ QStringList Snapshot(const Controller &controller)
                      + (m->score ? QStringLiteral(" score %1-%2").arg(m->score->first).arg(m->score->second)
                                  : QString());
     }
+    return lines;
+}
+
+// The derived matches' players, winners and scores, in derivation order.
+QStringList DerivedSnapshot(const Controller &controller)
+{
+    const auto name = [](const PlayerNode *node) { return node->info ? node->info->name : QStringLiteral("-"); };
+    QStringList lines;
+    for (const MatchNode *m : controller.Derived().Matches())
+        lines << name(m->player1) + QStringLiteral(" vs ") + name(m->player2) + QStringLiteral(" winner ")
+                     + name(&m->result)
+                     + (m->score ? QStringLiteral(" score %1-%2").arg(m->score->first).arg(m->score->second)
+                                 : QString());
     return lines;
 }
 
@@ -154,9 +168,17 @@ private slots:
     void placesShownAfterLoad();
     void roundTrip_data();
     void roundTrip();
+    void formatSavedAndReadBack_data();
+    void formatSavedAndReadBack();
+    void oddFormatsReadAsSingleElimination_data();
+    void oddFormatsReadAsSingleElimination();
+    void derivedResultsSavedAndReadBack_data();
+    void derivedResultsSavedAndReadBack();
     void missingFileChangesNothing();
     void brokenDocuments_data();
     void brokenDocuments();
+    void derivedResultsThatDoNotFitAreLeftOut_data();
+    void derivedResultsThatDoNotFitAreLeftOut();
     void generatedHostileDocuments_data();
     void generatedHostileDocuments();
     void mutatedDocuments();
@@ -516,6 +538,162 @@ void TestDocumentFile::roundTrip()
     QCOMPARE(ReadAll(Path("second.lmr")), ReadAll(Path("first.lmr")));
 }
 
+// Single elimination writes no attribute, so its documents are those of
+// the program before there were formats.
+void TestDocumentFile::formatSavedAndReadBack_data()
+{
+    QTest::addColumn<TournamentFormat::Format>("format");
+    QTest::addColumn<QByteArray>("root");
+    QTest::newRow("single elimination") << TournamentFormat::SingleElimination << QByteArray("<match name=\"\">");
+    QTest::newRow("third place") << TournamentFormat::ThirdPlace
+                                 << QByteArray("<match name=\"\" format=\"third-place\">");
+    QTest::newRow("double elimination") << TournamentFormat::DoubleElimination
+                                        << QByteArray("<match name=\"\" format=\"double-elimination\">");
+}
+
+void TestDocumentFile::formatSavedAndReadBack()
+{
+    QFETCH(TournamentFormat::Format, format);
+    QFETCH(QByteArray, root);
+    BuildFourPlayerFinal();
+    controller->SetFormat(format);
+    QVERIFY(controller->SaveDocument(Path("first.lmr")));
+    const QStringList saved = Snapshot(*controller);
+    QCOMPARE(ReadAll(Path("first.lmr")),
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + root
+                 + "\n"
+                   "    <players>\n"
+                   "        <player id=\"0\" name=\"C\" memo=\"\" logofile=\"\"/>\n"
+                   "        <player id=\"1\" name=\"A\" memo=\"\" logofile=\"\"/>\n"
+                   "        <player id=\"2\" name=\"B\" memo=\"\" logofile=\"\"/>\n"
+                   "        <player id=\"3\" name=\"D\" memo=\"\" logofile=\"\"/>\n"
+                   "    </players>\n"
+                   "    <rounds>\n"
+                   "        <round id=\"4\" player1=\"0\" player2=\"1\" winner=\"0\"/>\n"
+                   "        <round id=\"5\" player1=\"2\" player2=\"3\" winner=\"0\"/>\n"
+                   "        <round id=\"6\" player1=\"4\" player2=\"5\" winner=\"0\"/>\n"
+                   "    </rounds>\n"
+                   "</match>\n");
+
+    fixture->NewDocument();
+    QVERIFY(controller->LoadDocument(Path("first.lmr")));
+    MODELCHECK(*controller);
+    QCOMPARE(controller->Format(), format);
+    QCOMPARE(Snapshot(*controller), saved);
+    QVERIFY(controller->SaveDocument(Path("second.lmr")));
+    QCOMPARE(ReadAll(Path("second.lmr")), ReadAll(Path("first.lmr")));
+
+    // A new document is single elimination again.
+    fixture->NewDocument();
+    QCOMPARE(controller->Format(), TournamentFormat::SingleElimination);
+}
+
+// Derived matches are stored by their index in the derivation, in the
+// bracket's playing order; a later one (the second grand final) is there
+// only through the results of those before it.
+void TestDocumentFile::derivedResultsSavedAndReadBack_data()
+{
+    QTest::addColumn<TournamentFormat::Format>("format");
+    QTest::addColumn<QList<int>>("winners");  // per derived match; -1: none
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QStringList>("derived");
+    QTest::newRow("third place") << TournamentFormat::ThirdPlace << QList<int>{1}
+                                 << QByteArray("    <derived>\n"
+                                               "        <result index=\"0\" winner=\"1\" score1=\"1\" score2=\"3\"/>\n"
+                                               "    </derived>\n")
+                                 << QStringList({"A vs D winner D score 1-3"});
+    // The losers' champion wins the first grand final; the second is scored
+    // but open.
+    QTest::newRow("double elimination")
+        << TournamentFormat::DoubleElimination << QList<int>{0, 1, 1, -1}
+        << QByteArray("    <derived>\n"
+                      "        <result index=\"0\" winner=\"0\"/>\n"
+                      "        <result index=\"1\" winner=\"1\"/>\n"
+                      "        <result index=\"2\" winner=\"1\"/>\n"
+                      "        <result index=\"3\" winner=\"-1\" score1=\"2\" score2=\"2\"/>\n"
+                      "    </derived>\n")
+        << QStringList({"A vs D winner A", "A vs B winner B", "C vs B winner B", "C vs B winner - score 2-2"});
+}
+
+void TestDocumentFile::derivedResultsSavedAndReadBack()
+{
+    QFETCH(TournamentFormat::Format, format);
+    QFETCH(QList<int>, winners);
+    QFETCH(QByteArray, stored);
+    QFETCH(QStringList, derived);
+    BuildFourPlayerFinal();
+    controller->SetFormat(format);
+    QCOMPARE(controller->Derived().Matches().size(), winners.size());
+    QVERIFY(controller->SaveDocument(Path("open.lmr")));
+    for (qsizetype k = 0; k < winners.size(); ++k) {
+        if (winners.at(k) >= 0)
+            controller->SetWinner(controller->Derived().Matches().at(k), winners.at(k));
+    }
+    MatchNode *scored = controller->Derived().Matches().last();
+    controller->SetScore(scored, winners.last() == 1 ? 1 : 2, winners.last() == 1 ? 3 : 2);
+    QCOMPARE(DerivedSnapshot(*controller), derived);
+    QVERIFY(controller->SaveDocument(Path("first.lmr")));
+    const QStringList saved = Snapshot(*controller);
+
+    // Stored after the rounds, only once there is a result to store.
+    const QByteArray open = ReadAll(Path("open.lmr"));
+    QVERIFY(!open.contains("<derived"));
+    QCOMPARE(ReadAll(Path("first.lmr")), open.left(open.size() - 9) + stored + "</match>\n");
+
+    fixture->NewDocument();
+    QVERIFY(controller->LoadDocument(Path("first.lmr")));
+    QVERIFY(controller->lastFileWarning.isEmpty());
+    MODELCHECK(*controller);
+    QCOMPARE(controller->Format(), format);
+    QCOMPARE(DerivedSnapshot(*controller), derived);
+    QCOMPARE(Snapshot(*controller), saved);
+    QVERIFY(controller->SaveDocument(Path("second.lmr")));
+    QCOMPARE(ReadAll(Path("second.lmr")), ReadAll(Path("first.lmr")));
+}
+
+// A format the program does not know, or one in the wrong place, leaves
+// the document single elimination and otherwise read, as an odd winner
+// leaves its round standing: no message.
+void TestDocumentFile::oddFormatsReadAsSingleElimination_data()
+{
+    QTest::addColumn<QByteArray>("rootAttributes");
+    QTest::addColumn<QByteArray>("playersAttributes");
+    QTest::addColumn<TournamentFormat::Format>("format");
+    QTest::newRow("known") << QByteArray("format=\"double-elimination\"") << QByteArray()
+                           << TournamentFormat::DoubleElimination;
+    QTest::newRow("single elimination named") << QByteArray("format=\"single-elimination\"") << QByteArray()
+                                              << TournamentFormat::SingleElimination;
+    QTest::newRow("unknown") << QByteArray("format=\"swiss\"") << QByteArray()
+                             << TournamentFormat::SingleElimination;
+    QTest::newRow("case differs") << QByteArray("format=\"Third-Place\"") << QByteArray()
+                                  << TournamentFormat::SingleElimination;
+    QTest::newRow("empty") << QByteArray("format=\"\"") << QByteArray() << TournamentFormat::SingleElimination;
+    QTest::newRow("far too long") << "format=\"" + QByteArray(100000, 'x') + "\"" << QByteArray()
+                                  << TournamentFormat::SingleElimination;
+    QTest::newRow("not on the root") << QByteArray() << QByteArray("format=\"third-place\"")
+                                     << TournamentFormat::SingleElimination;
+}
+
+void TestDocumentFile::oddFormatsReadAsSingleElimination()
+{
+    QFETCH(QByteArray, rootAttributes);
+    QFETCH(QByteArray, playersAttributes);
+    QFETCH(TournamentFormat::Format, format);
+    QVERIFY(WriteAll(Path("format.lmr"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                         "<match name=\"\" " + rootAttributes + "><players " + playersAttributes
+                                             + "><player id=\"0\" name=\"A\"/><player id=\"1\" name=\"B\"/>"
+                                               "</players><rounds>"
+                                               "<round id=\"2\" player1=\"0\" player2=\"1\" winner=\"1\"/>"
+                                               "</rounds></match>\n"));
+    QVERIFY(controller->LoadDocument(Path("format.lmr")));
+    QVERIFY(controller->lastFileError.isEmpty());
+    MODELCHECK(*controller);
+    QCOMPARE(controller->Format(), format);
+    QCOMPARE(Names(controller->players), QStringList({"A", "B"}));
+    QCOMPARE(controller->matches.size(), 1);
+    QCOMPARE(controller->matches.first()->result.info->name, QStringLiteral("B"));
+}
+
 void TestDocumentFile::missingFileChangesNothing()
 {
     AddPlayer(*controller, QStringLiteral("A"));
@@ -552,6 +730,10 @@ void TestDocumentFile::brokenDocuments_data()
     QTest::newRow("binary garbage") << "garbage.lmr" << false << QStringList() << 0;
     QTest::newRow("UTF-16 with byte-order mark") << "utf16.lmr" << true << QStringList({"Zoë", "不上"}) << 1;
     QTest::newRow("CR LF line ends") << "crlf.lmr" << true << QStringList({"A", "B"}) << 1;
+    QTest::newRow("derived results that do not fit") << "derived-misfits.lmr" << true
+                                                     << QStringList({"C", "A", "B", "D"}) << 3;
+    QTest::newRow("derived results without a tree") << "derived-without-tree.lmr" << true
+                                                    << QStringList({"C", "A", "B", "D"}) << 2;
 }
 
 void TestDocumentFile::brokenDocuments()
@@ -568,6 +750,41 @@ void TestDocumentFile::brokenDocuments()
     MODELCHECK(*controller);
     QCOMPARE(Names(controller->players), rows);
     QCOMPARE(controller->matches.size(), matches);
+}
+
+// Each stored derived result that does not fit is left out on its own, and
+// one warning lists them by line; what fits stays, in playing order whatever
+// the order stored.
+void TestDocumentFile::derivedResultsThatDoNotFitAreLeftOut_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("derived");
+    QTest::addColumn<QStringList>("warning");
+    QTest::newRow("misfits") << "derived-misfits.lmr"
+                             << QStringList({"A vs D winner A", "A vs B winner B", "C vs B winner C score 3-0",
+                                             "- vs - winner -"})
+                             << QStringList({"line 15: a winner while an entry of the match holds no player",
+                                             "line 17: a second result for index 0",
+                                             "line 18: no derived match has index 9",
+                                             "line 19: the points cannot be read",
+                                             "line 20: the winner cannot be read",
+                                             "line 21: the index cannot be read",
+                                             "line 23: the points cannot be read"});
+    QTest::newRow("not one tree") << "derived-without-tree.lmr" << QStringList()
+                                  << QStringList({"line 14: no derived match has index 0"});
+}
+
+void TestDocumentFile::derivedResultsThatDoNotFitAreLeftOut()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, derived);
+    QFETCH(QStringList, warning);
+    QVERIFY(controller->LoadDocument(DocumentsData + QLatin1Char('/') + file));
+    MODELCHECK(*controller);
+    QCOMPARE(DerivedSnapshot(*controller), derived);
+    QCOMPARE(controller->lastFileWarning,
+             (QStringList({"Results of derived matches that do not fit the bracket were left out:"}) + warning)
+                 .join(QLatin1Char('\n')));
 }
 
 void TestDocumentFile::generatedHostileDocuments_data()
@@ -591,6 +808,10 @@ void TestDocumentFile::generatedHostileDocuments_data()
         << QByteArray("<match><player/><player/>" + QByteArray("<round player1=\"0\" player2=\"0\"/>").repeated(50000)
                       + "</match>")
         << true << 2;
+    QTest::newRow("many derived results naming nothing")
+        << QByteArray("<match format=\"double-elimination\"><player/><player/>"
+                      + QByteArray("<result index=\"0\" winner=\"0\"/>").repeated(50000) + "</match>")
+        << true << 2;
 }
 
 void TestDocumentFile::generatedHostileDocuments()
@@ -602,6 +823,8 @@ void TestDocumentFile::generatedHostileDocuments()
     QCOMPARE(controller->LoadDocument(Path("hostile.lmr")), wellFormed);
     QCOMPARE(controller->players.size(), players);
     QVERIFY(controller->matches.isEmpty());
+    // However much is left out, the warning names only the first few.
+    QVERIFY(controller->lastFileWarning.count(QLatin1Char('\n')) <= 11);
     MODELCHECK(*controller);
 }
 

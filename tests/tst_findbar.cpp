@@ -60,7 +60,8 @@ struct Window
         return QTest::qWaitForWindowActive(&host);
     }
 
-    // The name of the one selected player, which the view shows.
+    // The name of the one selected player, which the view shows; " in a
+    // slot" after it when that is a derived match's slot.
     QString Shown() const
     {
         const QList<QGraphicsItem *> selected = fixture.scene->selectedItems();
@@ -75,7 +76,7 @@ struct Window
             fixture.view->viewport()->pos());
         if (bar->isVisible() && bar->geometry().intersects(onView))
             return QStringLiteral("under the bar: ") + player->node->info->name;
-        return player->node->info->name;
+        return player->node->info->name + (player->node->source ? QStringLiteral(" in a slot") : QString());
     }
 
     // Types the text key by key; QTest::keyClicks knows only Latin-1 keys.
@@ -212,6 +213,9 @@ private slots:
         QTest::newRow("add, bar closed") << "add" << "an" << true;
         QTest::newRow("delete the only match, bar closed") << "delete Bob" << "bob" << true;
         QTest::newRow("delete the last row, bar closed") << "delete the last row" << "p51" << true;
+        // A loser who drops into the losers' bracket is found there too.
+        QTest::newRow("a loser drops") << "a loser drops" << "an" << false;
+        QTest::newRow("a loser drops, undo") << "a loser drops, undo" << "an" << false;
     }
     void searchesFollowEveryChangeOfTheDocument()
     {
@@ -225,11 +229,20 @@ private slots:
         QVERIFY(window.Show());
         window.bar->Open();
         QTest::keyClicks(window.edit, text);
+        // Top row first: the players' rows, then the derived slots'.
         const auto matches = [&](const QString &typed) {
             QStringList names;
             for (const PlayerInfo *info : std::as_const(controller.players)) {
                 if (info->name.contains(typed, Qt::CaseInsensitive))
                     names << info->name;
+            }
+            QList<const PlayerNode *> slotLeaves(controller.Derived().Slots().cbegin(),
+                                                 controller.Derived().Slots().cend());
+            std::sort(slotLeaves.begin(), slotLeaves.end(),
+                      [](const PlayerNode *a, const PlayerNode *b) { return a->Row() < b->Row(); });
+            for (const PlayerNode *slot : std::as_const(slotLeaves)) {
+                if (slot->info && slot->info->name.contains(typed, Qt::CaseInsensitive))
+                    names << slot->info->name + QStringLiteral(" in a slot");
             }
             return names;
         };
@@ -252,6 +265,21 @@ private slots:
         };
         const auto undo = [&] { history.undo(); };
         const auto arrange = [&] { controller.ArrangeBrackets(false); };
+        // Under double elimination the player's first match is decided
+        // against them, their opponent's first if that is still open.
+        const auto loses = [&](const QString &name) {
+            controller.SetFormat(TournamentFormat::DoubleElimination);
+            arrange();
+            PlayerNode *player = leaf(name);
+            MatchNode *match = player->parent;
+            PlayerNode *opponent = match->player1 == player ? match->player2 : match->player1;
+            if (!opponent->info)
+                controller.SetWinner(opponent->match, 0);
+            controller.SetWinner(match, match->player1 == player ? 1 : 0);
+            const QList<PlayerNode *> &slotLeaves = controller.Derived().Slots();
+            QVERIFY(std::any_of(slotLeaves.cbegin(), slotLeaves.cend(),
+                                [&](const PlayerNode *slot) { return slot->info && slot->info->name == name; }));
+        };
         const QHash<QString, QList<std::function<void()>>> steps{
             {"delete", {[&] { remove("Ann"); }}},
             {"delete, undo", {[&] { remove("Ann"); }, undo}},
@@ -266,6 +294,8 @@ private slots:
             {"join", {[&] { QVERIFY(controller.MakeMatch(leaf("Ann"), leaf("Hannah"))); }}},
             {"arrange", {arrange}},
             {"arrange, undo", {arrange, undo}},
+            {"a loser drops", {[&] { loses("Ann"); }}},
+            {"a loser drops, undo", {[&] { loses("Ann"); }, undo}},
         };
         QVERIFY(steps.contains(change));
         for (const std::function<void()> &step : steps.value(change)) {

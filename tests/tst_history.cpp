@@ -16,6 +16,7 @@
 #include "files/playerimport.h"
 #include "files/prompt.h"
 #include "model/node.h"
+#include "model/tournamentformat.h"
 #include "modelcheck.h"
 #include "scene/item.h"
 #include "scene/view.h"
@@ -173,6 +174,8 @@ private slots:
         QTest::newRow("batch add") << "batch" << "Batch Add Players";
         QTest::newRow("import") << "import" << "Import Players";
         QTest::newRow("round numbers") << "round numbers" << "";
+        QTest::newRow("format") << "format" << "Change Format";
+        QTest::newRow("format already chosen") << "same format" << "";
     }
     void eachActionIsOneNamedStep()
     {
@@ -217,10 +220,47 @@ private slots:
                  QVERIFY(PlayerImport::ReadFile(c, list));
              }},
             {"round numbers", [&] { c.SetShowRoundNumber(!c.showRoundNumber); }},
+            {"format", [&] { c.SetFormat(TournamentFormat::DoubleElimination); }},
+            {"same format", [&] { c.SetFormat(TournamentFormat::SingleElimination); }},
         };
         actions.value(action)();
         QCOMPARE(history.count(), step.isEmpty() ? 0 : 1);
         QCOMPARE(history.undoText(), step);
+    }
+
+    // The format is part of each step's document: undo and redo bring it
+    // back with the bracket around it, byte for byte.
+    void formatChangesRetrace()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("doc.lmr"));
+        ModelCheck::Fixture f;
+        Controller &c = *f.controller;
+        f.AddNumbered(5);
+        QUndoStack history;
+        const Controller::Recording recording(c, history);
+        QList<QByteArray> documents{Document(c, path)};
+        const QList<std::function<void()>> actions{
+            [&] { c.SetFormat(TournamentFormat::ThirdPlace); },
+            [&] { c.ArrangeBrackets(false); },
+            [&] { c.SetWinner(c.matches.first(), 0); },
+            [&] { c.SetFormat(TournamentFormat::DoubleElimination); },
+            [&] { c.DeleteNode(c.playerNodes.last()); },
+            [&] { c.SetFormat(TournamentFormat::SingleElimination); },
+        };
+        for (const auto &action : actions) {
+            action();
+            documents.append(Document(c, path));
+        }
+        QCOMPARE(history.count(), actions.size());
+        QVERIFY(documents[1].contains("format=\"third-place\""));
+        QVERIFY(documents[4].contains("format=\"double-elimination\""));
+
+        const QString failure =
+            ModelCheck::Retrace(c, history, documents, [&c, &path] { return Document(c, path); });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        history.setIndex(4);
+        QCOMPARE(c.Format(), TournamentFormat::DoubleElimination);
     }
 
     // Undo brings what it restores into sight, as the edit that made it did.

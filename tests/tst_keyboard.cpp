@@ -36,11 +36,16 @@ using namespace BracketFixture;
 namespace {
 
 // A player's position by its name; a match's result by the names on its
-// first and last rows, "A..D".
+// first and last rows, "A..D". A derived match's slot by its player, "(B)",
+// or "(open)"; its result by its entries, "[(B) v (D)]".
 QString Label(const PlayerNode *position)
 {
     if (!position)
         return QStringLiteral("none");
+    if (position->source)
+        return QStringLiteral("(%1)").arg(position->info ? position->info->name : QStringLiteral("open"));
+    if (position->derived)
+        return QStringLiteral("[%1 v %2]").arg(Label(position->match->player1), Label(position->match->player2));
     if (!position->match)
         return position->info->name;
     return position->FirstLeaf()->info->name + QStringLiteral("..") + position->LastLeaf()->info->name;
@@ -116,7 +121,7 @@ void Type(MyGraphicsView &view, const QString &keys)
 // Tabs on until the focus is on the position of that label.
 bool FocusOn(MyGraphicsView &view, const QString &label)
 {
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 30; ++i) {
         if (Label(view.FocusedPosition()) == label)
             return true;
         QTest::keyClick(&view, Qt::Key_Tab);
@@ -135,7 +140,24 @@ PlayerNode *Position(const Controller &c, const QString &label)
         if (Label(&match->result) == label)
             return &match->result;
     }
+    for (PlayerNode *slot : c.Derived().Slots()) {
+        if (Label(slot) == label)
+            return slot;
+    }
+    for (MatchNode *match : c.Derived().Matches()) {
+        if (Label(&match->result) == label)
+            return &match->result;
+    }
     return nullptr;
+}
+
+// Double elimination with A and C through their first matches: B and D
+// meet in the losers' bracket.
+void PlayDoubleElimination(Controller &c)
+{
+    c.SetFormat(TournamentFormat::DoubleElimination);
+    c.SetWinner(Position(c, "A..B")->match, 0);
+    c.SetWinner(Position(c, "C..D")->match, 0);
 }
 
 void Drag(MyGraphicsView &view, const Controller &c, PlayerNode *source, PlayerNode *target)
@@ -256,20 +278,28 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("changes");
-        QTest::newRow("a new match") << "E" << "C" << true;
-        QTest::newRow("a swap") << "B" << "A" << true;
-        QTest::newRow("onto a result") << "E" << "A..B" << true;
-        QTest::newRow("into its own match") << "A" << "A..B" << false;
-        QTest::newRow("onto itself") << "C" << "C" << false;
+        QTest::addColumn<bool>("doubleElimination");
+        QTest::newRow("a new match") << "E" << "C" << true << false;
+        QTest::newRow("a swap") << "B" << "A" << true << false;
+        QTest::newRow("onto a result") << "E" << "A..B" << true << false;
+        QTest::newRow("into its own match") << "A" << "A..B" << false << false;
+        QTest::newRow("onto itself") << "C" << "C" << false << false;
+        // The derived matches are not the user's to rearrange.
+        QTest::newRow("a derived slot onto a player") << "(B)" << "E" << false << true;
+        QTest::newRow("a player onto a derived slot") << "E" << "(D)" << false << true;
+        QTest::newRow("a player onto a derived result") << "E" << "[(B) v (D)]" << false << true;
     }
     void spaceDropsAsADragDoes()
     {
         QFETCH(QString, source);
         QFETCH(QString, target);
         QFETCH(bool, changes);
+        QFETCH(bool, doubleElimination);
         Controller &c = *window->controller;
         MyGraphicsView &view = *window->view;
         QTemporaryDir dir;
+        if (doubleElimination)
+            PlayDoubleElimination(c);
         const int before = window->undoStack->index();
 
         QVERIFY(FocusOn(view, source));
@@ -358,8 +388,12 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("position");
         QTest::addColumn<QString>("choice");
-        QTest::newRow("menu key, a player") << int(Qt::Key_Menu) << int(Qt::NoModifier) << "C" << "&Delete";
-        QTest::newRow("shift+F10, a match") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << "A..B" << "Player&2: B";
+        QTest::addColumn<bool>("doubleElimination");
+        QTest::newRow("menu key, a player") << int(Qt::Key_Menu) << int(Qt::NoModifier) << "C" << "&Delete" << false;
+        QTest::newRow("shift+F10, a match") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << "A..B" << "Player&2: B"
+                                            << false;
+        QTest::newRow("menu key, a derived match") << int(Qt::Key_Menu) << int(Qt::NoModifier) << "[(B) v (D)]"
+                                                   << "Player&2: D" << true;
     }
     void menuKeysOpenThePositionsMenu()
     {
@@ -367,8 +401,11 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, position);
         QFETCH(QString, choice);
+        QFETCH(bool, doubleElimination);
         Controller &c = *window->controller;
         MyGraphicsView &view = *window->view;
+        if (doubleElimination)
+            PlayDoubleElimination(c);
         QVERIFY(FocusOn(view, position));
         PlayerNode *node = view.FocusedPosition();
         const QPoint centre =

@@ -21,6 +21,7 @@
 #include "files/recentdocuments.h"
 #include "model/options.h"
 #include "model/settingsstore.h"
+#include "model/tournamentformat.h"
 #include "scene/item.h"
 #include "scene/view.h"
 #include "scene/zoomindicator.h"
@@ -149,6 +150,12 @@ private slots:
         QTest::newRow("clear") << "clearBracketsAction" << "&Clear Brackets" << fixed("Ctrl+C") << false << true;
         QTest::newRow("round number") << "showRoundNumberAction" << "Show Round &Number" << fixed("Ctrl+D")
                                       << true << true;
+        QTest::newRow("single elimination") << "singleEliminationAction" << "&Single Elimination"
+                                            << QList<QKeySequence>() << true << false;
+        QTest::newRow("third place") << "thirdPlaceAction" << "&Third-Place Match" << QList<QKeySequence>() << true
+                                     << false;
+        QTest::newRow("double elimination") << "doubleEliminationAction" << "&Double Elimination"
+                                            << QList<QKeySequence>() << true << false;
         QTest::newRow("options") << "optionsAction" << "&Options..." << fixed("Ctrl+T") << false << true;
         QTest::newRow("english") << "englishAction" << "&English" << QList<QKeySequence>() << true << false;
         QTest::newRow("chinese") << "chineseAction" << "&Chinese" << QList<QKeySequence>() << true << false;
@@ -195,6 +202,15 @@ private slots:
         QVERIFY(window->englishAction->isChecked());
     }
 
+    void formatGroup()
+    {
+        QVERIFY(window->formatGroup->isExclusive());
+        QCOMPARE(window->formatGroup->actions(),
+                 QList<QAction *>({window->singleEliminationAction, window->thirdPlaceAction,
+                                   window->doubleEliminationAction}));
+        QVERIFY(window->singleEliminationAction->isChecked());
+    }
+
     void menus()
     {
         MainWindow &w = *window;
@@ -214,7 +230,9 @@ private slots:
         QCOMPARE(Entries(w.editMenu),
                  QList<QAction *>({w.undoAction, w.redoAction, nullptr, w.addPlayerAction, w.batchAddPlayersAction, w.importPlayersAction,
                                    w.autoArrangeAction, w.randomArrangeAction, w.clearBracketsAction,
-                                   w.showRoundNumberAction}));
+                                   w.showRoundNumberAction, nullptr, w.formatMenu->menuAction()}));
+        QCOMPARE(w.formatMenu->title(), QStringLiteral("&Format"));
+        QCOMPARE(Entries(w.formatMenu), w.formatGroup->actions());
         QCOMPARE(Entries(w.viewMenu), QList<QAction *>({w.zoomInAction, w.zoomOutAction, w.actualSizeAction,
                                                         w.fitToWindowAction, nullptr, w.findPlayerAction}));
         QCOMPARE(Entries(w.settingMenu), QList<QAction *>({w.optionsAction, w.languageMenu->menuAction()}));
@@ -224,7 +242,8 @@ private slots:
         QCOMPARE(Entries(w.contextMenu),
                  QList<QAction *>({w.addPlayerAction, w.batchAddPlayersAction, w.importPlayersAction, nullptr,
                                    w.autoArrangeAction, w.randomArrangeAction, w.clearBracketsAction,
-                                   w.showRoundNumberAction, nullptr, w.optionsAction}));
+                                   w.showRoundNumberAction, nullptr, w.formatMenu->menuAction(), nullptr,
+                                   w.optionsAction}));
     }
 
     void toolBars()
@@ -404,6 +423,47 @@ private slots:
         QVERIFY(!window->fileOpenUtility->modified);
     }
 
+    // The checked format is the document's, whichever way it came: the
+    // menu, undo, redo, New or Open; in either language.
+    void formatChoiceFollowsTheDocument()
+    {
+        MainWindow &w = *window;
+        const auto checked = [&w] { return w.formatGroup->checkedAction(); };
+        w.thirdPlaceAction->trigger();
+        QCOMPARE(w.controller->Format(), TournamentFormat::ThirdPlace);
+        QCOMPARE(w.windowTitle(), Untitled + " *");
+        QCOMPARE(w.undoAction->text(), QStringLiteral("&Undo Change Format"));
+        w.thirdPlaceAction->trigger();
+        QCOMPARE(w.undoStack->count(), 1);
+        w.doubleEliminationAction->trigger();
+        QCOMPARE(w.undoStack->count(), 2);
+
+        w.undoAction->trigger();
+        QCOMPARE(checked(), w.thirdPlaceAction);
+        w.undoAction->trigger();
+        QCOMPARE(checked(), w.singleEliminationAction);
+        QCOMPARE(w.windowTitle(), Untitled);
+        w.redoAction->trigger();
+        QCOMPARE(checked(), w.thirdPlaceAction);
+        QCOMPARE(w.controller->Format(), TournamentFormat::ThirdPlace);
+
+        const QString path = folder->filePath("cup.lmr");
+        SaveAs(path);
+        w.newAction->trigger();
+        QCOMPARE(checked(), w.singleEliminationAction);
+        QCOMPARE(w.controller->Format(), TournamentFormat::SingleElimination);
+        QVERIFY(w.fileOpenUtility->OpenFile(path));
+        QCOMPARE(checked(), w.thirdPlaceAction);
+        QVERIFY(!w.undoAction->isEnabled());
+
+        w.chineseAction->trigger();
+        QCOMPARE(w.formatMenu->title(), QString::fromUtf8("赛制(&F)"));
+        QCOMPARE(w.singleEliminationAction->text(), QString::fromUtf8("单败淘汰(&S)"));
+        QCOMPARE(w.thirdPlaceAction->text(), QString::fromUtf8("季军赛(&T)"));
+        QCOMPARE(w.doubleEliminationAction->text(), QString::fromUtf8("双败淘汰(&D)"));
+        QCOMPARE(checked(), w.thirdPlaceAction);
+    }
+
     void newWithoutChangesAsksNothing()
     {
         window->tabWidget->setCurrentIndex(2);
@@ -559,6 +619,26 @@ private slots:
 
         window->newAction->trigger();
         QCOMPARE(Prompt::Log().size(), 1);
+    }
+
+    // A document read with stored results left out opens, and says what
+    // it left out.
+    void openWithPartsLeftOutWarns()
+    {
+        const QString path = folder->filePath("cup.lmr");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<match format=\"third-place\"><player name=\"Ann\"/>\n"
+                   "<derived><result index=\"0\" winner=\"0\"/></derived></match>");
+        file.close();
+
+        QVERIFY(window->fileOpenUtility->OpenFile(path));
+        QCOMPARE(Prompt::Log(), QStringList({"warning: The file was opened with parts left out.\n\n"
+                                             + QDir::toNativeSeparators(path)
+                                             + "\nResults of derived matches that do not fit the bracket were "
+                                               "left out:\nline 2: no derived match has index 0"}));
+        QCOMPARE(window->windowTitle(), "Match Lumora - 0.02 - " + path);
+        QCOMPARE(window->controller->players.size(), 1);
     }
 
     void saveAsAddsTheExtension()
@@ -892,6 +972,9 @@ private:
                 {"randomArrangeAction", w.randomArrangeAction},
                 {"clearBracketsAction", w.clearBracketsAction},
                 {"showRoundNumberAction", w.showRoundNumberAction},
+                {"singleEliminationAction", w.singleEliminationAction},
+                {"thirdPlaceAction", w.thirdPlaceAction},
+                {"doubleEliminationAction", w.doubleEliminationAction},
                 {"optionsAction", w.optionsAction},
                 {"englishAction", w.englishAction},
                 {"chineseAction", w.chineseAction},

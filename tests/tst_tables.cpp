@@ -177,6 +177,37 @@ private slots:
         MODELCHECK(*f.controller);
     }
 
+    // A format gives exact places: the first entry wins every match,
+    // played in the order of the order table.
+    void formatPlaces_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("players");
+        QTest::addColumn<QString>("places");
+        QTest::newRow("third place of 4") << int(TournamentFormat::ThirdPlace) << 4 << "P1=1 P3=2 P2=3 P4=4";
+        // Losers' rounds: P2-P4 and P6-P8 (out: 7-8), P2-P7 and P6-P3 (5-6),
+        // P2-P6 (4), P2-P5, the winners' final's loser (3); the grand final
+        // goes to P1, the winners' champion, at once.
+        QTest::newRow("double of 8") << int(TournamentFormat::DoubleElimination) << 8
+                                     << "P1=1 P2=2 P5=3 P6=4 P3=5 P7=5 P4=7 P8=7";
+    }
+    void formatPlaces()
+    {
+        QFETCH(int, format);
+        QFETCH(int, players);
+        QFETCH(QString, places);
+        ModelCheck::Fixture f;
+        FullBracket(f.controller, f.AddNumbered(players));
+        f.controller->SetFormat(TournamentFormat::Format(format));
+        const QList<MatchNode *> order = f.controller->OrderedMatches();
+        for (MatchNode *match : order) {
+            if (match->player1->info && match->player2->info)
+                f.controller->SetWinner(match, 0);
+        }
+        QCOMPARE(Places(f.resultTable).join(' '), places);
+        MODELCHECK(*f.controller);
+    }
+
     void winnerAgainstAnUndecidedMatch()
     {
         ModelCheck::Fixture f;
@@ -212,6 +243,42 @@ private slots:
         f.controller->SetWinner(rounds[0][0], 1);
         f.controller->SetWinner(rounds[0][1], 0);
         QCOMPARE(Painted(f.orderTable).last(), Row("#3|2|P2|P3"));
+    }
+
+    // Under a format every match, the derived ones too, is numbered in
+    // playing order, and a column names its bracket; single elimination
+    // keeps its table as it was.
+    void formatsNumberEveryMatch_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("single") << int(TournamentFormat::SingleElimination)
+                                << QStringList{"Round|Level|Player 1|Player 2", "#1|1|P1|P2", "#2|1|P3|P4",
+                                               "#3|2|#1 Winner|#2 Winner"};
+        QTest::newRow("third place") << int(TournamentFormat::ThirdPlace)
+                                     << QStringList{"Round|Level|Bracket|Player 1|Player 2", "#1|1|W|P1|P2",
+                                                    "#2|1|W|P3|P4", "#3|2|3rd|#1 Loser|#2 Loser",
+                                                    "#4|2|W|#1 Winner|#2 Winner"};
+        QTest::newRow("double") << int(TournamentFormat::DoubleElimination)
+                                << QStringList{"Round|Level|Bracket|Player 1|Player 2", "#1|1|W|P1|P2",
+                                               "#2|1|W|P3|P4", "#3|1|L|#1 Loser|#2 Loser",
+                                               "#4|2|W|#1 Winner|#2 Winner", "#5|2|L|#3 Winner|#4 Loser",
+                                               "#6|3|GF|#4 Winner|#5 Winner", "#7|3|GF|#6 Loser|#6 Winner"};
+    }
+    void formatsNumberEveryMatch()
+    {
+        QFETCH(int, format);
+        QFETCH(QStringList, rows);
+        ModelCheck::Fixture f;
+        FullBracket(f.controller, f.AddNumbered(4));
+        f.controller->SetFormat(TournamentFormat::Format(format));
+        QList<QStringList> expected;
+        for (const QString &row : std::as_const(rows))
+            expected.append(Row(row));
+        const QList<QStringList> painted = Painted(f.orderTable);
+        QCOMPARE(painted, expected);
+        QCOMPARE(f.orderTable.height(), int(rows.size()) * f.orderTable.rowHeight + 60);
+        MODELCHECK(*f.controller);
     }
 
     void freePlayerAgainstAMatch()

@@ -64,6 +64,18 @@ void Build(Controller &controller, const QString &scenario)
         controller.SetWinner(four.upper, 0);
         controller.SetWinner(four.lower, 1);
         controller.SetWinner(four.final, 1);
+    } else if (scenario == "double") {
+        // Double elimination, the first round decided: its losers meet.
+        const FourPlayers four = BuildFour(controller);
+        controller.SetFormat(TournamentFormat::DoubleElimination);
+        controller.SetWinner(four.upper, 0);
+        controller.SetWinner(four.lower, 1);
+    } else if (scenario == "third") {
+        // A third-place match, the semifinals decided: their losers meet.
+        const FourPlayers four = BuildFour(controller);
+        controller.SetFormat(TournamentFormat::ThirdPlace);
+        controller.SetWinner(four.upper, 0);
+        controller.SetWinner(four.lower, 1);
     } else if (scenario == "scored") {
         // The first round decided by scores, the final by hand.
         const FourPlayers four = BuildFour(controller);
@@ -163,6 +175,9 @@ private slots:
         QTest::newRow("decided four: order") << "decided" << 'o' << false;
         QTest::newRow("decided four: result") << "decided" << 'r' << false;
         QTest::newRow("scores: order") << "scored" << 'o' << false;
+        QTest::newRow("double elimination: order") << "double" << 'o' << false;
+        QTest::newRow("double elimination: bracket") << "double" << 'b' << false;
+        QTest::newRow("third place: bracket") << "third" << 'b' << false;
         QTest::newRow("open entry from match 2: bracket") << "open" << 'b' << false;
         QTest::newRow("open entry from match 2: order") << "open" << 'o' << false;
         QTest::newRow("name exactly W wide: order") << "exact" << 'o' << false;

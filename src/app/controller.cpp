@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QSet>
 #include <QUndoStack>
 
@@ -127,7 +128,7 @@ void Controller::EditPlayer(PlayerInfo *info)
 
 bool Controller::CanMakeMatch(PlayerNode *target, PlayerNode *source) const
 {
-    if (!target || !source || target == source)
+    if (!target || !source || target == source || target->derived || source->derived)
         return false;
     const int sourceFirst = source->FirstLeaf()->info->index;
     const int sourceLast = source->LastLeaf()->info->index;
@@ -292,7 +293,7 @@ void Controller::ClearScore(MatchNode *match)
 
 bool Controller::HasScores() const
 {
-    return AnyScored(matches);
+    return AnyScored(matches) || AnyScored(derived.Matches());
 }
 
 void Controller::ScoresChanged()
@@ -320,6 +321,9 @@ void Controller::MeasureWinnerLabels()
 
 void Controller::DeleteNode(PlayerNode *node)
 {
+    // The derived matches follow the user's bracket; they are not its parts.
+    if (node->derived)
+        return;
     const Edit edit(*this, QT_TR_NOOP("Delete"));
     RemoveNode(node);
 }
@@ -419,12 +423,219 @@ void Controller::ClearBrackets()
     NotifyChanged();
 }
 
+void Controller::SetFormat(TournamentFormat::Format newFormat)
+{
+    if (newFormat == format)
+        return;
+    const Edit edit(*this, QT_TR_NOOP("Change Format"));
+    ApplyFormat(newFormat);
+    NotifyChanged();
+}
+
+void Controller::ApplyFormat(TournamentFormat::Format newFormat)
+{
+    if (newFormat == format)
+        return;
+    format = newFormat;
+    // The places follow the format, and the derived matches with them.
+    UpdateResults();
+    // The order table's bracket column comes and goes with the format.
+    SortMatches();
+    emit formatChanged();
+}
+
+const MatchNode *Controller::WinnersRoot() const
+{
+    if (players.size() < 2 || matches.size() != players.size() - 1)
+        return nullptr;
+    // N - 1 matches over N players make one tree exactly.
+    const PlayerNode *top = playerNodes.constFirst();
+    while (top->parent)
+        top = &top->parent->result;
+    return top->match;
+}
+
+const TournamentFormat &Controller::Derivation()
+{
+    const DerivationKey key{format, WinnersRoot(), structure, rowsVersion, playersVersion};
+    if (!derivation || !(derivationKey == key)) {
+        derivation.emplace(format, key.root);
+        derivationKey = key;
+    }
+    return *derivation;
+}
+
+void Controller::Derive()
+{
+    if (!Deferred(Step::Derive))
+        Rederive();
+}
+
+void Controller::Rederive()
+{
+    // Single elimination derives nothing and says nothing: the common case
+    // costs no walk at all.
+    if (format == TournamentFormat::SingleElimination && derived.Matches().isEmpty() && headingTexts.isEmpty())
+        return;
+    const MatchNode *root = WinnersRoot();
+    const TournamentFormat &derivation = Derivation();
+    const bool rebuilt = !derived.Fits(derivation);
+    if (rebuilt) {
+        DestroyDerivedItems();
+        ForgetPlayingOrder();
+        derived.Rebuild(derivation);
+    }
+    // Winners and scores leave the rows and columns as they are.
+    if (rebuilt || !(placedFor == derivationKey)) {
+        derived.Place(int(players.size()), root ? root->result.level : 0, format);
+        PositionMemo::Forget();
+        placedFor = derivationKey;
+    }
+    const bool changed = derived.Resolve();
+    if (rebuilt) {
+        // Numbered first, the new slots are drawn once, with the numbers of
+        // the playing order they wait for.
+        if (matchesInOrder)
+            NumberMatches();
+        else
+            SortMatches();
+        AddDerivedItems();
+    }
+    ShowHeadings(!root && format != TournamentFormat::SingleElimination && !players.isEmpty());
+    if (rebuilt && !showRoundNumber) {
+        // The new derived items are built as things stand, and the user's
+        // show no number that the new playing order could change: only the
+        // drawing's extent moves.
+        Relayout();
+    } else if (rebuilt || changed) {
+        rebuildAll |= showRoundNumber;
+        Refresh();
+    }
+}
+
+DerivedBracket &Controller::DerivedNow()
+{
+    Rederive();
+    return derived;
+}
+
+void Controller::DestroyDerivedItems()
+{
+    QSet<Item *> doomed;
+    for (const MatchNode *match : derived.Matches()) {
+        for (const Node *node : {static_cast<const Node *>(match), static_cast<const Node *>(&match->result)}) {
+            if (Item *item = itemOf.take(node))
+                doomed.insert(item);
+        }
+    }
+    for (const PlayerNode *slot : derived.Slots()) {
+        if (Item *item = itemOf.take(slot))
+            doomed.insert(item);
+    }
+    if (doomed.isEmpty())
+        return;
+    items.removeIf([&doomed](Item *item) { return doomed.contains(item); });
+    for (Item *item : std::as_const(doomed))
+        DestroyItem(item, doomed.size() > 1);
+}
+
+void Controller::AddDerivedItems()
+{
+    // Nothing moves while they arrive: each position's height is worked out
+    // once, not once for every match above it.
+    const PositionMemo memo;
+    const auto add = [this](Item *item, const Node *node) {
+        items.append(item);
+        itemOf.insert(node, item);
+        if (!item->IsMatch()) {
+            const QRectF bounds = item->boundingRect();
+            UpdateExtents(bounds.width(), bounds.height());
+        }
+        Place(item);
+    };
+    for (PlayerNode *slot : derived.Slots())
+        add(new Player(slot), slot);
+    for (MatchNode *match : derived.Matches()) {
+        add(new Match(match), match);
+        add(new Player(&match->result), &match->result);
+    }
+}
+
+void Controller::ShowHeadings(bool waitingForOneTree)
+{
+    QList<HeadingText> wanted;
+    for (const DerivedBracket::Heading &heading : derived.Headings()) {
+        switch (heading.section) {
+        case DerivedBracket::Section::Winners:
+            wanted.append({nullptr, tr("Winners' Bracket"), heading.row, false});
+            break;
+        case DerivedBracket::Section::Losers:
+            wanted.append({nullptr, tr("Losers' Bracket"), heading.row, false});
+            break;
+        case DerivedBracket::Section::GrandFinal:
+            wanted.append({nullptr, tr("Grand Final"), heading.row, false});
+            break;
+        case DerivedBracket::Section::ThirdPlace:
+            wanted.append({nullptr, tr("Third Place"), heading.row, false});
+            break;
+        }
+    }
+    if (waitingForOneTree)
+        wanted.append({nullptr, tr("Derived matches appear when the bracket is one tree."), int(players.size()) + 1,
+                       true});
+
+    bool same = wanted.size() == headingTexts.size();
+    for (qsizetype i = 0; same && i < wanted.size(); ++i)
+        same = wanted.at(i).text == headingTexts.at(i).text && wanted.at(i).row == headingTexts.at(i).row;
+    if (same)
+        return;
+    for (const HeadingText &heading : std::as_const(headingTexts)) {
+        if (heading.item->scene())
+            heading.item->scene()->removeItem(heading.item);
+        delete heading.item;
+    }
+    headingTexts.clear();
+    if (!scene)
+        return;
+    for (HeadingText heading : std::as_const(wanted)) {
+        heading.item = new QGraphicsSimpleTextItem(heading.text);
+        scene->addItem(heading.item);
+        headingTexts.append(heading);
+    }
+    PlaceHeadings();
+    Refresh();
+}
+
+void Controller::PlaceHeadings()
+{
+    const double rowHeight = theOptions->ySpace + Layout::H;
+    for (const HeadingText &heading : std::as_const(headingTexts)) {
+        QFont font;
+        font.setPointSize(theOptions->playerFontSize);
+        // The headings stand out; the line saying why there are none does not.
+        font.setBold(!heading.note);
+        font.setItalic(heading.note);
+        heading.item->setFont(font);
+        heading.item->setBrush(theOptions->playerFontColor);
+        heading.item->setPos(0, rowHeight * heading.row - heading.item->boundingRect().height() / 2);
+    }
+}
+
+double Controller::HeadingRoom() const
+{
+    const QList<DerivedBracket::Heading> &headings = derived.Headings();
+    if (headings.isEmpty() || headings.constFirst().section != DerivedBracket::Section::Winners)
+        return 0;
+    return theOptions->ySpace + Layout::H;
+}
+
 void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraphicsProxyWidget *newProxy)
 {
     {
         Batch batch(*this);
         RemoveAllMatches();
     }
+    ApplyFormat(TournamentFormat::SingleElimination);
     // The remaining items and the bands belong to the old scene, which the
     // caller destroys.
     items.clear();
@@ -469,6 +680,7 @@ void Controller::Refresh()
             File(item);
     }
     RefitBands();
+    PlaceHeadings();
     if (scene)
         scene->update();
     // Painted by the event loop, after the view has scrolled to the change:
@@ -506,7 +718,9 @@ Item *Controller::ItemAt(const QPointF &scenePos) const
         // A band holds nothing but the drawing's items.
         for (QGraphicsItem *child : band->childItems()) {
             auto *item = static_cast<Item *>(child);
-            if (!item->IsMatch() && item->boundingRect().translated(item->pos()).contains(scenePos))
+            // Derived positions are neither dragged nor dropped on.
+            if (!item->IsMatch() && !static_cast<Player *>(item)->node->derived
+                && item->boundingRect().translated(item->pos()).contains(scenePos))
                 return item;
         }
     }
@@ -533,21 +747,81 @@ void Controller::SortMatches()
     if (!std::is_sorted(matches.cbegin(), matches.cend(), MatchLessThan))
         std::sort(matches.begin(), matches.end(), MatchLessThan);
     matchesInOrder = true;
+    NumberMatches();
+}
+
+void Controller::NumberMatches()
+{
+    const bool formatted = format != TournamentFormat::SingleElimination;
+    QHash<const MatchNode *, int> before;
+    if (formatted)
+        before.swap(numberOf);
     numberOf.clear();
-    numberOf.reserve(matches.size());
-    for (int i = 0; i < matches.size(); ++i)
-        numberOf.insert(matches.at(i), i + 1);
+    playingOrder.clear();
+    if (formatted && !derived.Matches().isEmpty()) {
+        const TournamentFormat &derivation = Derivation();
+        // Derived matches not yet brought in line with the bracket wait for
+        // the derive step, which numbers again.
+        if (derived.Fits(derivation)) {
+            const QList<TournamentFormat::Slot> order = derivation.PlayingOrder();
+            playingOrder.reserve(order.size());
+            qsizetype next = 0;
+            for (const TournamentFormat::Slot &slot : order) {
+                if (slot.winners) {
+                    // The winners' matches come in the order they are sorted in.
+                    Q_ASSERT(matches.at(next) == slot.winners);
+                    playingOrder.append(matches.at(next++));
+                } else {
+                    playingOrder.append(derived.Matches().at(slot.derived));
+                }
+            }
+        }
+    }
+    const QList<MatchNode *> &order = OrderedMatches();
+    numberOf.reserve(order.size());
+    for (int i = 0; i < order.size(); ++i)
+        numberOf.insert(order.at(i), i + 1);
     numbersValid = true;
-    orderTable->matchList = &matches;
+    // The drawing's labels name matches by number: under a format a derived
+    // match can move every number after it.
+    if (formatted && before != numberOf)
+        rebuildAll = true;
+    orderTable->matchList = &order;
     orderTable->matchNumber = [this](const MatchNode *match) { return MatchNumber(match); };
+    if (formatted)
+        orderTable->sectionOf = [this](const MatchNode *match) { return derived.SectionOf(match); };
+    else
+        orderTable->sectionOf = nullptr;
     orderTable->Recompute();
     orderTable->update();
+}
+
+void Controller::ForgetPlayingOrder()
+{
+    if (playingOrder.isEmpty())
+        return;
+    playingOrder.clear();
+    numbersValid = false;
+    orderTable->matchList = &matches;
+}
+
+const QList<MatchNode *> &Controller::OrderedMatches() const
+{
+    return playingOrder.isEmpty() ? matches : playingOrder;
 }
 
 int Controller::MatchNumber(const MatchNode *match) const
 {
     if (!match)
         return 0;
+    if (numbersValid && !playingOrder.isEmpty())
+        return numberOf.value(match, 0);
+    // Until the matches are numbered again, derived ones count after the
+    // user's, in the order derived.
+    if (match->result.derived) {
+        const int k = derived.IndexOf(match);
+        return k < 0 ? 0 : int(matches.size()) + 1 + k;
+    }
     if (numbersValid)
         return numberOf.value(match, 0);
     // Inside a batch the number is what sorting would give.
@@ -579,14 +853,24 @@ QRectF Controller::BracketRect() const
         ++cols;
     for (const MatchNode *match : matches)
         cols = std::max(cols, match->result.level);
+    for (const MatchNode *match : derived.Matches())
+        cols = std::max(cols, match->result.level);
+    // The rows below the players: the derived sections, or the line that
+    // says why there are none.
+    int rows = n + derived.Rows();
+    for (const HeadingText &heading : headingTexts)
+        rows = std::max(rows, heading.row + 1);
 
     const double xSpace = theOptions->xSpace;
     const double ySpace = theOptions->ySpace;
-    const double width = (Layout::W + xSpace) * cols + Layout::W + 30;
-    double height = Layout::H * n + 30;
-    if (n > 0)
-        height += ySpace * (n - 1);
-    return {-15, -15 - Layout::H / 2, width, height};
+    double width = (Layout::W + xSpace) * cols + Layout::W + 30;
+    for (const HeadingText &heading : headingTexts)
+        width = std::max(width, heading.item->boundingRect().width() + 30);
+    const double room = HeadingRoom();
+    double height = Layout::H * rows + 30 + room;
+    if (rows > 0)
+        height += ySpace * (rows - 1);
+    return {-15, -15 - Layout::H / 2 - room, width, height};
 }
 
 QRectF Controller::DrawingRect() const
@@ -599,7 +883,7 @@ QRectF Controller::DrawingRect(const QRectF &bracket) const
     QRectF rect = bracket;
     // The button goes by the bracket's height, not its bottom edge.
     if (addPlayerProxy) {
-        const double buttonTop = rect.height() + 5;
+        const double buttonTop = rect.height() + 5 - HeadingRoom();
         const double buttonHeight = addPlayerProxy->size().height();
         rect.setHeight(rect.height() + buttonHeight + 5 + 50);
         // The rectangle starts half a row above the origin, so rows taller
@@ -615,7 +899,7 @@ void Controller::Relayout()
         return;
     const QRectF bracket = BracketRect();
     if (addPlayerProxy)
-        addPlayerProxy->setPos(0, bracket.height() + 5);
+        addPlayerProxy->setPos(0, bracket.height() + 5 - HeadingRoom());
     QRectF rect = DrawingRect(bracket);
     // The viewport's size in scene units: zoomed out, the scene must still
     // fill it, but only up to the scroll bar that the drawing needs, or the
@@ -667,8 +951,23 @@ void Controller::RenumberPlayers(int from, int to)
 
 void Controller::UpdateResults()
 {
-    if (!Deferred(Step::Results))
+    // Whatever the results follow, the derived matches follow too.
+    Derive();
+    if (Deferred(Step::Results))
+        return;
+    if (format == TournamentFormat::SingleElimination || derived.Matches().isEmpty()) {
         resultTable->UpdateResults(matches, players);
+        return;
+    }
+    // The format's places, once its matches are derived.
+    const TournamentFormat &derivation = Derivation();
+    Q_ASSERT(derived.Fits(derivation));
+    QList<const PlayerInfo *> derivedWinners;
+    derivedWinners.reserve(derived.Matches().size());
+    for (const MatchNode *match : derived.Matches())
+        derivedWinners.append(match->result.info);
+    const TournamentFormat::Standing standing = derivation.Resolve(derivedWinners);
+    resultTable->UpdateResults(matches, players, &standing.places);
 }
 
 void Controller::NotifyChanged()
@@ -814,6 +1113,7 @@ void Controller::RemoveAllMatches()
 
 void Controller::DestroyMatches(const QList<MatchNode *> &highestFirst)
 {
+    ForgetPlayingOrder();
     qDeleteAll(highestFirst);
     StructureChanged();
 }
@@ -858,12 +1158,32 @@ void Controller::EndBatch()
         emit valueChanged(true);
     }
     batchDepth = 0;
-    const Steps steps = std::exchange(pending, {});
+    Steps steps = std::exchange(pending, {});
+    if (steps.testAnyFlags(Steps(Step::Results) | Step::Derive)) {
+        // Still inside the batch, derived items arrive with the user's and
+        // the refreshes and the sorting the derivation asks for join the
+        // steps below: filed and refreshed one by one, the new items would
+        // each be taken into the scene's index and out of it again. The
+        // user's matches are in order before the derivation numbers its own
+        // among them.
+        if (steps & Step::Sort) {
+            SortMatches();
+            steps.setFlag(Step::Sort, false);
+        }
+        batchDepth = 1;
+        Rederive();
+        batchDepth = 0;
+        steps |= std::exchange(pending, {});
+        steps.setFlag(Step::Derive, false);
+    }
+    // An item the derivation destroyed is no target any more.
     QGraphicsItem *target = std::exchange(scrollTarget, nullptr);
     if (steps & Step::Sort)
         SortMatches();
     if (steps & Step::Results)
         UpdateResults();
+    if (steps & Step::Derive)
+        Derive();
     const QList<Item *> arriving = std::exchange(unplacedItems, {});
     {
         const PositionMemo memo;
@@ -880,7 +1200,7 @@ void Controller::EndBatch()
         MeasureWinnerLabels();
     if (steps & Step::Centre)
         CentreView();
-    if (steps & Step::ScrollToItem)
+    if ((steps & Step::ScrollToItem) && target)
         ScrollTo(target);
     QApplication::restoreOverrideCursor();
 }
@@ -894,9 +1214,10 @@ bool Controller::SaveDocument(const QString &fileName)
 bool Controller::LoadDocument(const QString &fileName)
 {
     lastFileError.clear();
+    lastFileWarning.clear();
     // The history starts after the document is read.
     const HistoryPause pause(*this);
-    return DocumentFile::Load(*this, fileName, &lastFileError);
+    return DocumentFile::Load(*this, fileName, &lastFileError, &lastFileWarning);
 }
 
 void Controller::BeginEdit()
@@ -959,6 +1280,23 @@ void Controller::Restore(const DocumentDelta &delta)
             RestoreRows(top, delta.middleRows, bottom);
         RestoreAddedMatches(delta, at, restored);
         RestoreOutcomes(delta, at, restored);
+        if (delta.format)
+            ApplyFormat(*delta.format);
+        if (delta.derived) {
+            // Derived from the bracket just restored, with the results the
+            // picture holds, however stale a derivation on the way finds them.
+            Rederive();
+            const QList<MatchNode *> &derivedMatches = derived.Matches();
+            if (delta.derived->size() == derivedMatches.size()) {
+                for (qsizetype k = 0; k < derivedMatches.size() && !restored.shown; ++k) {
+                    const MatchNode *match = derivedMatches.at(k);
+                    const DocumentState::Outcome &outcome = delta.derived->at(k);
+                    if (outcome.score != match->score || (outcome.winner < 0) != !match->result.info)
+                        restored.shown = itemOf.value(match);
+                }
+                derived.SetOutcomes(*delta.derived);
+            }
+        }
         UpdateResults();
         Refresh();
         if (delta.centres)
@@ -1085,7 +1423,7 @@ bool Controller::ExportResultText(const QString &fileName) { return TextExport::
 
 DocumentState::Source Controller::StateSource() const
 {
-    return {players, playerNodes, matches, playersVersion, rowsVersion, structure};
+    return {players, playerNodes, matches, derived.Matches(), playersVersion, rowsVersion, structure, format};
 }
 
 QWidget *Controller::DialogParent() const
@@ -1096,7 +1434,7 @@ QWidget *Controller::DialogParent() const
 void Controller::EditScore(MatchNode *match)
 {
     const auto name = [this](const PlayerNode *entry) {
-        return ScoreDialog::EntryName(entry, entry->info ? 0 : MatchNumber(entry->match));
+        return ScoreDialog::EntryName(entry, entry->info ? 0 : MatchNumber(entry->source ? entry->source : entry->match));
     };
     std::optional<MatchScore> score = match->score;
     if (!ScoreDialog::Ask(mainWindow, name(match->player1), name(match->player2), score))

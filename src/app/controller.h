@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/derivedbracket.h"
 #include "model/documentstate.h"
 #include "model/node.h"
 
@@ -24,6 +25,7 @@ class MainWindow;
 class Band;
 class Item;
 class QGraphicsItem;
+class QGraphicsSimpleTextItem;
 class QUndoStack;
 class QWidget;
 
@@ -66,6 +68,21 @@ public:
     Item *ItemOf(const Node *node) const { return itemOf.value(node); }
     void SetShowRoundNumber(bool show);
     void CentreView();
+
+    // The document's tournament format: what the bracket the user builds
+    // is the winners' bracket of. It changes only through SetFormat (and
+    // with undo, redo, a new document and one read), and formatChanged
+    // reports each change.
+    TournamentFormat::Format Format() const { return format; }
+    // One edit step; the format the document has already records nothing.
+    void SetFormat(TournamentFormat::Format newFormat);
+    // The matches the format derives from the bracket, drawn below it; none
+    // while the bracket is not one tree. They are not in `matches`: the
+    // user's structure, which the tables, the exports and the document hold.
+    const DerivedBracket &Derived() const { return derived; }
+    // The same brought in line with the bracket at once, inside a batch
+    // too: reading a document gives them the results it stored.
+    DerivedBracket &DerivedNow();
 
     // Bulk changes. Inside the outermost scope AddPlayer, MakeMatch and
     // DeleteNode only change the model and create or destroy their items;
@@ -162,6 +179,9 @@ public:
     // not listed. The drawing, the order table and the order export all show
     // this number.
     int MatchNumber(const MatchNode *match) const;
+    // Every match in the order of its number: `matches` alone, or with a
+    // format's derived matches among them in playing order.
+    const QList<MatchNode *> &OrderedMatches() const;
 
     // Match ordering (order table), ranking (result table) and layout
     // (bracket grid).
@@ -178,6 +198,9 @@ public:
     bool LoadDocument(const QString &fileName);
     // The reason the last SaveDocument or LoadDocument failed, worded for the user.
     QString lastFileError;
+    // What the last LoadDocument left out of the document, worded for the
+    // user; empty when it used all of it.
+    QString lastFileWarning;
     bool ExportBracketsText(const QString &fileName);
     bool ExportOrderText(const QString &fileName);
     bool ExportResultText(const QString &fileName);
@@ -226,6 +249,7 @@ public:
 
 signals:
     void valueChanged(bool nstatus);
+    void formatChanged();
 
 private:
     // Steps of the change cycle that every editing operation ends with, in
@@ -238,6 +262,7 @@ private:
         MeasureLabels = 0x10,
         Centre = 0x20,
         ScrollToItem = 0x40,
+        Derive = 0x80,
     };
     Q_DECLARE_FLAGS(Steps, Step)
     // Inside a batch notes the step for the batch's end and returns true;
@@ -250,9 +275,35 @@ private:
     void StructureChanged() { ++structure.value; }
 
     void RenumberPlayers(int from = 0, int to = -1);
+    // The running numbers of the sorted matches, the derived ones among them
+    // in playing order while the derivation stands for the bracket.
+    void NumberMatches();
+    // Before matches of the playing order go: numbers wait for the next
+    // sorting, and the order table shows the user's matches until then.
+    void ForgetPlayingOrder();
     // The order table's score column comes and goes with the scores.
     void ScoresChanged();
     void NotifyChanged();
+    // The one place the format changes.
+    void ApplyFormat(TournamentFormat::Format newFormat);
+    // The step of the change cycle that brings the derived matches in line
+    // with the bracket and the format.
+    void Derive();
+    // The same at once, inside a batch too.
+    void Rederive();
+    // The final of the user's bracket when it is one tree; else null.
+    const MatchNode *WinnersRoot() const;
+    // What the format derives from the bracket as it stands. Winners and
+    // scores do not change it, so it is worked out again only when the
+    // format, the matches, the rows or the records changed.
+    const TournamentFormat &Derivation();
+    void DestroyDerivedItems();
+    void AddDerivedItems();
+    // The sections' headings, or the line saying why nothing is derived.
+    void ShowHeadings(bool waitingForOneTree);
+    void PlaceHeadings();
+    // The room above the players' rows that the winners' heading takes.
+    double HeadingRoom() const;
     void ScrollTo(QGraphicsItem *item);
     // Removes every match with its items: the first match deleted until none
     // is left, or all at once inside a batch.
@@ -315,9 +366,41 @@ private:
     QHash<const Node *, Item *> itemOf;
     QHash<const MatchNode *, int> numberOf;
     bool numbersValid = false;
+    // All matches in playing order while any are derived; else empty, and
+    // `matches` is the order.
+    QList<MatchNode *> playingOrder;
     // `matches` is in playing order: new matches go straight to their place
     // until a change moves rows or columns of the matches already there.
     bool matchesInOrder = true;
+    TournamentFormat::Format format = TournamentFormat::SingleElimination;
+    DerivedBracket derived;
+    struct DerivationKey
+    {
+        TournamentFormat::Format format;
+        const MatchNode *root;
+        quint64 structure;
+        quint64 rows;
+        quint64 records;
+
+        bool operator==(const DerivationKey &other) const
+        {
+            return format == other.format && root == other.root && structure == other.structure
+                && rows == other.rows && records == other.records;
+        }
+    };
+    std::optional<TournamentFormat> derivation;
+    DerivationKey derivationKey{};
+    // What the derived rows and columns were last placed for.
+    DerivationKey placedFor{};
+    // The headings drawn, each with its text and row.
+    struct HeadingText
+    {
+        QGraphicsSimpleTextItem *item;
+        QString text;
+        int row;
+        bool note;  // the line saying why nothing is derived yet
+    };
+    QList<HeadingText> headingTexts;
 
     int batchDepth = 0;
     Steps pending;

@@ -30,6 +30,7 @@
 #include "files/recentdocuments.h"
 #include "model/options.h"
 #include "model/settingsstore.h"
+#include "model/tournamentformat.h"
 #include "output/documentoutput.h"
 #include "output/exportfiledialog.h"
 #include "output/printdialog.h"
@@ -132,6 +133,13 @@ const ActionRow ActionRows[] = {
      "media_playlist_clear.png", QKeySequence::UnknownKey, "Ctrl+C", &MainWindow::DoClearBrackets},
     {&MainWindow::showRoundNumberAction, QT_TRANSLATE_NOOP("MainWindow", "Show Round &Number"),
      "format_list_ordered.png", QKeySequence::UnknownKey, "Ctrl+D", &MainWindow::DoToogleShowRoundNumber},
+    // The formats are one exclusive group, which triggers the choice.
+    {&MainWindow::singleEliminationAction, QT_TRANSLATE_NOOP("MainWindow", "&Single Elimination"), nullptr,
+     QKeySequence::UnknownKey, nullptr, nullptr},
+    {&MainWindow::thirdPlaceAction, QT_TRANSLATE_NOOP("MainWindow", "&Third-Place Match"), nullptr,
+     QKeySequence::UnknownKey, nullptr, nullptr},
+    {&MainWindow::doubleEliminationAction, QT_TRANSLATE_NOOP("MainWindow", "&Double Elimination"), nullptr,
+     QKeySequence::UnknownKey, nullptr, nullptr},
     {&MainWindow::optionsAction, QT_TRANSLATE_NOOP("MainWindow", "&Options..."), "preferences_system.png",
      QKeySequence::UnknownKey, "Ctrl+T", &MainWindow::DoOptions},
 
@@ -144,6 +152,18 @@ const ActionRow ActionRows[] = {
      QKeySequence::UnknownKey, "F1", &MainWindow::DoHelp},
     {&MainWindow::aboutAction, QT_TRANSLATE_NOOP("MainWindow", "&About Lumora"), "help_about.png",
      QKeySequence::UnknownKey, "Ctrl+A", &MainWindow::DoAbout},
+};
+
+// The action that chooses each format.
+struct FormatChoice
+{
+    QAction *MainWindow::*member;
+    TournamentFormat::Format format;
+};
+const FormatChoice FormatChoices[] = {
+    {&MainWindow::singleEliminationAction, TournamentFormat::SingleElimination},
+    {&MainWindow::thirdPlaceAction, TournamentFormat::ThirdPlace},
+    {&MainWindow::doubleEliminationAction, TournamentFormat::DoubleElimination},
 };
 
 QList<QKeySequence> KeysOf(const ActionRow &row)
@@ -219,6 +239,8 @@ MainWindow::MainWindow()
     controller->SetShowRoundNumber(showRoundNumberAction->isChecked());
     controller->history = undoStack;
     connect(controller, &Controller::valueChanged, this, &MainWindow::DoDocumentModified);
+    connect(controller, &Controller::formatChanged, this, &MainWindow::UpdateFormatChoice);
+    UpdateFormatChoice();
 
     autoSave = new AutoSave(*controller, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), this);
     autoSave->SetInterval(options->autosaveSeconds);
@@ -277,8 +299,12 @@ bool MainWindow::OnNewFile()
 
 bool MainWindow::OnOpenFile(const QString &path)
 {
-    if (controller->LoadDocument(path))
+    if (controller->LoadDocument(path)) {
+        if (!controller->lastFileWarning.isEmpty())
+            Prompt::FileWarning(this, tr("The file was opened with parts left out."), path,
+                                controller->lastFileWarning);
         return true;
+    }
     Prompt::FileError(this, tr("Error when open file."), path, controller->lastFileError);
     return false;
 }
@@ -394,6 +420,7 @@ void MainWindow::Retranslate()
     viewMenu->setTitle(tr("&View"));
     settingMenu->setTitle(tr("&Setting"));
     languageMenu->setTitle(tr("&Language"));
+    formatMenu->setTitle(tr("&Format"));
     helpMenu->setTitle(tr("&Help"));
 
     fileToolBar->setToolTip(tr("File"));
@@ -495,6 +522,22 @@ void MainWindow::DoSwitchLanguage(QAction *action)
     InstallTranslators(chinese);
 
     Retranslate();
+}
+
+void MainWindow::DoChooseFormat(QAction *action)
+{
+    for (const FormatChoice &choice : FormatChoices) {
+        if (this->*choice.member == action)
+            controller->SetFormat(choice.format);
+    }
+}
+
+void MainWindow::UpdateFormatChoice()
+{
+    for (const FormatChoice &choice : FormatChoices) {
+        if (choice.format == controller->Format())
+            (this->*choice.member)->setChecked(true);
+    }
 }
 
 void MainWindow::DoHelp()
@@ -616,6 +659,14 @@ void MainWindow::CreateActions()
     languageGroup->addAction(englishAction);
     chineseAction->setCheckable(true);
     languageGroup->addAction(chineseAction);
+
+    formatGroup = new QActionGroup(this);
+    formatGroup->setExclusive(true);
+    connect(formatGroup, &QActionGroup::triggered, this, &MainWindow::DoChooseFormat);
+    for (const FormatChoice &choice : FormatChoices) {
+        (this->*choice.member)->setCheckable(true);
+        formatGroup->addAction(this->*choice.member);
+    }
 }
 
 void MainWindow::CreateMenus()
@@ -638,6 +689,9 @@ void MainWindow::CreateMenus()
     editMenu->addSeparator();
     editMenu->addActions({addPlayerAction, batchAddPlayersAction, importPlayersAction, autoArrangeAction,
                           randomArrangeAction, clearBracketsAction, showRoundNumberAction});
+    editMenu->addSeparator();
+    formatMenu = editMenu->addMenu(tr("&Format"));
+    formatMenu->addActions(formatGroup->actions());
 
     viewMenu = menuBar()->addMenu(tr("&View"));
     viewMenu->addActions({zoomInAction, zoomOutAction, actualSizeAction, fitToWindowAction});
@@ -664,6 +718,8 @@ void MainWindow::CreateMenus()
     contextMenu->addActions({addPlayerAction, batchAddPlayersAction, importPlayersAction});
     contextMenu->addSeparator();
     contextMenu->addActions({autoArrangeAction, randomArrangeAction, clearBracketsAction, showRoundNumberAction});
+    contextMenu->addSeparator();
+    contextMenu->addMenu(formatMenu);
     contextMenu->addSeparator();
     contextMenu->addAction(optionsAction);
 }

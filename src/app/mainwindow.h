@@ -82,6 +82,10 @@ public:
     QAction *randomArrangeAction = nullptr;
     QAction *clearBracketsAction = nullptr;
     QAction *showRoundNumberAction = nullptr;
+    QActionGroup *formatGroup = nullptr;
+    QAction *singleEliminationAction = nullptr;
+    QAction *thirdPlaceAction = nullptr;
+    QAction *doubleEliminationAction = nullptr;
     QAction *optionsAction = nullptr;
     QActionGroup *languageGroup = nullptr;
     QAction *englishAction = nullptr;
@@ -96,6 +100,8 @@ public:
 
     QMenu *fileMenu = nullptr;
     QMenu *editMenu = nullptr;
+    // In the Edit menu and the context menu alike.
+    QMenu *formatMenu = nullptr;
     QMenu *viewMenu = nullptr;
     QMenu *settingMenu = nullptr;
     QMenu *languageMenu = nullptr;
@@ -131,6 +137,7 @@ public slots:
     void DoToogleShowRoundNumber();
     void DoOptions();
     void DoSwitchLanguage(QAction *action);
+    void DoChooseFormat(QAction *action);
     void DoHelp();
     void DoAbout();
     void DoDocumentModified(bool pModified);
@@ -159,6 +166,8 @@ private:
     void UpdateToolBarWords();
     // The zoom shown, and Zoom In and Zoom Out only while they can zoom.
     void UpdateZoomCommands();
+    // The format's entry is checked: the document's format, whatever changed it.
+    void UpdateFormatChoice();
     QTabWidget *NewTabWidget();
     // Loads the three catalogues and installs those of the start-up
     // language; returns that language as its stored code.

@@ -6,6 +6,8 @@
 
 QString ScoreDialog::EntryName(const PlayerNode *entry, int waitingFor)
 {
+    if (!entry->info && entry->source && entry->sourceLoser)
+        return tr("#%1 Loser").arg(waitingFor);
     if (!entry->info)
         return tr("#%1 Winner").arg(waitingFor);
     const std::optional<QString> laidOut = SafeRichText::Bounded(entry->info->name);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QVector>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -16,10 +17,47 @@
 #include "files/bulkprogress.h"
 #include "files/checkedsavefile.h"
 #include "files/regularfile.h"
+#include "model/tournamentformat.h"
 
 namespace {
 
 const QString FolderSeparator = QStringLiteral("/");
+
+// The root element's format attribute. Single elimination is written as no
+// attribute at all, so that its documents stay as they always were.
+const QString FormatAttribute = QStringLiteral("format");
+struct StoredFormat
+{
+    TournamentFormat::Format format;
+    QLatin1String value;
+};
+const StoredFormat StoredFormats[] = {
+    {TournamentFormat::SingleElimination, QLatin1String("single-elimination")},
+    {TournamentFormat::ThirdPlace, QLatin1String("third-place")},
+    {TournamentFormat::DoubleElimination, QLatin1String("double-elimination")},
+};
+
+QLatin1String StoredValue(TournamentFormat::Format format)
+{
+    for (const StoredFormat &stored : StoredFormats) {
+        if (stored.format == format)
+            return stored.value;
+    }
+    Q_UNREACHABLE();
+}
+
+// A missing or unknown value is single elimination: the rest of the
+// document reads as it would without the attribute, as an odd winner or
+// score leaves its round standing.
+TournamentFormat::Format FormatOf(const QXmlStreamAttributes &rootAttributes)
+{
+    const QStringView value = rootAttributes.value(FormatAttribute);
+    for (const StoredFormat &stored : StoredFormats) {
+        if (value == stored.value)
+            return stored.format;
+    }
+    return TournamentFormat::SingleElimination;
+}
 
 void SetReason(QString *reason, const QString &text)
 {
@@ -127,6 +165,44 @@ void WriteRounds(QXmlStreamWriter &writer, const Controller &controller,
     writer.writeEndElement();
 }
 
+// The winner of a derived match as a choice (0, 1, or -1 for none).
+int WinnerOf(const MatchNode *match)
+{
+    const PlayerInfo *winner = match->result.info;
+    if (!winner)
+        return -1;
+    return winner == match->player1->info ? 0 : winner == match->player2->info ? 1 : -1;
+}
+
+// The results of the matches the format derives, by their index in the
+// derivation (which the bracket fixes): only those with a winner or a
+// score, and no element at all when there are none, so that a document
+// whose derived matches are all open is written as before they were stored.
+void WriteDerived(QXmlStreamWriter &writer, const DerivedBracket &derived)
+{
+    const QList<MatchNode *> &matches = derived.Matches();
+    bool opened = false;
+    for (qsizetype k = 0; k < matches.size(); ++k) {
+        const MatchNode *match = matches.at(k);
+        const int winner = WinnerOf(match);
+        if (winner < 0 && !match->score)
+            continue;
+        if (!opened) {
+            writer.writeStartElement(QStringLiteral("derived"));
+            opened = true;
+        }
+        writer.writeEmptyElement(QStringLiteral("result"));
+        writer.writeAttribute(QStringLiteral("index"), QString::number(k));
+        writer.writeAttribute(QStringLiteral("winner"), QString::number(winner));
+        if (match->score) {
+            writer.writeAttribute(QStringLiteral("score1"), QString::number(match->score->first));
+            writer.writeAttribute(QStringLiteral("score2"), QString::number(match->score->second));
+        }
+    }
+    if (opened)
+        writer.writeEndElement();
+}
+
 // A score's points: decimal digits only, as written (no sign, no blanks),
 // within int.
 std::optional<int> Points(QStringView text)
@@ -154,10 +230,16 @@ public:
             if (reader.readNext() != QXmlStreamReader::StartElement)
                 continue;
             progress.Step(device.pos());
+            if (!rootRead) {
+                rootRead = true;
+                controller.SetFormat(FormatOf(reader.attributes()));
+            }
             if (reader.name() == QLatin1String("player"))
                 ReadPlayer(reader.attributes());
             else if (reader.name() == QLatin1String("round"))
                 ReadRound(reader.attributes());
+            else if (reader.name() == QLatin1String("result"))
+                ReadDerivedResult(reader.attributes(), reader.lineNumber());
         }
         if (!reader.hasError())
             return true;
@@ -166,6 +248,46 @@ public:
                               .arg(reader.columnNumber())
                               .arg(reader.errorString()));
         return false;
+    }
+
+    // The derived matches, derived from the bracket as read, take their
+    // results in playing order: a winner's entry holds its player only once
+    // the matches feeding it have theirs.
+    void SetDerivedResults()
+    {
+        if (derivedResults.isEmpty())
+            return;
+        std::sort(derivedResults.begin(), derivedResults.end(),
+                  [](const StoredResult &a, const StoredResult &b) { return a.index < b.index; });
+        DerivedBracket &derived = controller.DerivedNow();
+        for (const StoredResult &stored : std::as_const(derivedResults)) {
+            if (stored.index >= derived.Matches().size())
+                leftOut.append({stored.line, Problem::NoSuchMatch, stored.index});
+            else if (!derived.SetStoredOutcome(stored.index, stored.outcome))
+                leftOut.append({stored.line, Problem::OpenEntry, stored.index});
+        }
+    }
+
+    // What was left out, one line each in the document's order; empty when
+    // nothing was. However many were left out, the lines shown are few.
+    QString LeftOut() const
+    {
+        if (leftOut.isEmpty())
+            return QString();
+        QList<Problem> problems = leftOut;
+        std::stable_sort(problems.begin(), problems.end(),
+                         [](const Problem &a, const Problem &b) { return a.line < b.line; });
+        QString text = QCoreApplication::translate(
+            "MainWindow", "Results of derived matches that do not fit the bracket were left out:");
+        for (qsizetype i = 0; i < problems.size() && i < ShownProblems; ++i) {
+            text += QLatin1Char('\n')
+                    + QCoreApplication::translate("MainWindow", "line %1: %2")
+                          .arg(QString::number(problems.at(i).line), Wording(problems.at(i)));
+        }
+        if (problems.size() > ShownProblems)
+            text += QLatin1Char('\n')
+                    + QCoreApplication::translate("MainWindow", "(%1 more)").arg(problems.size() - ShownProblems);
+        return text;
     }
 
 private:
@@ -201,6 +323,75 @@ private:
         positions.append(&match->result);
     }
 
+    // Derived matches exist only once the whole bracket is read: their
+    // results wait until then. What cannot be read is left out now.
+    void ReadDerivedResult(const QXmlStreamAttributes &attributes, qint64 line)
+    {
+        const std::optional<int> index = Points(attributes.value(QLatin1String("index")));
+        if (!index) {
+            leftOut.append({line, Problem::UnreadableIndex, 0});
+            return;
+        }
+        const QStringView winnerText = attributes.value(QLatin1String("winner"));
+        const int winner = winnerText == QLatin1String("0") ? 0 : winnerText == QLatin1String("1") ? 1 : -1;
+        if (winner < 0 && winnerText != QLatin1String("-1")) {
+            leftOut.append({line, Problem::UnreadableWinner, *index});
+            return;
+        }
+        const bool scored = attributes.hasAttribute(QLatin1String("score1"))
+                            || attributes.hasAttribute(QLatin1String("score2"));
+        const std::optional<int> points1 = Points(attributes.value(QLatin1String("score1")));
+        const std::optional<int> points2 = Points(attributes.value(QLatin1String("score2")));
+        if (scored && !(points1 && points2)) {
+            leftOut.append({line, Problem::UnreadablePoints, *index});
+            return;
+        }
+        if (derivedIndexes.contains(*index)) {
+            leftOut.append({line, Problem::Duplicate, *index});
+            return;
+        }
+        derivedIndexes.insert(*index);
+        std::optional<MatchScore> score;
+        if (scored)
+            score = MatchScore{*points1, *points2};
+        derivedResults.append({line, *index, {winner, score}});
+    }
+
+    struct StoredResult
+    {
+        qint64 line;
+        int index;
+        DocumentState::Outcome outcome;
+    };
+    // A stored result left out, and why; worded only when shown.
+    struct Problem
+    {
+        enum Kind { UnreadableIndex, UnreadableWinner, UnreadablePoints, Duplicate, NoSuchMatch, OpenEntry };
+        qint64 line;
+        Kind kind;
+        int index;
+    };
+    static constexpr qsizetype ShownProblems = 10;
+
+    static QString Wording(const Problem &problem)
+    {
+        switch (problem.kind) {
+        case Problem::UnreadableIndex:
+            return QCoreApplication::translate("MainWindow", "the index cannot be read");
+        case Problem::UnreadableWinner:
+            return QCoreApplication::translate("MainWindow", "the winner cannot be read");
+        case Problem::UnreadablePoints:
+            return QCoreApplication::translate("MainWindow", "the points cannot be read");
+        case Problem::Duplicate:
+            return QCoreApplication::translate("MainWindow", "a second result for index %1").arg(problem.index);
+        case Problem::NoSuchMatch:
+            return QCoreApplication::translate("MainWindow", "no derived match has index %1").arg(problem.index);
+        case Problem::OpenEntry:
+            return QCoreApplication::translate("MainWindow", "a winner while an entry of the match holds no player");
+        }
+        Q_UNREACHABLE();
+    }
+
     PlayerNode *PositionAt(int number) const
     {
         return number >= 0 && number < positions.size() ? positions[number] : nullptr;
@@ -209,6 +400,12 @@ private:
     Controller &controller;
     const QString documentFolder;
     QVector<PlayerNode *> positions;
+    QList<StoredResult> derivedResults;
+    QSet<int> derivedIndexes;
+    QList<Problem> leftOut;
+    // The first element met is the root, whatever its name (a document
+    // that is one bare player still reads as that player).
+    bool rootRead = false;
 };
 
 } // namespace
@@ -223,9 +420,13 @@ bool Save(Controller &controller, QIODevice &device, const QString &documentFold
     writer.writeStartDocument(QStringLiteral("1.0"));
     writer.writeStartElement(QStringLiteral("match"));
     writer.writeAttribute(QStringLiteral("name"), QString());
+    if (controller.Format() != TournamentFormat::SingleElimination)
+        writer.writeAttribute(FormatAttribute, StoredValue(controller.Format()));
     QHash<const PlayerNode *, int> positions;
     WritePlayers(writer, controller, documentFolder, positions);
     WriteRounds(writer, controller, positions);
+    if (controller.Format() != TournamentFormat::SingleElimination)
+        WriteDerived(writer, controller.Derived());
     writer.writeEndElement();
     writer.writeEndDocument();
     return !writer.hasError();
@@ -246,7 +447,7 @@ bool Save(Controller &controller, const QString &fileName, QString *reason)
     return true;
 }
 
-bool Load(Controller &controller, const QString &fileName, QString *reason)
+bool Load(Controller &controller, const QString &fileName, QString *reason, QString *warning)
 {
     // Binary mode: the XML reader normalises line ends itself, and text mode
     // would drop carriage-return bytes out of a UTF-16 document.
@@ -263,6 +464,9 @@ bool Load(Controller &controller, const QString &fileName, QString *reason)
         DocumentReader reader(controller, QFileInfo(fileName).absolutePath());
         wellFormed = reader.Read(file, reason);
         file.close();
+        reader.SetDerivedResults();
+        if (warning)
+            *warning = reader.LeftOut();
         // Winners were set without ranking; the results must show their places.
         controller.UpdateResults();
         controller.CentreView();

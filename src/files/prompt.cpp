@@ -62,6 +62,17 @@ void FileError(QWidget *parent, const QString &text, const QString &path, const 
     Critical(parent, message);
 }
 
+void FileWarning(QWidget *parent, const QString &text, const QString &path, const QString &leftOut)
+{
+    const QString message =
+        text + QStringLiteral("\n\n") + QDir::toNativeSeparators(path) + QLatin1Char('\n') + leftOut;
+    if (script().enabled) {
+        nextAnswer(QStringLiteral("warning: ") + message);
+        return;
+    }
+    ShowBox(parent, QMessageBox::Warning, message, QMessageBox::Ok, QMessageBox::Ok);
+}
+
 QMessageBox::StandardButton Question(QWidget *parent, const QString &text,
                                      QMessageBox::StandardButtons buttons,
                                      QMessageBox::StandardButton defaultButton)

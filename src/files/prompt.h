@@ -17,6 +17,9 @@ namespace Prompt {
 void Critical(QWidget *parent, const QString &text);
 // The error box about a file: the text, the file's name and why it failed.
 void FileError(QWidget *parent, const QString &text, const QString &path, const QString &reason);
+// The warning box about a file that was used with parts left out: the text,
+// the file's name and what was left out.
+void FileWarning(QWidget *parent, const QString &text, const QString &path, const QString &leftOut);
 QMessageBox::StandardButton Question(QWidget *parent, const QString &text,
                                      QMessageBox::StandardButtons buttons,
                                      QMessageBox::StandardButton defaultButton);
@@ -33,7 +36,7 @@ void SetScripted(bool scripted);
 void PushAnswer(const QVariant &answer);
 int PendingAnswers();
 
-// One line per call made in scripted mode: "critical: <text>",
+// One line per call made in scripted mode: "critical: <text>", "warning: <text>",
 // "question: <text>", "open: <dir>|<filter>", "save: <dir>|<filter>",
 // "directory: <dir>", "color: <name>".
 QStringList &Log();

@@ -219,6 +219,10 @@ DocumentState DocumentState::Of(const Source &source, ShapeCatalogue &catalogue,
     state.entries = EntriesOf(source, cache);
     state.rows = RowsOf(source, cache);
     state.matches = MatchesOf(source, catalogue, cache);
+    state.format = source.format;
+    state.derived.reserve(source.derived.size());
+    for (const MatchNode *match : source.derived)
+        state.derived.append({WinnerOf(match), match->score});
     return state;
 }
 
@@ -283,11 +287,16 @@ DocumentDelta DocumentDelta::Between(const DocumentState &from, const DocumentSt
         if (earlier ? earlier->score != match.score : match.score.has_value())
             delta.scores.append({match.key, match.score});
     }
+    if (from.format != to.format)
+        delta.format = to.format;
+    if (from.derived != to.derived || (!to.derived.isEmpty() && !delta.IsEmpty()))
+        delta.derived = to.derived;
     return delta;
 }
 
 bool DocumentDelta::IsEmpty() const
 {
     return removedMatches.isEmpty() && removedPlayers.isEmpty() && addedPlayers.isEmpty() && editedPlayers.isEmpty()
-           && !rowsChanged && addedMatches.isEmpty() && winners.isEmpty() && scores.isEmpty();
+           && !rowsChanged && addedMatches.isEmpty() && winners.isEmpty() && scores.isEmpty() && !format
+           && !derived;
 }

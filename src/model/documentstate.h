@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "model/node.h"
+#include "model/tournamentformat.h"
 
 // Where a position of the bracket is, by the serial numbers of the players
 // on its first and last row: in one state of a document no two positions
@@ -32,7 +33,7 @@ private:
 };
 
 // What a document is, in a form that outlives the controller's nodes: its
-// players in entry order, their rows and its matches.
+// players in entry order, their rows, its matches and its format.
 struct DocumentState
 {
     struct Player
@@ -64,6 +65,20 @@ struct DocumentState
         }
     };
 
+    // The result of a derived match, by its index in the derivation: the
+    // user's bracket and the format, which the state holds, derive the
+    // same matches again.
+    struct Outcome
+    {
+        int winner;  // 0: the first entry's player, 1: the second's, -1: none
+        std::optional<MatchScore> score;
+
+        friend bool operator==(const Outcome &a, const Outcome &b)
+        {
+            return a.winner == b.winner && a.score == b.score;
+        }
+    };
+
     // The parts of the last state taken, with the versions of the
     // controller's records and rows they were read at: a later state whose
     // records or rows have not changed shares them instead of reading every
@@ -88,9 +103,11 @@ struct DocumentState
         const QVector<PlayerInfo *> &players;
         const QList<PlayerNode *> &playerNodes;
         const QList<MatchNode *> &matches;
+        const QList<MatchNode *> &derived;
         quint64 playersVersion;
         quint64 rowsVersion;
         quint64 structure;
+        TournamentFormat::Format format;
     };
 
     static DocumentState Of(const Source &source, ShapeCatalogue &catalogue, Cache *cache = nullptr);
@@ -98,12 +115,15 @@ struct DocumentState
     QList<Player> entries;
     QList<int> rows;       // serials, top to bottom
     QList<Match> matches;  // lower levels first
+    TournamentFormat::Format format = TournamentFormat::SingleElimination;
+    QList<Outcome> derived;  // one per derived match, in the derivation's order
 
     // Pictures of one document agree whether they were read through a
     // cache or afresh, as long as they number shapes by one catalogue.
     friend bool operator==(const DocumentState &a, const DocumentState &b)
     {
-        return a.entries == b.entries && a.rows == b.rows && a.matches == b.matches;
+        return a.entries == b.entries && a.rows == b.rows && a.matches == b.matches && a.format == b.format
+               && a.derived == b.derived;
     }
 };
 
@@ -149,6 +169,12 @@ struct DocumentDelta
     QList<Winner> winners;
     // Scores that differ from the old state's.
     QList<Score> scores;
+    // The new format, when it changed.
+    std::optional<TournamentFormat::Format> format;
+    // Every derived match's result in the new state, when the step changes
+    // any of them or anything they are derived from: a derivation made
+    // again would drop what its own rules find stale on the way back.
+    std::optional<QList<DocumentState::Outcome>> derived;
     // The edit showed the bracket from its start (a bulk change); otherwise
     // the view goes to what changed.
     bool centres = false;

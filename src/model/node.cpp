@@ -7,6 +7,11 @@
 #include "model/layout.h"
 #include "model/options.h"
 
+bool PlayerNode::NotNeeded() const
+{
+    return source && !info && source->result.info;
+}
+
 int PlayerNode::Height() const
 {
     return match ? match->height : 0;
@@ -60,7 +65,7 @@ double PlayerNode::CentreY() const
 {
     const double rowHeight = double(theOptions->ySpace) + Layout::H;
     if (!match)
-        return rowHeight * info->index;
+        return rowHeight * Row();
     const unsigned pass = PositionMemo::pass;
     if (pass != 0 && memoPass == pass)
         return memoY;
@@ -68,7 +73,7 @@ double PlayerNode::CentreY() const
     // A refresh asks the entries first, so mostly both are known already.
     const auto known = [rowHeight, pass](const PlayerNode *node, double &y) {
         if (!node->match)
-            y = rowHeight * node->info->index;
+            y = rowHeight * node->Row();
         else if (pass != 0 && node->memoPass == pass)
             y = node->memoY;
         else
@@ -100,7 +105,7 @@ double PlayerNode::CentreY() const
         open.pop_back();
         const PlayerNode *node = step.node;
         if (!node->match) {
-            heights.push_back(rowHeight * node->info->index);
+            heights.push_back(rowHeight * node->Row());
         } else if (pass != 0 && node->memoPass == pass) {
             heights.push_back(node->memoY);
         } else if (!step.entriesDone) {

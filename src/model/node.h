@@ -62,7 +62,22 @@ public:
     PlayerInfo *info = nullptr;
     MatchNode *match = nullptr;     // null for a leaf
     MatchNode *parent = nullptr;    // the match this position plays in
+    // A position of a match the tournament format derives from the user's
+    // bracket (third place, losers' bracket, grand final): not the user's to
+    // drag or delete.
+    bool derived = false;
+    // A derived match's entry that another match feeds: its winner or loser
+    // plays here (`info`, null while that match is open). Such an entry is a
+    // leaf of its own on row `slotRow`, below the players' rows.
+    const MatchNode *source = nullptr;
+    bool sourceLoser = false;
+    int slotRow = 0;
 
+    // The row of a leaf: its player's, or a slot's own.
+    int Row() const { return source ? slotRow : info->index; }
+    // A slot whose source match is decided and sends no one here: the
+    // deciding grand final, once the winners' champion won the first.
+    bool NotNeeded() const;
     int Height() const;
     // This position gets newLevel and the matches below one less each. The
     // position must head a tree whose levels agree among themselves, as a

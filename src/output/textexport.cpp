@@ -16,6 +16,7 @@
 #include "files/checkedsavefile.h"
 #include "files/localencoding.h"
 #include "output/exportlimits.h"
+#include "tables/ordertable.h"
 #include "tables/resulttable.h"
 
 // Widths are counted in the columns a text takes in a fixed-pitch font, which
@@ -161,6 +162,19 @@ void AppendRowText(QString &text, const GridRow &row)
     text += QLatin1Char('\n');
 }
 
+// An open entry is named after the match it comes from.
+QString EntryText(const PlayerNode *entry, const Controller &controller)
+{
+    if (entry->info)
+        return entry->info->name;
+    if (entry->NotNeeded())
+        return QCoreApplication::translate("Controller", "Not needed");
+    if (entry->source && entry->sourceLoser)
+        return QCoreApplication::translate("Controller", "#%1 Loser").arg(controller.MatchNumber(entry->source));
+    return QCoreApplication::translate("Controller", "#%1 Winner")
+        .arg(controller.MatchNumber(entry->source ? entry->source : entry->match));
+}
+
 bool IsEntryPlayer(const MatchNode *match, const PlayerInfo *info)
 {
     return info == match->player1->info || info == match->player2->info;
@@ -183,18 +197,21 @@ struct SubtreeRows
 // match is placed: a row inserted later lies above it or below it, never
 // inside. So each match is placed from its entries' relative rows, the
 // inserted rows are counted at the leaf they go above, and one pass down
-// the leaves turns the counts into rows. Every position gets its row in
-// `textRow`; the work is linear in the size of the bracket.
-int AssignRows(Controller &controller)
+// the leaves turns the counts into rows. `matches` come entries first; a
+// leaf stands at `position(leaf)` of `positions`. Every match gets its row
+// in `textRow` and the rows of the positions are returned, `offset` added;
+// the work is linear in the size of the bracket.
+template<typename Position>
+std::vector<int> AssignTreeRows(const QList<MatchNode *> &matches, int positions, const Position &position,
+                                int offset)
 {
-    const int leafCount = int(controller.players.size());
-    std::vector<int> insertedAbove(size_t(leafCount) + 1, 0);
+    std::vector<int> insertedAbove(size_t(positions) + 1, 0);
     QHash<const MatchNode *, SubtreeRows> relative;
-    relative.reserve(controller.matches.size());
+    relative.reserve(matches.size());
     auto rowsOf = [&relative](const PlayerNode *position) {
         return position->match ? relative.value(position->match) : SubtreeRows();
     };
-    for (const MatchNode *match : controller.matches) {
+    for (const MatchNode *match : matches) {
         const SubtreeRows first = rowsOf(match->player1);
         const SubtreeRows second = rowsOf(match->player2);
         // The second entry's run begins right below the first's: no row
@@ -202,8 +219,8 @@ int AssignRows(Controller &controller)
         int secondRow = first.last + 1 + second.own;
         int last = first.last + 1 + second.last;
         if ((secondRow - first.own) % 2 != 0) {
-            const int above = match->player2->FirstLeaf()->info->index;
-            Q_ASSERT(above >= 0 && above < leafCount);
+            const int above = position(match->player2->FirstLeaf());
+            Q_ASSERT(above >= 0 && above < positions);
             ++insertedAbove[size_t(above)];
             ++secondRow;
             ++last;
@@ -211,20 +228,77 @@ int AssignRows(Controller &controller)
         relative.insert(match, SubtreeRows{(first.own + secondRow) / 2, last});
     }
 
-    std::vector<int> leafRows(static_cast<size_t>(leafCount));
+    std::vector<int> leafRows(static_cast<size_t>(positions));
     int inserted = 0;
-    for (int index = 0; index < leafCount; ++index) {
+    for (int index = 0; index < positions; ++index) {
         inserted += insertedAbove[size_t(index)];
-        leafRows[size_t(index)] = index + inserted;
+        leafRows[size_t(index)] = offset + index + inserted;
     }
+    for (MatchNode *match : matches)
+        match->result.textRow = leafRows[size_t(position(match->result.FirstLeaf()))] + relative.value(match).own;
+    return leafRows;
+}
+
+// The user's bracket from row `offset` on; returns the rows it ends before,
+// at least one.
+int AssignRows(Controller &controller, int offset)
+{
+    const std::vector<int> leafRows =
+        AssignTreeRows(controller.matches, int(controller.players.size()),
+                       [](const PlayerNode *leaf) { return leaf->info->index; }, offset);
     int rowCount = 1;
     for (PlayerNode *leaf : controller.playerNodes) {
         Q_ASSERT(controller.players.value(leaf->info->index) == leaf->info);
         leaf->textRow = leafRows[size_t(leaf->info->index)];
         rowCount = std::max(rowCount, leaf->textRow + 1);
     }
-    for (MatchNode *match : controller.matches)
-        match->result.textRow = leafRows[size_t(match->result.FirstLeaf()->info->index)] + relative.value(match).own;
+    return rowCount;
+}
+
+QString HeadingText(DerivedBracket::Section section)
+{
+    switch (section) {
+    case DerivedBracket::Section::Winners:
+        return QCoreApplication::translate("Controller", "Winners' Bracket");
+    case DerivedBracket::Section::Losers:
+        return QCoreApplication::translate("Controller", "Losers' Bracket");
+    case DerivedBracket::Section::GrandFinal:
+        return QCoreApplication::translate("Controller", "Grand Final");
+    case DerivedBracket::Section::ThirdPlace:
+        return QCoreApplication::translate("Controller", "Third Place");
+    }
+    return QString();
+}
+
+// A heading on a row of its own.
+struct HeadingRow
+{
+    int row;
+    QString text;
+};
+
+// The derived sections below the user's bracket, from row `offset` on, as
+// the drawing lays them out: the slots keep the drawing's order and a free
+// row and a heading row come before each section; the trees' rows follow the
+// user's bracket's rule. Returns the rows they end before.
+int AssignDerivedRows(const DerivedBracket &derived, int firstPosition, int offset, std::vector<HeadingRow> &headings)
+{
+    // Entries before the matches they feed.
+    QList<MatchNode *> matches = derived.Matches();
+    std::stable_sort(matches.begin(), matches.end(), [](const MatchNode *a, const MatchNode *b) {
+        return a->result.level < b->result.level;
+    });
+    const auto position = [firstPosition](const PlayerNode *slot) { return slot->slotRow - firstPosition; };
+    const std::vector<int> rows = AssignTreeRows(matches, derived.Rows(), position, offset);
+    int rowCount = offset;
+    for (PlayerNode *slot : derived.Slots()) {
+        slot->textRow = rows[size_t(position(slot))];
+        rowCount = std::max(rowCount, slot->textRow + 1);
+    }
+    for (const DerivedBracket::Heading &heading : derived.Headings()) {
+        if (heading.section != DerivedBracket::Section::Winners)
+            headings.push_back({rows[size_t(heading.row - firstPosition)], HeadingText(heading.section)});
+    }
     return rowCount;
 }
 
@@ -236,10 +310,10 @@ struct Levels
 };
 
 // Only a winner that is one of its match's entries counts.
-Levels LevelsOf(const Controller &controller)
+Levels LevelsOf(const QList<MatchNode *> &matches)
 {
     Levels levels;
-    for (const MatchNode *match : controller.matches) {
+    for (const MatchNode *match : matches) {
         const int level = match->result.level;
         if (levels.withWinners.size() <= level)
             levels.withWinners.resize(level + 1);
@@ -251,7 +325,7 @@ Levels LevelsOf(const Controller &controller)
 }
 
 // The bracket export sets back to null the winners that no longer belong to
-// their match.
+// their match. The derived matches keep their own outcomes in line.
 void ClearStaleWinners(Controller &controller)
 {
     for (MatchNode *match : controller.matches) {
@@ -281,8 +355,9 @@ class BracketRows
 {
 public:
     explicit BracketRows(Controller &controller)
-        : controller(controller), w(ColumnWidth(controller.players)), rowCount(AssignRows(controller)),
-          levels(LevelsOf(controller)), length(LineLength(w, levels))
+        : controller(controller), derived(controller.DerivedNow()), all(AllMatches(controller, derived)),
+          w(Width(controller, derived)), rowCount(AssignAllRows()), levels(LevelsOf(all)),
+          length(std::max(LineLength(w, levels), HeadingsLength()))
     {
     }
 
@@ -294,6 +369,7 @@ public:
     {
         FileMarks();
         PlaceWinnerColumns();
+        nextHeading = 0;
         std::vector<int> openVerticals(size_t(levels.highest) + 1, 0);
         GridRow drawn;
         GridRow row;
@@ -317,14 +393,16 @@ public:
                     ++openVerticals[size_t(LevelOf(*mark))];
             }
             if (r < int(leafAt.size()) && leafAt[size_t(r)])
-                PutText(drawn, 1, leafAt[size_t(r)]->info->name);
+                PutText(drawn, 1, EntryText(leafAt[size_t(r)], controller));
             for (auto mark = first; mark != end; ++mark)
                 DrawMark(drawn, *mark);
             WidenForWinners(drawn, row);
             for (auto mark = first; mark != end; ++mark) {
                 if (mark->role == Role::Result)
-                    WriteWinner(row, *controller.matches.at(mark->match));
+                    WriteWinner(row, *all.at(mark->match));
             }
+            if (nextHeading < headings.size() && headings[nextHeading].row == r)
+                PutText(row, 1, headings[nextHeading++].text);
             AppendRowText(chunk, row);
             if (chunk.size() >= ChunkCharacters || r + 1 == rowCount) {
                 if (!write(chunk))
@@ -347,13 +425,56 @@ private:
 
     qint64 Column(int level) const { return w + 8 * qint64(level); }
 
-    int LevelOf(const Mark &mark) const { return controller.matches.at(mark.match)->result.level; }
+    int LevelOf(const Mark &mark) const { return all.at(mark.match)->result.level; }
+
+    // The user's matches, then the derived ones.
+    static QList<MatchNode *> AllMatches(const Controller &controller, const DerivedBracket &derived)
+    {
+        if (derived.Matches().isEmpty())
+            return controller.matches;
+        return controller.matches + derived.Matches();
+    }
+
+    // The name column holds the slots' texts too.
+    static int Width(const Controller &controller, const DerivedBracket &derived)
+    {
+        int width = ColumnWidth(controller.players);
+        for (const PlayerNode *slot : derived.Slots()) {
+            const int slotWidth = TextWidth(EntryText(slot, controller));
+            width = std::max(width, slotWidth + slotWidth % 2);
+        }
+        return width;
+    }
+
+    // The user's bracket under its heading, if it has one, then the derived
+    // sections; the headings in row order.
+    int AssignAllRows()
+    {
+        if (derived.Matches().isEmpty())
+            return AssignRows(controller, 0);
+        const QList<DerivedBracket::Heading> &sections = derived.Headings();
+        const bool winnersHeading =
+            !sections.isEmpty() && sections.constFirst().section == DerivedBracket::Section::Winners;
+        if (winnersHeading)
+            headings.push_back({0, HeadingText(DerivedBracket::Section::Winners)});
+        const int winnersEnd = AssignRows(controller, winnersHeading ? 1 : 0);
+        return AssignDerivedRows(derived, int(controller.players.size()), winnersEnd, headings);
+    }
+
+    // Room for every heading after the first column, in whole tens.
+    qint64 HeadingsLength() const
+    {
+        qint64 length = 0;
+        for (const HeadingRow &heading : headings)
+            length = std::max(length, qint64(TextWidth(heading.text)) + 1);
+        return (length + 9) / 10 * 10;
+    }
 
     // Sorts the three rows of every match, and the leaves, by row.
     void FileMarks()
     {
         markStart.assign(size_t(rowCount) + 1, 0);
-        const QList<MatchNode *> &matches = controller.matches;
+        const QList<MatchNode *> &matches = all;
         auto rowsOf = [](const MatchNode *match) {
             return std::array<int, 3>{match->player1->textRow, match->result.textRow, match->player2->textRow};
         };
@@ -374,6 +495,8 @@ private:
         leafAt.assign(size_t(rowCount), nullptr);
         for (const PlayerNode *leaf : controller.playerNodes)
             leafAt[size_t(leaf->textRow)] = leaf;
+        for (const PlayerNode *slot : derived.Slots())
+            leafAt[size_t(slot->textRow)] = slot;
     }
 
     // What a match draws in one of its three rows: the line in from its
@@ -381,14 +504,16 @@ private:
     // ├) and its corner, or its ├.
     void DrawMark(GridRow &row, const Mark &mark) const
     {
-        const MatchNode *match = controller.matches.at(mark.match);
+        const MatchNode *match = all.at(mark.match);
         const qint64 column = Column(match->result.level);
         if (mark.role == Role::Result) {
             PutCell(row, column, MatchCell);
             return;
         }
         const PlayerNode *entry = mark.role == Role::First ? match->player1 : match->player2;
-        for (qint64 c = Column(entry->level) + 2; c < column; c += 2)
+        // A slot's text stands in the name column, as a player's does.
+        const int from = entry->match ? entry->level : 0;
+        for (qint64 c = Column(from) + 2; c < column; c += 2)
             PutCell(row, c, HorizontalCell);
         PutCell(row, column, mark.role == Role::First ? FirstCornerCell : SecondCornerCell);
     }
@@ -441,6 +566,10 @@ private:
     }
 
     Controller &controller;
+    const DerivedBracket &derived;
+    const QList<MatchNode *> all;
+    std::vector<HeadingRow> headings;
+    size_t nextHeading = 0;
     int w;
     int rowCount;
     Levels levels;
@@ -451,32 +580,29 @@ private:
     std::vector<qint64> winnerColumn;
 };
 
-// An open entry is named after the match it comes from.
-QString EntryText(const PlayerNode *entry, const Controller &controller)
-{
-    if (entry->info)
-        return entry->info->name;
-    return QCoreApplication::translate("Controller", "#%1 Winner").arg(controller.MatchNumber(entry->match));
-}
-
 QStringList OrderLines(const Controller &controller)
 {
     const int w = TableColumnWidth(controller.players);
     // Without scores the file is what it was before there were any.
     const bool scores = controller.HasScores();
+    // Single elimination has one bracket, and its file no bracket field.
+    const bool sections = controller.Format() != TournamentFormat::SingleElimination;
     QStringList lines;
     QString header = Padded(QCoreApplication::translate("Controller", "Round"), w)
-                     + Padded(QCoreApplication::translate("Controller", "Level"), w)
-                     + Padded(QCoreApplication::translate("Controller", "Player 1"), w)
-                     + Padded(QCoreApplication::translate("Controller", "Player 2"), w);
+                     + Padded(QCoreApplication::translate("Controller", "Level"), w);
+    if (sections)
+        header += Padded(OrderTable::SectionHeader(), w);
+    header += Padded(QCoreApplication::translate("Controller", "Player 1"), w)
+              + Padded(QCoreApplication::translate("Controller", "Player 2"), w);
     if (scores)
         header += Padded(QCoreApplication::translate("Controller", "Score"), w);
     lines.append(header);
-    for (const MatchNode *match : controller.matches) {
+    for (const MatchNode *match : controller.OrderedMatches()) {
         QString line = Padded(QCoreApplication::translate("Controller", "#%1").arg(controller.MatchNumber(match)), w)
-                       + Padded(QString::number(match->result.level), w)
-                       + Padded(EntryText(match->player1, controller), w)
-                       + Padded(EntryText(match->player2, controller), w);
+                       + Padded(QString::number(match->result.level), w);
+        if (sections)
+            line += Padded(OrderTable::SectionText(controller.Derived().SectionOf(match)), w);
+        line += Padded(EntryText(match->player1, controller), w) + Padded(EntryText(match->player2, controller), w);
         if (scores) {
             const QString score = match->score
                 ? QStringLiteral("%1-%2").arg(match->score->first).arg(match->score->second)

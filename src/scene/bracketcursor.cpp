@@ -8,30 +8,52 @@
 
 namespace {
 
-int RowOf(const PlayerNode *position)
-{
-    return position->FirstLeaf()->info->index;
-}
+// Derived positions' keys have the top bit, which no pair of serials has.
+constexpr PositionKey DerivedKey = PositionKey(1) << 63;
 
 // Where a position stands in reading order.
 std::pair<int, int> PlaceOf(const PlayerNode *position)
 {
-    return {position->level, RowOf(position)};
+    return {position->level, BracketCursor::RowOf(position)};
 }
 
 } // namespace
 
-void BracketCursor::Read(const QList<PlayerNode *> &leaves)
+int BracketCursor::RowOf(const PlayerNode *position)
 {
-    QList<PlayerNode *> rows(leaves.size());
+    return position->FirstLeaf()->Row();
+}
+
+PositionKey BracketCursor::KeyOf(const PlayerNode *position)
+{
+    if (!position->derived)
+        return ::KeyOf(position);
+    Q_ASSERT(position->level >= 0 && RowOf(position) >= 0);
+    return DerivedKey | (PositionKey(quint32(position->level)) << 32) | quint32(RowOf(position));
+}
+
+void BracketCursor::Read(const QList<PlayerNode *> &leaves, const QList<PlayerNode *> &slotLeaves)
+{
+    // The slots' rows follow the players', with a heading's row here and
+    // there: those rows stay empty.
+    int rowCount = int(leaves.size());
+    for (const PlayerNode *slot : slotLeaves) {
+        Q_ASSERT(slot->Row() >= leaves.size());
+        rowCount = std::max(rowCount, slot->Row() + 1);
+    }
+    QList<PlayerNode *> rows(rowCount, nullptr);
     for (PlayerNode *leaf : leaves)
-        rows[leaf->info->index] = leaf;
-    // Every position is reached once, from the player on its first row; the
+        rows[leaf->Row()] = leaf;
+    for (PlayerNode *slot : slotLeaves)
+        rows[slot->Row()] = slot;
+    // Every position is reached once, from the leaf on its first row; the
     // rows taken in order give each column's positions from the top down.
     QList<PlayerNode *> reached;
-    reached.reserve(2 * leaves.size());
+    reached.reserve(2 * (leaves.size() + slotLeaves.size()));
     int columns = 1;
     for (PlayerNode *leaf : std::as_const(rows)) {
+        if (!leaf)
+            continue;
         for (PlayerNode *position = leaf;; position = &position->parent->result) {
             reached.append(position);
             columns = std::max(columns, position->level + 1);
@@ -70,7 +92,7 @@ qsizetype BracketCursor::IndexOf(PositionKey key) const
     if (byKey.isEmpty()) {
         byKey.reserve(order.size());
         for (qsizetype i = 0; i < order.size(); ++i)
-            byKey.insert(KeyOf(order.at(i)), i);
+            byKey.insert(BracketCursor::KeyOf(order.at(i)), i);
     }
     return byKey.value(key, -1);
 }

@@ -13,13 +13,17 @@ class PlayerNode;
 // The positions of a bracket in reading order (down the first column, then
 // down each next one) and the moves of a keyboard focus between them. The
 // columns are the positions' levels; within one, positions never share rows,
-// so their first rows order them as the drawing does.
+// so their first rows order them as the drawing does. The matches a format
+// derives stand on rows below the players', so each column reads the user's
+// bracket first and the derived sections after it.
 class BracketCursor
 {
 public:
     // Reads the positions: the players' own and those above them, the
-    // matches' results. Takes time in step with their number.
-    void Read(const QList<PlayerNode *> &leaves);
+    // matches' results; then the derived matches' slots (leaves on rows of
+    // their own below the players') and the results above them. Takes time
+    // in step with the number of positions and rows.
+    void Read(const QList<PlayerNode *> &leaves, const QList<PlayerNode *> &slotLeaves = {});
 
     qsizetype Count() const { return order.size(); }
     PlayerNode *At(qsizetype index) const { return order.at(index); }
@@ -29,6 +33,12 @@ public:
     // brought back (as undo does, with new nodes) is found again; -1 when
     // none has it.
     qsizetype IndexOf(PositionKey key) const;
+    // The key of a position: its players' for the user's own; for a derived
+    // one, which has no players of its own while open, its place (column
+    // and first row), which the derivation gives it again after undo.
+    static PositionKey KeyOf(const PlayerNode *position);
+    // The first row of the run of rows under a position.
+    static int RowOf(const PlayerNode *position);
 
     // Tab order: from the last position on to the first, and back.
     qsizetype Next(qsizetype index) const;

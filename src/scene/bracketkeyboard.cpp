@@ -52,10 +52,10 @@ BracketKeyboard::BracketKeyboard(QGraphicsView &view, std::function<Controller *
 void BracketKeyboard::ReadCursor()
 {
     const Controller &shown = *document();
-    const auto now = std::make_tuple(shown.playersVersion, shown.rowsVersion, shown.structure);
+    const auto now = std::make_tuple(shown.playersVersion, shown.rowsVersion, shown.structure, shown.Format());
     if (cursorRead == now)
         return;
-    cursor.Read(shown.playerNodes);
+    cursor.Read(shown.playerNodes, shown.Derived().Slots());
     cursorRead = now;
 }
 
@@ -65,9 +65,9 @@ void BracketKeyboard::Remember(Spot &spot, PlayerNode *node)
     if (!node)
         return;
     spot.node = node;
-    spot.key = KeyOf(node);
+    spot.key = BracketCursor::KeyOf(node);
     spot.level = node->level;
-    spot.row = node->FirstLeaf()->info->index;
+    spot.row = BracketCursor::RowOf(node);
 }
 
 PlayerNode *BracketKeyboard::Find(Spot &spot, bool nearest)
@@ -77,7 +77,7 @@ PlayerNode *BracketKeyboard::Find(Spot &spot, bool nearest)
         return nullptr;
     // A node that still has its item is alive, and with its key it is still
     // the same position; only otherwise are the positions read again.
-    if (shown->ItemOf(spot.node) && KeyOf(spot.node) == spot.key) {
+    if (shown->ItemOf(spot.node) && BracketCursor::KeyOf(spot.node) == spot.key) {
         Remember(spot, spot.node);
         return spot.node;
     }

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "model/documentstate.h"
+#include "model/tournamentformat.h"
 #include "scene/bracketcursor.h"
 
 class Controller;
@@ -124,9 +125,10 @@ private:
     QGraphicsView &view;
     const std::function<Controller *()> document;
     BracketCursor cursor;
-    // The document's playersVersion, rowsVersion and match structure when
-    // the cursor read it; none before the first read.
-    std::optional<std::tuple<quint64, quint64, quint64>> cursorRead;
+    // The document's playersVersion, rowsVersion, match structure and
+    // format (the derived matches follow the last two) when the cursor read
+    // it; none before the first read.
+    std::optional<std::tuple<quint64, quint64, quint64, TournamentFormat::Format>> cursorRead;
     Spot focus;
     Spot mark;
     // The entry that Right last left, for Left to come back to.

@@ -218,25 +218,38 @@ void FindBar::Find()
 void FindBar::Search()
 {
     UpdateCandidates();
+    occupants = Occupants();
     hits.clear();
     current = -1;
     const QString folded = edit->text().simplified().toCaseFolded();
     if (folded.isEmpty())
         return;
+    // The candidates are in row order, and the slots' rows follow the players'.
+    QVector<bool> matching(candidates.size(), false);
     for (int i = 0; i < candidates.size(); ++i) {
-        if (candidates[i].folded.contains(folded))
-            hits << i;
+        if (candidates[i].folded.contains(folded)) {
+            matching[i] = true;
+            hits.append({i, -1});
+        }
     }
+    const qsizetype ownRows = hits.size();
+    for (const Occupant &occupant : std::as_const(occupants)) {
+        if (matching.value(occupant.info->index))
+            hits.append({occupant.info->index, occupant.row});
+    }
+    std::sort(hits.begin() + ownRows, hits.end(), [](const Hit &a, const Hit &b) { return a.slotRow < b.slotRow; });
 }
 
 bool FindBar::SearchAgain()
 {
     // By serial number: the record shown may be gone, and its memory taken
-    // by another; an undo brings a player back with the serial it had.
-    const int shown = current >= 0 ? candidates[hits[current]].serial : -1;
+    // by another; an undo brings a player back with the serial it had. A
+    // derived slot is the same while its row is.
+    const int shown = current >= 0 ? candidates[hits[current].candidate].serial : -1;
+    const int shownSlot = current >= 0 ? hits[current].slotRow : -1;
     Search();
     for (int i = 0; i < hits.size(); ++i) {
-        if (candidates[hits[i]].serial == shown) {
+        if (candidates[hits[i].candidate].serial == shown && hits[i].slotRow == shownSlot) {
             current = i;
             return true;
         }
@@ -246,7 +259,18 @@ bool FindBar::SearchAgain()
 
 bool FindBar::Stale() const
 {
-    return playersVersion != controller->playersVersion || rowsVersion != controller->rowsVersion;
+    return playersVersion != controller->playersVersion || rowsVersion != controller->rowsVersion
+           || occupants != Occupants();
+}
+
+QVector<FindBar::Occupant> FindBar::Occupants() const
+{
+    QVector<Occupant> held;
+    for (const PlayerNode *slot : controller->Derived().Slots()) {
+        if (slot->info)
+            held.append({slot->Row(), slot->info});
+    }
+    return held;
 }
 
 void FindBar::UpdateCandidates()
@@ -323,7 +347,7 @@ void FindBar::ShowCurrent()
     controller->scene->clearSelection();
     if (current < 0)
         return;
-    if (Player *item = ItemOf(candidates[hits[current]].info)) {
+    if (Player *item = ItemOf(hits[current])) {
         item->setSelected(true);
         controller->view->ensureVisible(item, 50, 50);
     }
@@ -341,6 +365,17 @@ void FindBar::ShowStatus()
     if (!edit->text().isEmpty() && hits.isEmpty())
         palette.setColor(QPalette::Base, QColor(255, 208, 208));
     edit->setPalette(palette);
+}
+
+Player *FindBar::ItemOf(const Hit &hit) const
+{
+    if (hit.slotRow < 0)
+        return ItemOf(candidates[hit.candidate].info);
+    for (const PlayerNode *slot : controller->Derived().Slots()) {
+        if (slot->Row() == hit.slotRow)
+            return qgraphicsitem_cast<Player *>(controller->ItemOf(slot));
+    }
+    return nullptr;
 }
 
 Player *FindBar::ItemOf(const PlayerInfo *info) const

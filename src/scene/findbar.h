@@ -7,6 +7,7 @@
 
 class Controller;
 class Player;
+class PlayerNode;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -15,7 +16,8 @@ struct PlayerInfo;
 // Finds players by name over the bracket drawing without blocking it: each
 // keystroke selects the first player, top row first, whose name as drawn
 // (rich text taken as its plain text) contains the text in any case, and
-// scrolls the view to it. Enter and F3 go to the next match, with Shift to
+// scrolls the view to it. A player who plays in a derived match's slot is
+// found there too, on the slot's row below the players'. Enter and F3 go to the next match, with Shift to
 // the previous one, both wrapping; Escape closes the bar.
 class FindBar : public QWidget
 {
@@ -47,13 +49,31 @@ private:
         QString name;
         QString folded;
     };
+    // A place where a match was found: a candidate's own row, or the row of
+    // a derived slot the candidate plays in.
+    struct Hit
+    {
+        int candidate;
+        int slotRow;  // -1 for the candidate's own row
+    };
+    // Who plays in each derived slot with a player, and on which row.
+    struct Occupant
+    {
+        int row;
+        const PlayerInfo *info;
+
+        friend bool operator==(const Occupant &a, const Occupant &b) { return a.row == b.row && a.info == b.info; }
+    };
+    // The derived slots that hold a player, in the controller's order.
+    QVector<Occupant> Occupants() const;
 
     // The band kept free above the drawing while the bar is open.
     int reserved = 0;
     void Close();
     // Searches afresh for the text as typed and shows the first match.
     void Find();
-    // Whether the players or their rows changed since the last search.
+    // Whether the players, their rows or the derived slots' players changed
+    // since the last search.
     bool Stale() const;
     // Searches the document as it is now for the text in the bar. The
     // results of a search hold rows of the candidates it was made on, so
@@ -73,6 +93,7 @@ private:
     void ShowCurrent();
     void ShowStatus();
     Player *ItemOf(const PlayerInfo *info) const;
+    Player *ItemOf(const Hit &hit) const;
 
     Controller *controller;
     QLabel *label;
@@ -86,8 +107,11 @@ private:
     QVector<Candidate> candidates;
     quint64 playersVersion = ~quint64(0);
     quint64 rowsVersion = ~quint64(0);
-    // Indexes into `candidates` of the players that match, and the one shown.
-    QVector<int> hits;
+    // The derived slots' players as of the last search: setting a winner
+    // moves players into them while the versions stand.
+    QVector<Occupant> occupants;
+    // The places where players match, top row first, and the one shown.
+    QVector<Hit> hits;
     int current = -1;
 };
 

@@ -118,11 +118,11 @@ private:
     mutable QRectF bounds;
 };
 
-RichTextItem *MakeText(const QString &html, int pointSize, const QColor &color)
+RichTextItem *MakeText(const QString &text, bool plain, int pointSize, const QColor &color)
 {
     QFont font;
     font.setPointSize(pointSize);
-    return new RichTextItem(html, font, color);
+    return plain ? RichTextItem::Plain(text, font, color) : new RichTextItem(text, font, color);
 }
 
 // Position of the match in the controller's match order, as the 1-based
@@ -132,10 +132,24 @@ int RunningNumber(MatchNode *match)
     return theController->MatchNumber(match);
 }
 
+// What an open slot of a derived match waits for: the winner or the loser
+// of its source match.
+QString SlotText(const PlayerNode *slot)
+{
+    if (slot->NotNeeded())
+        return QObject::tr("Not needed");
+    const int number = theController->MatchNumber(slot->source);
+    if (number <= 0)
+        return QString();
+    return slot->sourceLoser ? QObject::tr("#%1 Loser").arg(number) : QObject::tr("#%1 Winner").arg(number);
+}
+
 QString EntryText(PlayerNode *entry)
 {
     if (entry->info)
         return SafeRichText::Abridged(entry->info->name);
+    if (entry->source)
+        return SlotText(entry);
     const int number = RunningNumber(entry->match);
     return number > 0 ? QObject::tr("#%1 Winner").arg(number) : QString();
 }
@@ -173,7 +187,7 @@ void Item::Refit()
 
 // ---------------------------------------------------------------- Player
 
-Player::Player(PlayerNode *node) : node(node), shownInfo(node->info)
+Player::Player(PlayerNode *node) : node(node), shownInfo(node->info), shownNotNeeded(node->NotNeeded())
 {
     BuildContent();
 }
@@ -190,7 +204,7 @@ Node *Player::GetNode() const
 
 QRectF Player::ExtentRect(bool showRoundNumber) const
 {
-    if (showRoundNumber || shownInfo)
+    if (showRoundNumber || shownInfo || node->source)
         return boundingRect();
     return QRectF(0, 0, 0, 0);
 }
@@ -198,16 +212,18 @@ QRectF Player::ExtentRect(bool showRoundNumber) const
 bool Player::Content::operator==(const Content &other) const
 {
     return picturePath == other.picturePath && pictureSize == other.pictureSize && hasName == other.hasName
-        && nameHtml == other.nameHtml && nameSize == other.nameSize && nameColor == other.nameColor
+        && nameHtml == other.nameHtml && namePlain == other.namePlain && nameSize == other.nameSize && nameColor == other.nameColor
         && hasMemo == other.hasMemo && memoHtml == other.memoHtml && memoSize == other.memoSize
         && memoColor == other.memoColor;
 }
 
 void Player::UpdateContent()
 {
-    if (node->info == shownInfo && !rebuildAll && (!shownInfo || !shownInfo->redraw))
+    if (node->info == shownInfo && node->NotNeeded() == shownNotNeeded && !rebuildAll
+        && (!shownInfo || !shownInfo->redraw))
         return;
     shownInfo = node->info;
+    shownNotNeeded = node->NotNeeded();
     // An edited record is read again even when its texts look the same: its
     // logo file may have been replaced.
     if ((!shownInfo || !shownInfo->redraw) && Describe() == built)
@@ -248,7 +264,15 @@ Player::Content Player::Describe() const
         content.picturePath = shownInfo->logoFile;
     }
 
-    if (shownInfo || theController->showRoundNumber) {
+    if (!shownInfo && node->source) {
+        // An open slot says whom it waits for, in plain text: a bracket has
+        // thousands of them, and no HTML to parse.
+        content.hasName = true;
+        content.nameHtml = SlotText(node);
+        content.namePlain = true;
+        content.nameColor = options.playerFontColor;
+        content.nameSize = options.playerFontSize;
+    } else if (shownInfo || theController->showRoundNumber) {
         content.hasName = true;
         const int number = theController->showRoundNumber ? RunningNumber(node->match) : 0;
         if (number > 0)
@@ -287,9 +311,9 @@ void Player::BuildContent()
         logo = new QGraphicsPixmapItem(picture);
 
     if (built.hasName)
-        nameText = MakeText(built.nameHtml, built.nameSize, built.nameColor);
+        nameText = MakeText(built.nameHtml, built.namePlain, built.nameSize, built.nameColor);
     if (built.hasMemo)
-        memoText = MakeText(built.memoHtml, built.memoSize, built.memoColor);
+        memoText = MakeText(built.memoHtml, false, built.memoSize, built.memoColor);
 
     ArrangeContent();
     if (logo)
@@ -377,6 +401,8 @@ void Player::ExecMenu(const QPoint &screenPos)
     clearScoreAction->setEnabled(match && match->score);
     menu.addSeparator();
     QAction *deleteAction = menu.addAction(QObject::tr("&Delete"));
+    // Derived matches follow the user's bracket and are not its parts.
+    deleteAction->setEnabled(!node->derived);
 
     // The chosen command may rebuild or destroy this very item, so nothing
     // of it is touched once the menu has returned.

@@ -78,6 +78,8 @@ public:
     RichTextItem *memoText = nullptr;
     PlayerNode *node;
     PlayerInfo *shownInfo;
+    // Whether the slot showed that its match is not needed.
+    bool shownNotNeeded;
 
 protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
@@ -92,6 +94,8 @@ private:
         QSize pictureSize;
         bool hasName = false;
         QString nameHtml;
+        // The name is the program's own plain text, not HTML.
+        bool namePlain = false;
         int nameSize = 0;
         QColor nameColor;
         bool hasMemo = false;

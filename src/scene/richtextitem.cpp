@@ -3,12 +3,20 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
+#include <vector>
 
 #include "scene/saferichtext.h"
 
 namespace {
+
+// A QTextDocument's default margin, kept around one-line labels too.
+constexpr qreal DocumentMargin = 4;
 
 SafeRichText *sharedDocument = nullptr;
 
@@ -23,7 +31,10 @@ void DropSharedDocument()
 void Fill(SafeRichText &document, const QString &text, bool plain, const QFont &font)
 {
     document.setUndoRedoEnabled(false);
-    document.setDefaultFont(font);
+    // A new default font lays the old text out again: the shared document
+    // measures thousands of labels in a few fonts.
+    if (document.defaultFont() != font)
+        document.setDefaultFont(font);
     if (plain)
         document.setPlainText(text);
     else
@@ -36,10 +47,43 @@ QTextDocument &Shared(const QString &text, bool plain, const QFont &font)
 {
     if (!sharedDocument) {
         sharedDocument = new SafeRichText;
+        Q_ASSERT(sharedDocument->documentMargin() == DocumentMargin);
         qAddPostRoutine(DropSharedDocument);
     }
     Fill(*sharedDocument, text, plain, font);
     return *sharedDocument;
+}
+
+// The size of a line of the program's own text, unkerned: its characters'
+// advances summed, each measured once per font. A bracket's thousands of slot
+// labels share a handful of characters and fonts, and shaping each label anew
+// would cost more than all the rest of drawing it. A character that takes part
+// in shaping beyond its own advance (a surrogate, a mark) sends the whole line
+// to the font's own measure.
+QSizeF LineSize(const QString &text, const QFont &font)
+{
+    struct Measured
+    {
+        QFont font;
+        qreal height;
+        QHash<char16_t, qreal> advances;
+    };
+    // A few fonts at most: the sizes the options give labels.
+    static std::vector<Measured> fonts;
+    Q_ASSERT(!font.kerning());
+    auto measured = std::find_if(fonts.begin(), fonts.end(), [&font](const Measured &m) { return m.font == font; });
+    if (measured == fonts.end())
+        measured = fonts.insert(fonts.end(), {font, QFontMetricsF(font).height(), {}});
+    qreal width = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Format)
+            return {QFontMetricsF(font).horizontalAdvance(text), measured->height};
+        auto known = measured->advances.constFind(c.unicode());
+        if (known == measured->advances.cend())
+            known = measured->advances.insert(c.unicode(), QFontMetricsF(font).horizontalAdvance(c));
+        width += *known;
+    }
+    return {width, measured->height};
 }
 
 } // namespace
@@ -57,6 +101,21 @@ RichTextItem::RichTextItem(const QString &html, const QFont &font, const QColor 
     size = Shared(text, plain, font).size();
 }
 
+RichTextItem::RichTextItem(const QFont &font, const QColor &color) : textFont(font), color(color) {}
+
+RichTextItem *RichTextItem::Plain(const QString &text, const QFont &font, const QColor &color)
+{
+    Q_ASSERT(!text.contains(QLatin1Char('\n')));
+    QFont unkerned = font;
+    unkerned.setKerning(false);
+    auto *item = new RichTextItem(unkerned, color);
+    item->text = text;
+    item->plain = true;
+    item->oneLine = true;
+    item->size = LineSize(text, unkerned) + QSizeF(2 * DocumentMargin, 2 * DocumentMargin);
+    return item;
+}
+
 RichTextItem::~RichTextItem() = default;
 
 QRectF RichTextItem::boundingRect() const
@@ -70,6 +129,14 @@ QRectF RichTextItem::boundingRect() const
 // thousands of labels leaves no document behind for each of them.
 void RichTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
+    if (oneLine) {
+        painter->save();
+        painter->setFont(textFont);
+        painter->setPen(color);
+        painter->drawText(QPointF(DocumentMargin, DocumentMargin + QFontMetricsF(textFont).ascent()), text);
+        painter->restore();
+        return;
+    }
     const QTextDocument &drawn = widget || laidOut ? *document() : Shared(text, plain, textFont);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = QApplication::palette("QWidgetTextControl");

@@ -26,6 +26,11 @@ public:
     enum { Type = UserType + 3 };
 
     RichTextItem(const QString &html, const QFont &font, const QColor &color, QGraphicsItem *parent = nullptr);
+    // A label of the program's own text on one line: measured with the
+    // font's metrics and drawn as a line of text, with a document's margin
+    // around it, so it lines up with the labels laid out as documents
+    // without the cost of a layout (a bracket has thousands of them).
+    static RichTextItem *Plain(const QString &text, const QFont &font, const QColor &color);
     ~RichTextItem() override;
 
     int type() const override { return Type; }
@@ -40,6 +45,8 @@ public:
     QTextDocument *document() const;
 
 private:
+    RichTextItem(const QFont &font, const QColor &color);
+
     // The label's own document when it has one, else the shared one filled
     // with its text.
     const QTextDocument &Text() const;
@@ -47,6 +54,8 @@ private:
     // What is laid out: safe HTML, or the preview as plain text.
     QString text;
     bool plain = false;
+    // Drawn as one line of text rather than a document (see Plain).
+    bool oneLine = false;
     QFont textFont;
     QColor color;
     QSizeF size;

@@ -43,12 +43,23 @@ void OrderTable::Recompute()
     top = 30;
     rowHeight = metrics.height() + 7;
     levelX = metrics.horizontalAdvance(tr("Round")) + left + 50;
-    player1X = metrics.horizontalAdvance(tr("Level")) + levelX + 50;
+    sectionX = metrics.horizontalAdvance(tr("Level")) + levelX + 50;
+    player1X = sectionX;
+    if (sectionOf) {
+        int sectionW = metrics.horizontalAdvance(SectionHeader());
+        for (const DerivedBracket::Section section :
+             {DerivedBracket::Section::Winners, DerivedBracket::Section::Losers, DerivedBracket::Section::GrandFinal,
+              DerivedBracket::Section::ThirdPlace})
+            sectionW = std::max(sectionW, metrics.horizontalAdvance(SectionText(section)));
+        player1X = sectionX + sectionW + 50;
+    }
 
     int nameW = metrics.horizontalAdvance(tr("Player 1"));
     const int count = matchList ? matchList->size() : 0;
     if (matchList) {
         nameW = std::max(nameW, metrics.horizontalAdvance(tr("#%1 Winner").arg(count)));
+        if (sectionOf)
+            nameW = std::max(nameW, metrics.horizontalAdvance(tr("#%1 Loser").arg(count)));
         for (const MatchNode *match : std::as_const(*matchList)) {
             for (const PlayerInfo *record : {match->player1->info, match->player2->info, match->result.info}) {
                 if (record)
@@ -96,10 +107,32 @@ void OrderTable::Print(QPainter *painter, QPagedPaintDevice *device)
                      [&](int y, int row) { DrawRow(*painter, y, matchList->at(row)); });
 }
 
+QString OrderTable::SectionHeader()
+{
+    return tr("Bracket");
+}
+
+QString OrderTable::SectionText(DerivedBracket::Section section)
+{
+    switch (section) {
+    case DerivedBracket::Section::Winners:
+        return tr("W");
+    case DerivedBracket::Section::Losers:
+        return tr("L");
+    case DerivedBracket::Section::GrandFinal:
+        return tr("GF");
+    case DerivedBracket::Section::ThirdPlace:
+        break;
+    }
+    return tr("3rd");
+}
+
 void OrderTable::DrawHeader(QPainter &painter, int y)
 {
     painter.drawText(left, y, tr("Round"));
     painter.drawText(levelX, y, tr("Level"));
+    if (sectionOf)
+        painter.drawText(sectionX, y, SectionHeader());
     painter.drawText(player1X, y, tr("Player 1"));
     painter.drawText(player2X, y, tr("Player 2"));
     if (showScores)
@@ -114,12 +147,18 @@ void OrderTable::DrawRow(QPainter &painter, int y, const MatchNode *match)
     auto entryText = [this](const PlayerNode *entry) {
         if (entry->info)
             return SafeRichText::Abridged(entry->info->name);
-        return tr("#%1 Winner").arg(matchNumber(entry->match));
+        if (entry->NotNeeded())
+            return tr("Not needed");
+        if (entry->source && entry->sourceLoser)
+            return tr("#%1 Loser").arg(matchNumber(entry->source));
+        return tr("#%1 Winner").arg(matchNumber(entry->source ? entry->source : entry->match));
     };
 
     painter.setPen(rowPen);
     painter.drawText(left, y, tr("#%1").arg(matchNumber(match)));
     painter.drawText(levelX, y, QString::number(match->result.level));
+    if (sectionOf)
+        painter.drawText(sectionX, y, SectionText(sectionOf(match)));
     painter.drawText(player1X, y, entryText(match->player1));
     painter.drawText(player2X, y, entryText(match->player2));
     if (showScores && match->score)

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "model/derivedbracket.h"
 #include "scene/namewidths.h"
 
 class MatchNode;
@@ -28,9 +29,16 @@ public:
     void RecomputeScores();
     void Print(QPainter *painter, QPagedPaintDevice *device);
 
+    // The bracket column's header and its short name of each section, which
+    // the order export writes too.
+    static QString SectionHeader();
+    static QString SectionText(DerivedBracket::Section section);
+
     int top;
     int left;
     int levelX;
+    // Left of the bracket column, which shows only with sectionOf set.
+    int sectionX = 0;
     int player1X;
     int player2X;
     // The score column shows only while some match has a score.
@@ -40,10 +48,13 @@ public:
     int rowHeight;
     QPen headerPen;
     QPen rowPen;
-    QList<MatchNode *> *matchList;
+    const QList<MatchNode *> *matchList;
     // The running number of a match, for the rows and the open entries;
     // set with matchList.
     std::function<int(const MatchNode *)> matchNumber;
+    // The section each match is played in; set only when the format has
+    // more than one, and then the bracket column shows.
+    std::function<DerivedBracket::Section(const MatchNode *)> sectionOf;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

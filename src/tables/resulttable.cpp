@@ -19,7 +19,8 @@ ResultTable::ResultTable(QWidget *parent)
     Recompute();
 }
 
-void ResultTable::UpdateResults(const QList<MatchNode *> &matches, const QVector<PlayerInfo *> &players)
+void ResultTable::UpdateResults(const QList<MatchNode *> &matches, const QVector<PlayerInfo *> &players,
+                                const QHash<const PlayerInfo *, int> *places)
 {
     rows.clear();
     for (PlayerInfo *record : players)
@@ -47,6 +48,20 @@ void ResultTable::UpdateResults(const QList<MatchNode *> &matches, const QVector
             loser->match->player1->SetRankDown(level);
             loser->match->player2->SetRankDown(level);
         }
+    }
+
+    if (places) {
+        for (PlayerInfo *record : players)
+            record->rank = places->value(record, NoRank);
+        // Players still in the running first, then by place; equal places
+        // keep the display order.
+        rows = players;
+        std::stable_sort(rows.begin(), rows.end(), [](const PlayerInfo *a, const PlayerInfo *b) {
+            return (a->rank == NoRank ? 0 : a->rank) < (b->rank == NoRank ? 0 : b->rank);
+        });
+        Recompute();
+        update();
+        return;
     }
 
     // Players without a place first (NoRank is the largest value), then those

@@ -1,6 +1,7 @@
 #ifndef RESULTTABLE_H
 #define RESULTTABLE_H
 
+#include <QHash>
 #include <QList>
 #include <QPen>
 #include <QVector>
@@ -20,7 +21,10 @@ class ResultTable : public QWidget
 public:
     explicit ResultTable(QWidget *parent);
 
-    void UpdateResults(const QList<MatchNode *> &matches, const QVector<PlayerInfo *> &players);
+    // Places as the matches' losers' levels give them, or, where a format
+    // worked them out, exactly `places` (players missing there have none yet).
+    void UpdateResults(const QList<MatchNode *> &matches, const QVector<PlayerInfo *> &players,
+                       const QHash<const PlayerInfo *, int> *places = nullptr);
     void Recompute();
     void Print(QPainter *painter, QPagedPaintDevice *device);
 

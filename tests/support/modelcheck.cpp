@@ -174,15 +174,23 @@ QString CheckTree(const Controller &c)
 
 QString CheckItems(const Controller &c)
 {
-    if (c.items.size() != c.playerNodes.size() + 2 * c.matches.size())
-        return QStringLiteral("%1 items for %2 leaves and %3 matches")
+    // The derived matches are drawn like the user's, their slots like leaves.
+    const DerivedBracket &derived = c.Derived();
+    if (c.items.size() != c.playerNodes.size() + 2 * c.matches.size() + derived.Slots().size()
+                              + 2 * derived.Matches().size())
+        return QStringLiteral("%1 items for %2 leaves and %3 matches (%4 slots and %5 matches derived)")
             .arg(c.items.size())
             .arg(c.playerNodes.size())
-            .arg(c.matches.size());
+            .arg(c.matches.size())
+            .arg(derived.Slots().size())
+            .arg(derived.Matches().size());
     QSet<const Node *> expected(c.playerNodes.cbegin(), c.playerNodes.cend());
-    for (const MatchNode *m : c.matches) {
-        expected.insert(m);
-        expected.insert(&m->result);
+    expected.unite(QSet<const Node *>(derived.Slots().cbegin(), derived.Slots().cend()));
+    for (const QList<MatchNode *> *list : {&c.matches, &derived.Matches()}) {
+        for (const MatchNode *m : *list) {
+            expected.insert(m);
+            expected.insert(&m->result);
+        }
     }
     QSet<const Node *> seen;
     for (const Item *item : c.items) {
@@ -210,8 +218,22 @@ QString CheckOrder(const Controller &c)
         if (!MatchLessThan(c.matches[i], c.matches[i + 1]))
             return QStringLiteral("matches %1 and %2 are out of playing order").arg(i + 1).arg(i + 2);
     }
-    if (c.orderTable && c.orderTable->matchList && c.orderTable->matchList != &c.matches)
+    const QList<MatchNode *> &ordered = c.OrderedMatches();
+    if (c.orderTable && c.orderTable->matchList && c.orderTable->matchList != &ordered)
         return QStringLiteral("the order table shows another list than the controller's");
+    if (&ordered == &c.matches)
+        return {};
+    // A playing order holds the user's matches in their order with every
+    // derived match among them.
+    if (ordered.size() != c.matches.size() + c.Derived().Matches().size())
+        return QStringLiteral("the playing order has %1 matches").arg(ordered.size());
+    QList<MatchNode *> own;
+    for (MatchNode *match : ordered) {
+        if (!match->result.derived)
+            own.append(match);
+    }
+    if (own != c.matches)
+        return QStringLiteral("the playing order does not hold the user's matches in their order");
     return {};
 }
 
@@ -253,8 +275,30 @@ std::optional<int> LostAt(const PlayerNode *leaf, QHash<const PlayerNode *, std:
     return DecidedAbove(p, memo);
 }
 
+// Under a format with derived matches the places are the format's, which
+// its own test checks: the table must show exactly those.
+QString CheckFormatRanks(const Controller &c)
+{
+    const PlayerNode *top = c.playerNodes.constFirst();
+    while (top->parent)
+        top = &top->parent->result;
+    const TournamentFormat derivation(c.Format(), top->match);
+    QList<const PlayerInfo *> winners;
+    for (const MatchNode *match : c.Derived().Matches())
+        winners.append(match->result.info);
+    const QHash<const PlayerInfo *, int> places = derivation.Resolve(winners).places;
+    for (const PlayerInfo *record : c.players) {
+        const int expected = places.value(record, NoRank);
+        if (record->rank != expected)
+            return QStringLiteral("'%1' has rank %2, expected %3").arg(record->name).arg(record->rank).arg(expected);
+    }
+    return {};
+}
+
 QString CheckRanks(const Controller &c)
 {
+    if (c.Format() != TournamentFormat::SingleElimination && !c.Derived().Matches().isEmpty())
+        return CheckFormatRanks(c);
     QHash<const PlayerNode *, std::optional<int>> memo;
     QHash<const PlayerInfo *, std::optional<int>> lost;
     std::vector<int> lostLevels;

@@ -281,6 +281,39 @@ void SetScores(Controller &controller, int level, const QList<MatchScore> &score
     }
 }
 
+// The first `count` derived matches that both their entries' players
+// reach, in playing order, won by their upper entry.
+void SetDerivedWinners(Controller &controller, int count)
+{
+    // By index: the list is the controller's own, read afresh after each edit.
+    for (qsizetype i = 0; count > 0 && i < controller.Derived().Matches().size(); ++i) {
+        MatchNode *match = controller.Derived().Matches().at(i);
+        if (match->player1->info && match->player2->info) {
+            controller.SetWinner(match, 0);
+            --count;
+        }
+    }
+}
+
+// The whole drawing, every section of it, at its size on screen: the window
+// grows for it as long as the picture is taken.
+QImage DrawingPicture(MainWindow &window)
+{
+    const QSize size = window.size();
+    const QRectF drawing = window.controller->BracketRect();
+    QWidget *viewport = window.view->viewport();
+    const QSize around = size - viewport->size() + QSize(40, 40);
+    window.resize(drawing.size().toSize() + around);
+    Settle();
+    window.view->centerOn(drawing.center());
+    HideFocusMark(window.view);
+    const QRect area = window.view->mapFromScene(drawing).boundingRect().intersected(viewport->rect());
+    const QImage picture = viewport->grab(area).toImage();
+    window.resize(size);
+    Settle();
+    return picture;
+}
+
 // A menu of the menu bar opened, drawn under the part of the bar that leads
 // to it.
 QImage MenuBarPicture(QMenuBar *bar, QMenu *menu)
@@ -485,6 +518,14 @@ Illustrations Illustrate(bool chinese, const QString &workFolder)
     window.tabWidget->setCurrentIndex(0);
     window.resize(1180, 820);
     Settle();
+
+    // The sample bracket as the winners' bracket of double elimination, the
+    // first losers' round decided as well; then back to single elimination
+    // for the pictures that follow.
+    window.doubleEliminationAction->trigger();
+    SetDerivedWinners(controller, 2);
+    pictures.insert(QStringLiteral("double.png"), DrawingPicture(window));
+    window.singleEliminationAction->trigger();
 
     PlayerInfo *player = controller.entryOrder.value(0);
     QStringList &texts = result.texts;
