@@ -22,6 +22,7 @@
 #include "app/batchaddplayerdialog.h"
 #include "app/controller.h"
 #include "app/editplayerdialog.h"
+#include "app/fullscreen.h"
 #include "app/startuplanguage.h"
 #include "files/autosave.h"
 #include "files/desktopopener.h"
@@ -78,6 +79,8 @@ const ActionRow ActionRows[] = {
      QKeySequence::UnknownKey, nullptr, &MainWindow::DoFitToWindow},
     {&MainWindow::findPlayerAction, QT_TRANSLATE_NOOP("MainWindow", "Find &Player..."), nullptr,
      QKeySequence::UnknownKey, "Ctrl+F", &MainWindow::DoFindPlayer},
+    {&MainWindow::fullScreenAction, QT_TRANSLATE_NOOP("MainWindow", "F&ull Screen"), nullptr,
+     QKeySequence::UnknownKey, "F11", &MainWindow::DoFullScreen},
 
     {&MainWindow::newAction, QT_TRANSLATE_NOOP("MainWindow", "&New"), "filenew.png", QKeySequence::New, nullptr,
      &MainWindow::DoNewFile},
@@ -217,6 +220,7 @@ MainWindow::MainWindow()
     CreateToolBars();
     zoomIndicator = new ZoomIndicator(this);
     statusBar()->addPermanentWidget(zoomIndicator);
+    fullScreen = new FullScreen(this);
 
     (language == StartupLanguage::StoredChinese ? chineseAction : englishAction)->setChecked(true);
     showRoundNumberAction->setChecked(settings.value(ShowRoundNumberKey, false).toBool());
@@ -592,6 +596,11 @@ void MainWindow::DoHistoryCleanChanged(bool clean)
     OnFileStateChanged(fileOpenUtility->FileName(), !clean);
 }
 
+void MainWindow::DoFullScreen()
+{
+    fullScreen->Toggle();
+}
+
 void MainWindow::resizeEvent(QResizeEvent *)
 {
     if (controller)
@@ -633,6 +642,10 @@ void MainWindow::CreateActions()
     // The toolbar's short words from the start, not the menu's with the
     // brackets of their access keys.
     UpdateHistoryTexts();
+
+    fullScreenAction->setCheckable(true);
+    // Full screen hides the menus: the window itself keeps the key.
+    addAction(fullScreenAction);
 
     showRoundNumberAction->setCheckable(true);
     // Beside an icon, Fusion marks a checked entry with a faint frame only;
@@ -684,6 +697,8 @@ void MainWindow::CreateMenus()
     viewMenu->addActions({zoomInAction, zoomOutAction, actualSizeAction, fitToWindowAction});
     viewMenu->addSeparator();
     viewMenu->addAction(findPlayerAction);
+    viewMenu->addSeparator();
+    viewMenu->addAction(fullScreenAction);
 
     settingMenu = menuBar()->addMenu(tr("&Setting"));
     settingMenu->addAction(optionsAction);
