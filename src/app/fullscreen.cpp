@@ -39,6 +39,7 @@ void FullScreen::Enter()
                  window->tabWidget->currentIndex(),
                  window->tabWidget->documentMode(),
                  view,
+                 view->frameShape(),
                  view->Zoom(),
                  view->horizontalScrollBar()->value(),
                  view->verticalScrollBar()->value()};
@@ -55,14 +56,15 @@ void FullScreen::Enter()
     window->tabWidget->setCurrentWidget(view);
     // No frame around the drawing: all of the screen is the drawing's.
     window->tabWidget->setDocumentMode(true);
+    view->setFrameShape(QFrame::NoFrame);
     before = std::move(saved);
 
     escape->setEnabled(true);
     window->fullScreenAction->setChecked(true);
-    window->showFullScreen();
-    // Without a window manager to honour the request the screen is taken
+    // Without a window manager to honour full screen the screen is taken
     // all the same.
     window->setGeometry(window->screen()->geometry());
+    window->showFullScreen();
     // The screen's size reaches the view when the platform has made the
     // window full screen, which may come later: the drawing is fitted anew
     // on each resize while this lasts.
@@ -80,8 +82,10 @@ void FullScreen::Leave()
     if (saved.view)
         saved.view->viewport()->removeEventFilter(this);
 
-    window->setWindowState(saved.state);
+    // The place first: a window manager keeps it as the place of a
+    // maximised window when it is restored.
     window->setGeometry(saved.geometry);
+    window->setWindowState(saved.state);
     for (const QPointer<QWidget> &bar : saved.hidden) {
         if (bar)
             bar->show();
@@ -89,6 +93,8 @@ void FullScreen::Leave()
     window->tabWidget->setDocumentMode(saved.documentMode);
     window->tabWidget->setCurrentIndex(saved.tab);
     // Another document's drawing keeps its own zoom.
+    if (saved.view)
+        saved.view->setFrameShape(QFrame::Shape(saved.frameShape));
     if (saved.view && saved.view == window->view) {
         saved.view->SetZoom(saved.zoom, saved.view->viewport()->rect().center());
         saved.view->horizontalScrollBar()->setValue(saved.horizontal);

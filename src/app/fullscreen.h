@@ -43,6 +43,7 @@ private:
         bool documentMode;
         // The view shown then: a document opened meanwhile has another.
         QPointer<MyGraphicsView> view;
+        int frameShape;
         double zoom;
         int horizontal;
         int vertical;
