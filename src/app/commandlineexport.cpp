@@ -4,12 +4,10 @@
 #include <QGraphicsScene>
 #include <QIcon>
 #include <QSettings>
-#include <QTranslator>
 
 #include <cstdio>
 
 #include "app/controller.h"
-#include "app/startuplanguage.h"
 #include "model/options.h"
 #include "model/settingsstore.h"
 #include "output/documentexport.h"
@@ -35,29 +33,6 @@ void Say(const QString &message)
     std::fputs(qPrintable(QStringLiteral("lumora: ") + message + QLatin1Char('\n')), stderr);
 }
 
-// The catalogues of the language the window would start in, installed while
-// it lives: open entries and headings in a written file read as in the
-// window.
-class StartupTranslators
-{
-public:
-    StartupTranslators()
-    {
-        if (StartupLanguage::Stored() != StartupLanguage::StoredChinese)
-            return;
-        if (qt.load(QStringLiteral("qt_zh_CN"), QStringLiteral(":/i18n/qt")))
-            QCoreApplication::installTranslator(&qt);
-        if (chinese.load(QStringLiteral("lumora_zh_CN"), QStringLiteral(":/i18n")))
-            QCoreApplication::installTranslator(&chinese);
-    }
-    StartupTranslators(const StartupTranslators &) = delete;
-    StartupTranslators &operator=(const StartupTranslators &) = delete;
-
-private:
-    QTranslator qt;
-    QTranslator chinese;
-};
-
 } // namespace
 
 int CommandLineExport::Fail(const QString &message)
@@ -71,7 +46,6 @@ int CommandLineExport::Run(const CommandLine::Export &request)
     if (!request.error.isEmpty())
         return Fail(request.error);
 
-    const StartupTranslators translators;
     // Registers itself as theOptions, which the drawing code reads.
     Options options;
     options.Load();

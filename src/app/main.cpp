@@ -7,10 +7,12 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 #include "app/commandline.h"
 #include "app/commandlineexport.h"
 #include "app/mainwindow.h"
+#include "app/startuptranslators.h"
 
 namespace {
 
@@ -41,20 +43,9 @@ int Print(const QString &text)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The help, the version or the export: the program's exit code.
+int RunWindowless(const CommandLine &commandLine)
 {
-    // Without a window the program needs no display: the offscreen platform
-    // must be chosen before the application exists, unless one was chosen.
-    if (CommandLine(RawArguments(argc, argv)).Windowless() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-
-    // Read again without the toolkit's own options, which it has taken out.
-    const CommandLine commandLine(QCoreApplication::arguments());
     switch (commandLine.task) {
     case CommandLine::Task::Help:
         return Print(commandLine.HelpText());
@@ -65,6 +56,32 @@ int main(int argc, char *argv[])
     case CommandLine::Task::Window:
         break;
     }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Without a window the program needs no display: the offscreen platform
+    // must be chosen before the application exists, unless one was chosen.
+    const bool windowless = CommandLine(RawArguments(argc, argv)).Windowless();
+    if (windowless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    // Its messages in the language the window would speak; the window
+    // installs its own catalogues.
+    std::optional<StartupTranslators> translators;
+    if (windowless)
+        translators.emplace();
+    // Read again without the toolkit's own options, which it has taken out.
+    const CommandLine commandLine(QCoreApplication::arguments());
+    if (commandLine.Windowless())
+        return RunWindowless(commandLine);
+    translators.reset();
 
     const QPixmap pixmap(QStringLiteral(":/images/splash.png"));
     QSplashScreen splash(pixmap);
