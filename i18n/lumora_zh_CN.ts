@@ -70,8 +70,12 @@
         <translation>要写入的文件。</translation>
     </message>
     <message>
-        <source>Open the document in the window.</source>
-        <translation>在窗口中打开该文档。</translation>
+        <source>
+With the window: lumora -open FILE opens the document.
+</source>
+        <translation>
+使用窗口：lumora -open FILE 打开该文档。
+</translation>
     </message>
     <message>
         <source>The document (.lmr) to export.</source>

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/commandline.h"
 #include "app/controller.h"
 #include "modelcheck.h"
 #include "output/textexport.h"
@@ -29,6 +30,8 @@ private slots:
     void initTestCase();
     void invocations_data();
     void invocations();
+    void windowKeepsOpen_data();
+    void windowKeepsOpen();
 
 private:
     // The program's run with `arguments`, where "DOC" stands for the sample
@@ -118,6 +121,8 @@ void TestCommandLine::invocations_data()
 
     const QString none;
     QTest::newRow("help") << QStringList{"--help"} << none << 0 << "--export <FORMAT>" << none << Written::Nothing;
+    QTest::newRow("help before an export") << QStringList{"--export", "png", "-h"} << none << 0
+                                           << "--view <VIEW>" << none << Written::Nothing;
     QTest::newRow("version") << QStringList{"--version"} << none << 0 << "Lumora " LUMORA_VERSION << none
                              << Written::Nothing;
 
@@ -235,6 +240,35 @@ void TestCommandLine::invocations()
         QVERIFY(bytes.contains("<svg"));
         break;
     }
+}
+
+// Without an export, help or version the window starts, and "-open" keeps
+// its old rule: the argument after its first exact occurrence; every other
+// argument is left to the toolkit.
+void TestCommandLine::windowKeepsOpen_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("document");
+
+    QTest::newRow("nothing") << QStringList{"lumora"} << QString();
+    QTest::newRow("open") << QStringList{"lumora", "-open", "cup.lmr"} << "cup.lmr";
+    QTest::newRow("first of two") << QStringList{"lumora", "-open", "a.lmr", "-open", "b.lmr"} << "a.lmr";
+    QTest::newRow("without its path") << QStringList{"lumora", "-open"} << QString();
+    QTest::newRow("among others") << QStringList{"lumora", "-style", "fusion", "--unknown", "-open", "-x.lmr"}
+                                  << "-x.lmr";
+    QTest::newRow("plain argument") << QStringList{"lumora", "cup.lmr"} << QString();
+    QTest::newRow("two dashes are not the option") << QStringList{"lumora", "--open", "cup.lmr"} << QString();
+}
+
+void TestCommandLine::windowKeepsOpen()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, document);
+
+    const CommandLine commandLine(arguments);
+    QCOMPARE(commandLine.task, CommandLine::Task::Window);
+    QVERIFY(!commandLine.Windowless());
+    QCOMPARE(commandLine.document.value_or(QString()), document);
 }
 
 QTEST_MAIN(TestCommandLine)

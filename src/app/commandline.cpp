@@ -53,7 +53,11 @@ void Describe(QCommandLineParser &parser)
     parser.addOption(
         {ViewOption, CommandLine::tr("The view to write: bracket, orders or results."), QStringLiteral("VIEW")});
     parser.addOption({OutputOption, CommandLine::tr("The file to write."), QStringLiteral("FILE")});
-    parser.addOption({OpenOption, CommandLine::tr("Open the document in the window."), QStringLiteral("FILE")});
+    // Known, so that an export beside it is refused rather than taken for a
+    // stray option; its help is worded below, as "-open" keeps its one dash.
+    QCommandLineOption open(OpenOption, QString(), QStringLiteral("FILE"));
+    open.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(open);
     parser.addPositionalArgument(QStringLiteral("DOCUMENT"), CommandLine::tr("The document (.lmr) to export."));
 }
 
@@ -65,14 +69,15 @@ CommandLine::CommandLine(const QStringList &arguments)
     Describe(parser);
     const bool parsed = parser.parse(arguments);
     // Any of the export's options asks for the export, whatever else is
-    // wrong with the line: a script that asked for a file hears why it got none.
-    if (parser.isSet(ExportOption) || parser.isSet(ViewOption) || parser.isSet(OutputOption)) {
-        task = Task::Export;
-        ReadExport(parser, parsed);
-    } else if (parsed && parser.isSet(QStringLiteral("help"))) {
+    // wrong with the line: a script that asked for a file hears why it got
+    // none. Only a request for help or the version comes first.
+    if (parsed && parser.isSet(QStringLiteral("help"))) {
         task = Task::Help;
     } else if (parsed && parser.isSet(QStringLiteral("version"))) {
         task = Task::Version;
+    } else if (parser.isSet(ExportOption) || parser.isSet(ViewOption) || parser.isSet(OutputOption)) {
+        task = Task::Export;
+        ReadExport(parser, parsed);
     } else {
         document = DocumentArgument(arguments);
     }
@@ -116,7 +121,7 @@ QString CommandLine::HelpText() const
 {
     QCommandLineParser parser;
     Describe(parser);
-    return parser.helpText()
+    return parser.helpText() + tr("\nWith the window: lumora -open FILE opens the document.\n")
            + tr("\nExit status: 0 when the file was written, 1 when it was not; the reason is one line on "
                 "standard error.\n");
 }
