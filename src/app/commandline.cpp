@@ -97,8 +97,9 @@ void CommandLine::ReadExport(const QCommandLineParser &parser, bool parsed)
         return;
     }
     const QString format = parser.value(ExportOption);
-    const auto formatName = std::find_if(std::begin(FormatNames), std::end(FormatNames),
-                                         [&format](const FormatName &name) { return format == QLatin1String(name.name); });
+    const auto formatName =
+        std::find_if(std::begin(FormatNames), std::end(FormatNames),
+                     [&format](const FormatName &name) { return format == QLatin1String(name.name); });
     if (formatName == std::end(FormatNames)) {
         request.error = tr("Unknown format \"%1\": use png, pdf, svg or txt.").arg(format);
         return;

@@ -55,8 +55,8 @@ int CommandLineExport::Run(const CommandLine::Export &request)
     // controller, which goes first.
     QGraphicsScene scene;
     MyGraphicsView view(&scene, nullptr);
-    QGraphicsProxyWidget *proxy =
-        scene.addWidget(new SceneButton(QIcon(QStringLiteral(":/images/add_user.png")), QCoreApplication::translate("MainWindow", "Add Player...")));
+    QGraphicsProxyWidget *proxy = scene.addWidget(new SceneButton(
+        QIcon(QStringLiteral(":/images/add_user.png")), QCoreApplication::translate("MainWindow", "Add Player...")));
     auto *orderTable = new OrderTable(nullptr);
     const TablePage orderPage(orderTable, nullptr);
     auto *resultTable = new ResultTable(nullptr);

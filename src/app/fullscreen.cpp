@@ -44,7 +44,8 @@ void FullScreen::Enter()
                  view->horizontalScrollBar()->value(),
                  view->verticalScrollBar()->value()};
 
-    QList<QWidget *> bars{window->menuBar(), window->statusBar(), window->tabWidget->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly)};
+    QList<QWidget *> bars{window->menuBar(), window->statusBar(),
+                          window->tabWidget->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly)};
     for (QToolBar *toolBar : window->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly))
         bars.append(toolBar);
     for (QWidget *bar : bars) {
