@@ -52,6 +52,57 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Lumora edits tournament brackets. With --export it writes one view of a document as a file and ends, without a window.</source>
+        <translation>Lumora 用于编排比赛对阵。使用 --export 时，它把文档的一个视图写成文件后即结束，不打开窗口。</translation>
+    </message>
+    <message>
+        <source>Write the document as a file in FORMAT: png, pdf, svg or txt.</source>
+        <translation>把文档写成 FORMAT 格式的文件：png、pdf、svg 或 txt。</translation>
+    </message>
+    <message>
+        <source>The view to write: bracket, orders or results.</source>
+        <translation>要写出的视图：bracket（对阵图）、orders（赛序表）或 results（成绩表）。</translation>
+    </message>
+    <message>
+        <source>The file to write.</source>
+        <translation>要写入的文件。</translation>
+    </message>
+    <message>
+        <source>
+With the window: lumora -open FILE opens the document.
+</source>
+        <translation>
+使用窗口：lumora -open FILE 打开该文档。
+</translation>
+    </message>
+    <message>
+        <source>The document (.lmr) to export.</source>
+        <translation>要导出的文档（.lmr）。</translation>
+    </message>
+    <message>
+        <source>An export needs --export FORMAT, --view VIEW, --output FILE and one document.</source>
+        <translation>导出需要 --export FORMAT、--view VIEW、--output FILE 和一个文档。</translation>
+    </message>
+    <message>
+        <source>Unknown format &quot;%1&quot;: use png, pdf, svg or txt.</source>
+        <translation>未知的格式“%1”：请使用 png、pdf、svg 或 txt。</translation>
+    </message>
+    <message>
+        <source>Unknown view &quot;%1&quot;: use bracket, orders or results.</source>
+        <translation>未知的视图“%1”：请使用 bracket、orders 或 results。</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 when the file was written, 1 when it was not; the reason is one line on standard error.
+</source>
+        <translation>
+退出状态：文件写成时为 0，未写成时为 1；原因以一行文字写到标准错误输出。
+</translation>
+    </message>
+</context>
+<context>
     <name>Controller</name>
     <message>
         <source>Not needed</source>
@@ -596,6 +647,10 @@ Recover the unsaved changes to %1?</source>
     <message>
         <source>Find &amp;Player...</source>
         <translation>查找选手(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>F&amp;ull Screen</source>
+        <translation>全屏(&amp;U)</translation>
     </message>
     <message>
         <source>&amp;File</source>

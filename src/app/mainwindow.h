@@ -13,6 +13,7 @@ class AutoSave;
 class Controller;
 struct DocumentOutput;
 class FindBar;
+class FullScreen;
 class MyGraphicsView;
 class Options;
 class OrderTable;
@@ -97,6 +98,7 @@ public:
     QAction *actualSizeAction = nullptr;
     QAction *fitToWindowAction = nullptr;
     QAction *findPlayerAction = nullptr;
+    QAction *fullScreenAction = nullptr;
 
     QMenu *fileMenu = nullptr;
     QMenu *editMenu = nullptr;
@@ -120,6 +122,7 @@ public:
     AutoSave *autoSave = nullptr;
     // In the status bar.
     ZoomIndicator *zoomIndicator = nullptr;
+    FullScreen *fullScreen = nullptr;
 
 public slots:
     void DoNewFile();
@@ -147,6 +150,7 @@ public slots:
     void DoActualSize();
     void DoFitToWindow();
     void DoFindPlayer();
+    void DoFullScreen();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
