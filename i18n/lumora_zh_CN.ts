@@ -921,8 +921,16 @@ Recover the unsaved changes to %1?</source>
         <translation>访问码(&amp;C)：</translation>
     </message>
     <message>
-        <source>None: anyone on the network may watch</source>
-        <translation>无：网络上的任何人都可观看</translation>
+        <source>Optional</source>
+        <translation>可选</translation>
+    </message>
+    <message>
+        <source>Without a code, anyone on the network may watch.</source>
+        <translation>不设访问码时，网络上的任何人都可观看。</translation>
+    </message>
+    <message>
+        <source>Sharing goes on when this dialog closes; File &gt; Stop Sharing ends it.</source>
+        <translation>关闭此对话框后共享继续进行；“文件 &gt; 停止共享”可结束共享。</translation>
     </message>
     <message>
         <source>&amp;Random</source>
