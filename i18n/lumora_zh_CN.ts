@@ -962,6 +962,65 @@ Recover the unsaved changes to %1?</source>
     </message>
 </context>
 <context>
+    <name>ShareDialog</name>
+    <message>
+        <source>Share on Network</source>
+        <translation>在网络上共享</translation>
+    </message>
+    <message>
+        <source>&amp;Port:</source>
+        <translation>端口(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>Listen on:</source>
+        <translation>监听范围：</translation>
+    </message>
+    <message>
+        <source>&amp;All network interfaces</source>
+        <translation>所有网络接口(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;This computer only</source>
+        <translation>仅本机(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Access &amp;code:</source>
+        <translation>访问码(&amp;C)：</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>可选</translation>
+    </message>
+    <message>
+        <source>Without a code, anyone on the network may watch.</source>
+        <translation>不设访问码时，网络上的任何人都可观看。</translation>
+    </message>
+    <message>
+        <source>Sharing goes on when this dialog closes; File &gt; Stop Sharing ends it.</source>
+        <translation>关闭此对话框后共享继续进行；“文件 &gt; 停止共享”可结束共享。</translation>
+    </message>
+    <message>
+        <source>&amp;Random</source>
+        <translation>随机生成(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Scan the code with a phone to open the first address.</source>
+        <translation>用手机扫描二维码即可打开第一个地址。</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>开始(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Open one of these addresses in a browser on the same network:</source>
+        <translation>在同一网络中的浏览器里打开以下任一地址：</translation>
+    </message>
+    <message>
+        <source>Open this address in a browser on this computer:</source>
+        <translation>在本机的浏览器中打开此地址：</translation>
+    </message>
+</context>
+<context>
     <name>ZoomIndicator</name>
     <message>
         <source>Zoom: %1 %</source>
