@@ -502,7 +502,12 @@ void Controller::Rederive()
         AddDerivedItems();
     }
     ShowHeadings(!root && format != TournamentFormat::SingleElimination && !players.isEmpty());
-    if (rebuilt || changed) {
+    if (rebuilt && !showRoundNumber) {
+        // The new derived items are built as things stand, and the user's
+        // show no number that the new playing order could change: only the
+        // drawing's extent moves.
+        Relayout();
+    } else if (rebuilt || changed) {
         rebuildAll |= showRoundNumber;
         Refresh();
     }
@@ -536,6 +541,9 @@ void Controller::DestroyDerivedItems()
 
 void Controller::AddDerivedItems()
 {
+    // Nothing moves while they arrive: each position's height is worked out
+    // once, not once for every match above it.
+    const PositionMemo memo;
     const auto add = [this](Item *item, const Node *node) {
         items.append(item);
         itemOf.insert(node, item);

@@ -4,8 +4,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
+#include <vector>
 
 #include "scene/saferichtext.h"
 
@@ -50,6 +54,38 @@ QTextDocument &Shared(const QString &text, bool plain, const QFont &font)
     return *sharedDocument;
 }
 
+// The size of a line of the program's own text, unkerned: its characters'
+// advances summed, each measured once per font. A bracket's thousands of slot
+// labels share a handful of characters and fonts, and shaping each label anew
+// would cost more than all the rest of drawing it. A character that takes part
+// in shaping beyond its own advance (a surrogate, a mark) sends the whole line
+// to the font's own measure.
+QSizeF LineSize(const QString &text, const QFont &font)
+{
+    struct Measured
+    {
+        QFont font;
+        qreal height;
+        QHash<char16_t, qreal> advances;
+    };
+    // A few fonts at most: the sizes the options give labels.
+    static std::vector<Measured> fonts;
+    Q_ASSERT(!font.kerning());
+    auto measured = std::find_if(fonts.begin(), fonts.end(), [&font](const Measured &m) { return m.font == font; });
+    if (measured == fonts.end())
+        measured = fonts.insert(fonts.end(), {font, QFontMetricsF(font).height(), {}});
+    qreal width = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Format)
+            return {QFontMetricsF(font).horizontalAdvance(text), measured->height};
+        auto known = measured->advances.constFind(c.unicode());
+        if (known == measured->advances.cend())
+            known = measured->advances.insert(c.unicode(), QFontMetricsF(font).horizontalAdvance(c));
+        width += *known;
+    }
+    return {width, measured->height};
+}
+
 } // namespace
 
 RichTextItem::RichTextItem(const QString &html, const QFont &font, const QColor &color, QGraphicsItem *parent)
@@ -70,12 +106,13 @@ RichTextItem::RichTextItem(const QFont &font, const QColor &color) : textFont(fo
 RichTextItem *RichTextItem::Plain(const QString &text, const QFont &font, const QColor &color)
 {
     Q_ASSERT(!text.contains(QLatin1Char('\n')));
-    auto *item = new RichTextItem(font, color);
+    QFont unkerned = font;
+    unkerned.setKerning(false);
+    auto *item = new RichTextItem(unkerned, color);
     item->text = text;
     item->plain = true;
     item->oneLine = true;
-    const QFontMetricsF metrics(font);
-    item->size = QSizeF(metrics.horizontalAdvance(text) + 2 * DocumentMargin, metrics.height() + 2 * DocumentMargin);
+    item->size = LineSize(text, unkerned) + QSizeF(2 * DocumentMargin, 2 * DocumentMargin);
     return item;
 }
 
