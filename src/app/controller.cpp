@@ -618,6 +618,7 @@ double Controller::HeadingRoom() const
 
 void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraphicsProxyWidget *newProxy)
 {
+    const ShownChange shown(*this);
     {
         Batch batch(*this);
         RemoveAllMatches();
@@ -718,6 +719,7 @@ void Controller::SetShowRoundNumber(bool show)
 {
     if (show == showRoundNumber)
         return;
+    const ShownChange shown(*this);
     showRoundNumber = show;
     SortMatches();
     rebuildAll = true;
@@ -1121,8 +1123,21 @@ void Controller::SetBatching(bool enabled)
     batching = enabled;
 }
 
+void Controller::BeginShown()
+{
+    ++shownDepth;
+}
+
+void Controller::EndShown()
+{
+    Q_ASSERT(shownDepth > 0);
+    if (--shownDepth == 0)
+        emit shownChanged();
+}
+
 void Controller::BeginBatch()
 {
+    BeginShown();
     if (!batching)
         return;
     if (batchDepth++ == 0)
@@ -1131,6 +1146,9 @@ void Controller::BeginBatch()
 
 void Controller::EndBatch()
 {
+    // Reported once the batch's steps have run: what it shows is complete.
+    const ShownChange shown(*this);
+    EndShown();
     if (!batching)
         return;
     if (batchDepth > 1) {

@@ -505,6 +505,7 @@ void MainWindow::DoOptions()
 {
     if (!options->ExecDialog(this))
         return;
+    const Controller::ShownChange shown(*controller);
     rebuildAll = true;
     controller->Refresh();
     controller->RecomputeExtents();
@@ -517,6 +518,8 @@ void MainWindow::DoSwitchLanguage(QAction *action)
     QCoreApplication::removeTranslator(&qtTranslator);
     QCoreApplication::removeTranslator(&chineseTranslator);
 
+    // The tables' and the drawing's texts are worded anew.
+    const Controller::ShownChange shown(*controller);
     const bool chinese = action == chineseAction;
     SettingsStore().setValue(LanguageKey, chinese ? StoredChinese : StoredEnglish);
     InstallTranslators(chinese);

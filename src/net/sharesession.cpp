@@ -1,0 +1,110 @@
+#include "net/sharesession.h"
+
+#include <QThread>
+
+#include "app/controller.h"
+#include "net/guardedtcpserver.h"
+#include "net/shareserver.h"
+#include "net/sharesnapshot.h"
+
+ShareSession::ShareSession(std::function<DocumentOutput()> output, QObject *parent)
+    : QObject(parent), output(std::move(output))
+{
+    publishing.setSingleShot(true);
+    publishing.setInterval(0);
+    connect(&publishing, &QTimer::timeout, this, &ShareSession::Publish);
+}
+
+ShareSession::~ShareSession()
+{
+    Stop();
+}
+
+bool ShareSession::Start(const ShareSettings &settings, QString *error)
+{
+    Q_ASSERT(!IsRunning());
+    auto guard = std::make_unique<GuardedTcpServer>();
+    const QHostAddress address = settings.allInterfaces ? QHostAddress::Any : QHostAddress::LocalHost;
+    if (!guard->listen(address, settings.port)) {
+        switch (guard->serverError()) {
+        case QAbstractSocket::AddressInUseError:
+            *error = tr("Port %1 is already in use by another program. Choose another port.").arg(settings.port);
+            break;
+        case QAbstractSocket::SocketAccessError:
+            *error = tr("Port %1 may not be used by this program. Choose a port from 1024 to 65535.")
+                         .arg(settings.port);
+            break;
+        default:
+            *error = tr("Sharing cannot start on port %1: %2").arg(settings.port).arg(guard->errorString());
+            break;
+        }
+        return false;
+    }
+    port = guard->serverPort();
+    accessCode = settings.accessCode;
+    thread = new QThread(this);
+    thread->setObjectName(QStringLiteral("ShareServer"));
+    listener = guard.release();
+    listener->moveToThread(thread);
+    // The server is made in its own thread, so that the WebSocket server
+    // it holds lives there too.
+    QMetaObject::invokeMethod(
+        listener,
+        [listener = listener, code = accessCode, session = this] {
+            auto *server = new ShareServer(listener, code);
+            connect(QThread::currentThread(), &QThread::finished, server, &QObject::deleteLater);
+            connect(server, &ShareServer::clientCountChanged, session, &ShareSession::SetClients,
+                    Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    thread->start();
+    changes = connect(&output().controller, &Controller::shownChanged, &publishing, qOverload<>(&QTimer::start));
+    Publish();
+    emit runningChanged(true);
+    return true;
+}
+
+void ShareSession::Stop()
+{
+    if (!IsRunning())
+        return;
+    disconnect(changes);
+    publishing.stop();
+    // The server's thread never waits on the network, so it ends at once;
+    // its server and every connection go with it.
+    thread->quit();
+    thread->wait();
+    delete std::exchange(thread, nullptr);
+    listener = nullptr;
+    shown.reset();
+    version = 0;
+    port = 0;
+    accessCode.clear();
+    SetClients(0);
+    emit runningChanged(false);
+}
+
+void ShareSession::Publish()
+{
+    if (!IsRunning())
+        return;
+    ShareContent content = ShareContent::Of(output());
+    if (shown && *shown == content)
+        return;
+    std::shared_ptr<const ShareSnapshot> snapshot = ShareSnapshot::Make(content, ++version);
+    shown = std::move(content);
+    QMetaObject::invokeMethod(
+        listener, [listener = listener, snapshot] { ShareServer::Of(listener)->Show(snapshot); },
+        Qt::QueuedConnection);
+}
+
+void ShareSession::SetClients(int browsers)
+{
+    // A count from a server already stopped means nothing.
+    if (!IsRunning() && browsers != 0)
+        return;
+    if (browsers == clients)
+        return;
+    clients = browsers;
+    emit clientCountChanged(browsers);
+}
