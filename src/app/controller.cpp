@@ -1216,6 +1216,8 @@ bool Controller::LoadDocument(const QString &fileName)
     lastFileWarning.clear();
     // The history starts after the document is read.
     const HistoryPause pause(*this);
+    // Reading a document is one change, however many batches it takes.
+    const ShownChange shown(*this);
     return DocumentFile::Load(*this, fileName, &lastFileError, &lastFileWarning);
 }
 

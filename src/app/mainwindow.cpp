@@ -334,6 +334,8 @@ void MainWindow::OnFileStateChanged(const QString &name, bool modified)
 
 void MainWindow::ResetDocument()
 {
+    // Dropping the old document and starting the new one is one change.
+    const Controller::ShownChange shown(*controller);
     const QSize viewSize = view->size();
 
     // The pages outlive the tab widget; only the view is replaced below.

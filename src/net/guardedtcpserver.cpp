@@ -12,6 +12,10 @@ constexpr int RefusalGrace = 2000;
 
 GuardedTcpServer::GuardedTcpServer(QObject *parent) : QTcpServer(parent)
 {
+    // Connections the system completed but nobody took yet wait here; a
+    // queue shorter than the limit would leave a crowd arriving at once
+    // waiting for the system to retry, instead of answered.
+    setListenBacklogSize(MaxConnections);
 }
 
 void GuardedTcpServer::incomingConnection(qintptr descriptor)
@@ -61,7 +65,7 @@ void GuardedTcpServer::Upgraded(const QHostAddress &address, quint16 port)
 void GuardedTcpServer::Inspect(QTcpSocket *socket)
 {
     const auto it = guarded.find(socket);
-    if (it == guarded.end())
+    if (it == guarded.end() || !socket->isOpen())
         return;
     const qint64 available = socket->bytesAvailable();
     if (!it->lineEnded) {

@@ -86,32 +86,42 @@ bool ShareServer::Admitted(const QUrlQuery &query) const
     return difference == 0;
 }
 
+QHttpServerResponder::StatusCode ShareServer::Verdict(const QHttpServerRequest &request, bool upgrade) const
+{
+    const QString path = request.url().path(QUrl::FullyEncoded);
+    const bool channel = path == QLatin1String(SharePage::LivePath);
+    if (!channel && path != QLatin1String(PagePath) && path != QLatin1String(JsonPath))
+        return Status::NotFound;
+    const QHttpServerRequest::Method method = request.method();
+    if (method != QHttpServerRequest::Method::Get && method != QHttpServerRequest::Method::Head)
+        return Status::MethodNotAllowed;
+    if (!Admitted(request.query()))
+        return Status::Forbidden;
+    if (channel != upgrade)
+        return Status::BadRequest;
+    if (upgrade)
+        return Status::SwitchingProtocols;
+    return snapshot ? Status::Ok : Status::ServiceUnavailable;
+}
+
+bool ShareServer::IsUpgrade(const QHttpServerRequest &request)
+{
+    return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+}
+
 bool ShareServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     listener->Answered(socket);
-    const QString path = request.url().path(QUrl::FullyEncoded);
-    const bool page = path == QLatin1String(PagePath);
-    const bool json = path == QLatin1String(JsonPath);
-    const bool channel = path == QLatin1String(SharePage::LivePath);
-    if (!page && !json && !channel) {
-        Answer(request, socket, Status::NotFound);
-        return true;
-    }
-    const QHttpServerRequest::Method method = request.method();
-    if (method != QHttpServerRequest::Method::Get && method != QHttpServerRequest::Method::Head) {
-        Answer(request, socket, Status::MethodNotAllowed, {}, {}, "GET, HEAD");
-        return true;
-    }
-    if (!Admitted(request.query())) {
-        Answer(request, socket, Status::Forbidden);
-        return true;
-    }
-    if (channel || !snapshot) {
-        // The live channel is a WebSocket; a plain request for it is wrong.
-        Answer(request, socket, channel ? Status::BadRequest : Status::ServiceUnavailable);
-        return true;
-    }
-    if (page)
+    const bool upgrade = IsUpgrade(request);
+    const Status verdict = Verdict(request, upgrade);
+    // An upgrade that is let through goes to the WebSocket server, which
+    // answers it; one refused is answered by missingHandler, and the
+    // connection then closed.
+    if (upgrade)
+        return verdict == Status::SwitchingProtocols;
+    if (verdict != Status::Ok)
+        Answer(request, socket, verdict, {}, {}, verdict == Status::MethodNotAllowed ? "GET, HEAD" : "");
+    else if (request.url().path(QUrl::FullyEncoded) == QLatin1String(PagePath))
         Answer(request, socket, Status::Ok, snapshot->page, "text/html; charset=utf-8");
     else
         Answer(request, socket, Status::Ok, snapshot->json, "application/json; charset=utf-8");
@@ -120,7 +130,9 @@ bool ShareServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
 
 void ShareServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    Answer(request, socket, Status::NotFound);
+    const Status verdict = Verdict(request, IsUpgrade(request));
+    Q_ASSERT(verdict != Status::Ok && verdict != Status::SwitchingProtocols);
+    Answer(request, socket, verdict, {}, {}, verdict == Status::MethodNotAllowed ? "GET, HEAD" : "");
 }
 
 void ShareServer::AcceptLive()

@@ -20,7 +20,7 @@ class QWebSocket;
 // SharePage::LivePath) that sends each open page every new version; any other
 // path is 404, any other method on these 405. With an access code every
 // request must carry it as `?code=`: without it the answer is 403 and no
-// content, and a live channel is closed at once.
+// content, the live channel's handshake included.
 class ShareServer : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -53,6 +53,10 @@ private:
     static void Answer(const QHttpServerRequest &request, QTcpSocket *socket, QHttpServerResponder::StatusCode status,
                        const QByteArray &body = {}, const QByteArray &type = {}, const QByteArray &allow = {});
     bool Admitted(const QUrlQuery &query) const;
+    // What a request gets: Ok to be served, SwitchingProtocols for a live
+    // channel let through, else the refusal.
+    QHttpServerResponder::StatusCode Verdict(const QHttpServerRequest &request, bool upgrade) const;
+    static bool IsUpgrade(const QHttpServerRequest &request);
     void AcceptLive();
     void Send(QWebSocket *socket);
     void Drop(QWebSocket *socket);
