@@ -152,6 +152,7 @@ void ShareServer::AcceptLive()
         socket->setMaxAllowedIncomingFrameSize(MaxIncoming);
         socket->setMaxAllowedIncomingMessageSize(MaxIncoming);
         connect(socket, &QWebSocket::disconnected, this, [this, socket] { Drop(socket); });
+        connect(socket, &QWebSocket::bytesWritten, this, [this, socket] { Drained(socket); });
         live.append(socket);
         emit clientCountChanged(int(live.size()));
         if (snapshot)
@@ -161,17 +162,22 @@ void ShareServer::AcceptLive()
 
 void ShareServer::Send(QWebSocket *socket)
 {
-    // A browser that stopped reading is let go instead of kept in memory.
-    if (socket->bytesToWrite() > MaxBacklog) {
-        socket->abort();
-        Drop(socket);
+    if (socket->bytesToWrite() > std::max(MinBacklog, 2 * qint64(snapshot->live.size()))) {
+        behind.insert(socket);
         return;
     }
     socket->sendBinaryMessage(snapshot->live);
 }
 
+void ShareServer::Drained(QWebSocket *socket)
+{
+    if (socket->bytesToWrite() == 0 && behind.remove(socket))
+        Send(socket);
+}
+
 void ShareServer::Drop(QWebSocket *socket)
 {
+    behind.remove(socket);
     if (!live.removeOne(socket))
         return;
     socket->deleteLater();

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHttpServerResponder>
 #include <QList>
+#include <QSet>
 
 #include <memory>
 
@@ -36,9 +37,11 @@ public:
     // From now on requests get this version, and every open page gets it now.
     void Show(const std::shared_ptr<const ShareSnapshot> &snapshot);
 
-    // A live channel that does not take what it is sent has it dropped once
-    // this much waits for it.
-    static constexpr qint64 MaxBacklog = 16 * 1024 * 1024;
+    // A live channel with more than this waiting for it (or two versions,
+    // when they are larger) is sent no new version until it has taken what
+    // it has, and then the newest: a slow or stalled browser skips versions
+    // instead of holding them in memory.
+    static constexpr qint64 MinBacklog = 1024 * 1024;
 
 signals:
     void clientCountChanged(int browsers);
@@ -59,6 +62,7 @@ private:
     static bool IsUpgrade(const QHttpServerRequest &request);
     void AcceptLive();
     void Send(QWebSocket *socket);
+    void Drained(QWebSocket *socket);
     void Drop(QWebSocket *socket);
 
     GuardedTcpServer *listener;
@@ -66,6 +70,8 @@ private:
     QByteArray codeHash;
     std::shared_ptr<const ShareSnapshot> snapshot;
     QList<QWebSocket *> live;
+    // The channels that skipped a version and get the newest once drained.
+    QSet<QWebSocket *> behind;
 };
 
 #endif // SHARESERVER_H
