@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <malloc.h>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -872,10 +873,13 @@ void SharedEdits(Bench &bench, int n, int repetitions, int clients)
     browsers.quit();
     browsers.wait();
     Settle();
+    const long left = MemoryKiB("VmRSS");
+    // What the allocator keeps for reuse is no memory the sharing holds.
+    malloc_trim(0);
     std::fprintf(stderr,
                  "shared edits, %d browsers: %lld versions, every browser got every version: %s; "
-                 "RSS %ld MB before the browsers, %ld MB with them, %ld MB after they left\n",
-                 clients, lastVersion, everyVersion ? "yes" : "no", before / 1024, watched / 1024,
+                 "RSS %ld MB before the browsers, %ld MB with them, %ld MB after they left, %ld MB trimmed\n",
+                 clients, lastVersion, everyVersion ? "yes" : "no", before / 1024, watched / 1024, left / 1024,
                  MemoryKiB("VmRSS") / 1024);
     session.Stop();
 }

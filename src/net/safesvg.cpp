@@ -4,6 +4,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <vector>
+
 namespace {
 
 // What QSvgGenerator writes for a painting.
@@ -38,6 +40,32 @@ QString Inline(const QByteArray &svg)
     QXmlStreamReader reader(svg);
     QString out;
     QXmlStreamWriter writer(&out);
+    // The elements open now, each with its attributes until it is written:
+    // QSvgGenerator opens a group for every change of the painter's state,
+    // most of them with nothing inside, and they are left out.
+    struct Open
+    {
+        QString name;
+        QXmlStreamAttributes attributes;
+        bool written;
+    };
+    std::vector<Open> open;
+    const auto writeOpen = [&] {
+        for (Open &element : open) {
+            if (element.written)
+                continue;
+            writer.writeStartElement(element.name);
+            if (element.name == u"svg") {
+                writer.writeAttribute(QStringLiteral("xmlns"), QStringLiteral("http://www.w3.org/2000/svg"));
+                writer.writeAttribute(QStringLiteral("xmlns:xlink"), QStringLiteral("http://www.w3.org/1999/xlink"));
+            }
+            for (const QXmlStreamAttribute &attribute : std::as_const(element.attributes)) {
+                if (KeptAttribute(attribute))
+                    writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+            }
+            element.written = true;
+        }
+    };
     // Inside an element left out, everything is left out.
     int skipped = 0;
     while (!reader.atEnd()) {
@@ -47,25 +75,26 @@ QString Inline(const QByteArray &svg)
                 ++skipped;
                 break;
             }
-            writer.writeStartElement(reader.name().toString());
-            if (reader.name() == u"svg") {
-                writer.writeAttribute(QStringLiteral("xmlns"), QStringLiteral("http://www.w3.org/2000/svg"));
-                writer.writeAttribute(QStringLiteral("xmlns:xlink"), QStringLiteral("http://www.w3.org/1999/xlink"));
-            }
-            for (const QXmlStreamAttribute &attribute : reader.attributes()) {
-                if (KeptAttribute(attribute))
-                    writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-            }
+            if (reader.name() != u"g")
+                writeOpen();
+            open.push_back({reader.name().toString(), reader.attributes(), false});
+            if (reader.name() != u"g")
+                writeOpen();
             break;
         case QXmlStreamReader::EndElement:
-            if (skipped > 0)
+            if (skipped > 0) {
                 --skipped;
-            else
-                writer.writeEndElement();
+            } else {
+                if (open.back().written)
+                    writer.writeEndElement();
+                open.pop_back();
+            }
             break;
         case QXmlStreamReader::Characters:
-            if (skipped == 0)
+            if (skipped == 0 && !reader.isWhitespace()) {
+                writeOpen();
                 writer.writeCharacters(reader.text().toString());
+            }
             break;
         default:
             break;

@@ -1,12 +1,12 @@
 #include "net/sharecontent.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRectF>
 
 #include "app/controller.h"
 #include "net/plainname.h"
-#include "net/safesvg.h"
 #include "net/tournamentjson.h"
 #include "output/documentoutput.h"
 #include "output/svgexport.h"
@@ -31,28 +31,23 @@ QString HtmlTable(const QList<QStringList> &rows)
     return html + QStringLiteral("</tbody></table>");
 }
 
-// The drawing at its own size, which the page lets the reader zoom.
-QString Drawing(const DocumentOutput &output, const QString &title)
-{
-    QByteArray svg;
-    QBuffer buffer(&svg);
-    buffer.open(QIODevice::WriteOnly);
-    if (!SvgExport::Write(output, DocumentView::Brackets, &buffer, title))
-        return {};
-    const QSizeF size = output.controller.BracketRect().size();
-    return QStringLiteral("<div class=\"drawing\" style=\"width:%1px\">").arg(qCeil(size.width()))
-           + SafeSvg::Inline(svg) + QStringLiteral("</div>");
-}
-
 } // namespace
 
 ShareContent ShareContent::Of(const DocumentOutput &output)
 {
     ShareContent content;
     content.title = output.fileName.isEmpty() ? QString() : QFileInfo(output.fileName).completeBaseName();
-    content.bracket = Drawing(output, content.title);
+    QBuffer buffer(&content.drawing);
+    buffer.open(QIODevice::WriteOnly);
+    if (!SvgExport::Write(output, DocumentView::Brackets, &buffer, content.title))
+        content.drawing.clear();
+    content.drawingWidth = qCeil(output.controller.BracketRect().width());
     content.orders = HtmlTable(TextExport::OrderCells(output.controller, PlainName::Of));
     content.results = HtmlTable(TextExport::ResultCells(output.controller, PlainName::Of));
     content.tournament = TournamentJson::Of(output.controller, content.title);
+    content.words = {QCoreApplication::translate("MainWindow", "Brackets"),
+                     QCoreApplication::translate("MainWindow", "Orders"),
+                     QCoreApplication::translate("MainWindow", "Results"),
+                     QCoreApplication::translate("SharePage", "Connection lost: trying again...")};
     return content;
 }

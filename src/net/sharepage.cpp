@@ -1,6 +1,5 @@
 #include "net/sharepage.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -81,11 +80,11 @@ QString PageTitle(const ShareContent &content)
 
 namespace SharePage {
 
-QByteArray Html(const ShareContent &content, quint64 version)
+QByteArray Html(const ShareContent &content, const QString &bracket, quint64 version)
 {
-    const QString brackets = QCoreApplication::translate("MainWindow", "Brackets").toHtmlEscaped();
-    const QString orders = QCoreApplication::translate("MainWindow", "Orders").toHtmlEscaped();
-    const QString results = QCoreApplication::translate("MainWindow", "Results").toHtmlEscaped();
+    const QString brackets = content.words.brackets.toHtmlEscaped();
+    const QString orders = content.words.orders.toHtmlEscaped();
+    const QString results = content.words.results.toHtmlEscaped();
     QString html;
     html += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
                            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -94,13 +93,13 @@ QByteArray Html(const ShareContent &content, quint64 version)
             + QStringLiteral("</style></head>\n<body data-version=\"%1\" data-live=\"%2\" data-offline=\"")
                   .arg(version)
                   .arg(QLatin1String(LivePath))
-            + QCoreApplication::translate("SharePage", "Connection lost: trying again...").toHtmlEscaped()
+            + content.words.offline.toHtmlEscaped()
             + QStringLiteral("\">\n<header><h1 id=\"title\">") + ShownTitle(content).toHtmlEscaped()
             + QStringLiteral("</h1><nav><a href=\"#brackets\">") + brackets
             + QStringLiteral("</a><a href=\"#orders\">") + orders + QStringLiteral("</a><a href=\"#results\">")
             + results + QStringLiteral("</a></nav><span id=\"state\"></span></header>\n")
             + QStringLiteral("<section id=\"brackets\"><h2>") + brackets
-            + QStringLiteral("</h2><div class=\"view\" id=\"bracket\">") + content.bracket
+            + QStringLiteral("</h2><div class=\"view\" id=\"bracket\">") + bracket
             + QStringLiteral("</div></section>\n<section id=\"orders\"><h2>") + orders
             + QStringLiteral("</h2><div class=\"view\" id=\"orderView\">") + content.orders
             + QStringLiteral("</div></section>\n<section id=\"results\"><h2>") + results
@@ -110,13 +109,13 @@ QByteArray Html(const ShareContent &content, quint64 version)
     return html.toUtf8();
 }
 
-QByteArray LiveMessage(const ShareContent &content, quint64 version)
+QByteArray LiveMessage(const ShareContent &content, const QString &bracket, quint64 version)
 {
     const QJsonObject message{
         {QStringLiteral("version"), qint64(version)},
         {QStringLiteral("title"), ShownTitle(content)},
         {QStringLiteral("pageTitle"), PageTitle(content)},
-        {QStringLiteral("bracket"), content.bracket},
+        {QStringLiteral("bracket"), bracket},
         {QStringLiteral("orders"), content.orders},
         {QStringLiteral("results"), content.results},
     };

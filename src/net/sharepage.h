@@ -2,6 +2,7 @@
 #define SHAREPAGE_H
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 struct ShareContent;
@@ -18,9 +19,10 @@ namespace SharePage {
 
 inline constexpr char LivePath[] = "/live";
 
-QByteArray Html(const ShareContent &content, quint64 version);
+// `bracket` is the drawing as an element of the page.
+QByteArray Html(const ShareContent &content, const QString &bracket, quint64 version);
 // A JSON object: version, title, pageTitle, bracket, orders and results.
-QByteArray LiveMessage(const ShareContent &content, quint64 version);
+QByteArray LiveMessage(const ShareContent &content, const QString &bracket, quint64 version);
 // The page's Content-Security-Policy: its own script (by its hash) is the
 // only one that runs, and it talks only to its own server.
 QByteArray SecurityPolicy();

@@ -47,19 +47,28 @@ bool ShareSession::Start(const ShareSettings &settings, QString *error)
     listener = guard.release();
     listener->moveToThread(thread);
     // The server is made in its own thread, so that the WebSocket server
-    // it holds lives there too.
+    // it holds lives there too. It starts with the document as it is: the
+    // first snapshot is written here, once, so that no request finds none.
+    shown = ShareContent::Of(output());
+    version = 1;
     QMetaObject::invokeMethod(
         listener,
-        [listener = listener, code = accessCode, session = this] {
+        [listener = listener, code = accessCode, session = this, first = ShareSnapshot::Make(*shown, version)] {
             auto *server = new ShareServer(listener, code);
             connect(QThread::currentThread(), &QThread::finished, server, &QObject::deleteLater);
             connect(server, &ShareServer::clientCountChanged, session, &ShareSession::SetClients,
                     Qt::QueuedConnection);
+            server->Show(first);
         },
         Qt::QueuedConnection);
     thread->start();
+    building = new QThread(this);
+    building->setObjectName(QStringLiteral("ShareSnapshots"));
+    builder = new QObject;
+    builder->moveToThread(building);
+    connect(building, &QThread::finished, builder, &QObject::deleteLater);
+    building->start();
     changes = connect(&output().controller, &Controller::shownChanged, &publishing, qOverload<>(&QTimer::start));
-    Publish();
     emit runningChanged(true);
     return true;
 }
@@ -70,6 +79,12 @@ void ShareSession::Stop()
         return;
     disconnect(changes);
     publishing.stop();
+    // What is being written goes first, so that nothing is handed to the
+    // server after it.
+    building->quit();
+    building->wait();
+    delete std::exchange(building, nullptr);
+    builder = nullptr;
     // The server's thread never waits on the network, so it ends at once;
     // its server and every connection go with it.
     thread->quit();
@@ -91,10 +106,14 @@ void ShareSession::Publish()
     ShareContent content = ShareContent::Of(output());
     if (shown && *shown == content)
         return;
-    std::shared_ptr<const ShareSnapshot> snapshot = ShareSnapshot::Make(content, ++version);
     shown = std::move(content);
     QMetaObject::invokeMethod(
-        listener, [listener = listener, snapshot] { ShareServer::Of(listener)->Show(snapshot); },
+        builder,
+        [listener = listener, content = *shown, number = ++version] {
+            std::shared_ptr<const ShareSnapshot> snapshot = ShareSnapshot::Make(content, number);
+            QMetaObject::invokeMethod(
+                listener, [listener, snapshot] { ShareServer::Of(listener)->Show(snapshot); }, Qt::QueuedConnection);
+        },
         Qt::QueuedConnection);
 }
 

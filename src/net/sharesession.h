@@ -19,9 +19,10 @@ class QThread;
 // Sharing the open document on the network: the window owns one, and it
 // serves only between Start and Stop, never by itself. While it runs, every
 // change the controller reports becomes a new snapshot once the event loop
-// turn that made it is over (changes of one turn make one version), built
-// here on the window's thread and handed to the server's thread without
-// waiting on it; the server never calls back into the document.
+// turn that made it is over (changes of one turn make one version): the
+// document is read here on the window's thread (ShareContent), the snapshot
+// written from that in a thread of its own and handed to the server's, and
+// nothing waits on either; the server never calls back into the document.
 class ShareSession : public QObject
 {
     Q_OBJECT
@@ -52,6 +53,10 @@ private:
 
     std::function<DocumentOutput()> output;
     QThread *thread = nullptr;
+    // Where the snapshots are written, in order, off the window's thread;
+    // `builder` lives there.
+    QThread *building = nullptr;
+    QObject *builder = nullptr;
     // The server's listener, which lives in its thread: what is handed to
     // the server goes through it.
     GuardedTcpServer *listener = nullptr;

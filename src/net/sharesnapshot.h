@@ -8,9 +8,11 @@
 
 struct ShareContent;
 
-// One version of what the server serves, made once per change on the GUI
-// thread and never changed afterwards: every request and every open page
-// shares its bytes, and the server thread only reads them.
+// One version of what the server serves, made once per change from the
+// content read on the window's thread, in a thread of its own (making the
+// drawing safe and writing the page take longer than reading it), and never
+// changed afterwards: every request and every open page shares its bytes,
+// and the server thread only reads them.
 struct ShareSnapshot
 {
     // Grows with every change shown.
