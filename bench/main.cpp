@@ -758,15 +758,23 @@ void FindAfterArrange(Bench &bench, int n, int repetitions)
     });
 }
 
-// The page and the JSON of a bracket with first-round winners made once, as
-// the sharing session makes them after each change.
-void BuildShareSnapshot(Bench &bench, int n, int repetitions)
+// What the window's thread pays for a shared bracket (with first-round
+// winners) after each change: reading the document for its snapshot.
+void ReadShareContent(Bench &bench, int n, int repetitions)
 {
     bench.Bracket(n, true);
+    for (int i = 0; i < repetitions; ++i)
+        bench.Measure([&] { ShareContent::Of(bench.window->Output()); });
+}
+
+// Writing the snapshot from that, which the sharing does in a thread of its own.
+void WriteShareSnapshot(Bench &bench, int n, int repetitions)
+{
+    bench.Bracket(n, true);
+    const ShareContent content = ShareContent::Of(bench.window->Output());
     quint64 version = 0;
     for (int i = 0; i < repetitions; ++i) {
         bench.Measure([&] {
-            const ShareContent content = ShareContent::Of(bench.window->Output());
             if (!ShareSnapshot::Make(content, ++version))
                 qFatal("no snapshot");
         });
@@ -864,6 +872,11 @@ void SharedEdits(Bench &bench, int n, int repetitions, int clients)
     MatchNode *match = controller.matches.at(controller.matches.size() / 4);
     for (int i = 0; i < repetitions; ++i)
         bench.Measure([&] { controller.SetWinner(match, i % 2); });
+    // The last change is read once the reading's share of the time allows.
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const qint64 lastVersion = qint64(session.Version());
     const bool everyVersion = Await([&] { return live->Having(lastVersion) == clients; }) && live->skipped == 0;
 
@@ -877,7 +890,7 @@ void SharedEdits(Bench &bench, int n, int repetitions, int clients)
     // What the allocator keeps for reuse is no memory the sharing holds.
     malloc_trim(0);
     std::fprintf(stderr,
-                 "shared edits, %d browsers: %lld versions, every browser got every version: %s; "
+                 "shared edits, %d browsers: %lld versions, every browser got every one: %s; "
                  "RSS %ld MB before the browsers, %ld MB with them, %ld MB after they left, %ld MB trimmed\n",
                  clients, lastVersion, everyVersion ? "yes" : "no", before / 1024, watched / 1024, left / 1024,
                  MemoryKiB("VmRSS") / 1024);
@@ -954,8 +967,10 @@ const Case Cases[] = {
     {"undo-set-winner", 4096, 7, UndoSetWinner},
     {"redo-set-winner", 4096, 7, RedoSetWinner},
     {"history-of-1000-edits", 4096, 1000, ThousandEdits},
-    {"share-snapshot", 256, 5, BuildShareSnapshot},
-    {"share-snapshot", 4096, 5, BuildShareSnapshot},
+    {"share-read", 256, 5, ReadShareContent},
+    {"share-read", 4096, 5, ReadShareContent},
+    {"share-write", 256, 5, WriteShareSnapshot},
+    {"share-write", 4096, 5, WriteShareSnapshot},
     {"shared-edit", 256, 100, SharedEditsAlone},
     {"shared-edit-200-browsers", 256, 100, SharedEditsWatched},
     {"find-type", 100000, 5, FindType},

@@ -2,6 +2,9 @@
 
 #include <QThread>
 
+#include <algorithm>
+#include <limits>
+
 #include "app/controller.h"
 #include "net/guardedtcpserver.h"
 #include "net/shareserver.h"
@@ -11,7 +14,6 @@ ShareSession::ShareSession(std::function<DocumentOutput()> output, QObject *pare
     : QObject(parent), output(std::move(output))
 {
     publishing.setSingleShot(true);
-    publishing.setInterval(0);
     connect(&publishing, &QTimer::timeout, this, &ShareSession::Publish);
 }
 
@@ -50,10 +52,11 @@ bool ShareSession::Start(const ShareSettings &settings, QString *error)
     // it holds lives there too. It starts with the document as it is: the
     // first snapshot is written here, once, so that no request finds none.
     shown = ShareContent::Of(output());
-    version = 1;
+    versions = std::make_shared<Versions>();
+    versions->written = 1;
     QMetaObject::invokeMethod(
         listener,
-        [listener = listener, code = accessCode, session = this, first = ShareSnapshot::Make(*shown, version)] {
+        [listener = listener, code = accessCode, session = this, first = ShareSnapshot::Make(*shown, 1)] {
             auto *server = new ShareServer(listener, code);
             connect(QThread::currentThread(), &QThread::finished, server, &QObject::deleteLater);
             connect(server, &ShareServer::clientCountChanged, session, &ShareSession::SetClients,
@@ -68,7 +71,7 @@ bool ShareSession::Start(const ShareSettings &settings, QString *error)
     builder->moveToThread(building);
     connect(building, &QThread::finished, builder, &QObject::deleteLater);
     building->start();
-    changes = connect(&output().controller, &Controller::shownChanged, &publishing, qOverload<>(&QTimer::start));
+    changes = connect(&output().controller, &Controller::shownChanged, this, &ShareSession::Changed);
     emit runningChanged(true);
     return true;
 }
@@ -92,29 +95,49 @@ void ShareSession::Stop()
     delete std::exchange(thread, nullptr);
     listener = nullptr;
     shown.reset();
-    version = 0;
+    versions.reset();
+    sinceRead.invalidate();
     port = 0;
     accessCode.clear();
     SetClients(0);
     emit runningChanged(false);
 }
 
+void ShareSession::Changed()
+{
+    if (publishing.isActive())
+        return;
+    const qint64 wait = sinceRead.isValid() ? (ReadShare - 1) * readMilliseconds - sinceRead.elapsed() : 0;
+    publishing.start(int(std::clamp<qint64>(wait, 0, std::numeric_limits<int>::max())));
+}
+
 void ShareSession::Publish()
 {
     if (!IsRunning())
         return;
+    QElapsedTimer reading;
+    reading.start();
     ShareContent content = ShareContent::Of(output());
+    readMilliseconds = reading.elapsed();
+    sinceRead.start();
     if (shown && *shown == content)
         return;
     shown = std::move(content);
     QMetaObject::invokeMethod(
         builder,
-        [listener = listener, content = *shown, number = ++version] {
-            std::shared_ptr<const ShareSnapshot> snapshot = ShareSnapshot::Make(content, number);
+        [listener = listener, content = *shown, versions = versions, asked = ++versions->asked] {
+            if (asked != versions->asked)
+                return;
+            std::shared_ptr<const ShareSnapshot> snapshot = ShareSnapshot::Make(content, ++versions->written);
             QMetaObject::invokeMethod(
                 listener, [listener, snapshot] { ShareServer::Of(listener)->Show(snapshot); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+}
+
+quint64 ShareSession::Version() const
+{
+    return versions ? quint64(versions->written) : 0;
 }
 
 void ShareSession::SetClients(int browsers)

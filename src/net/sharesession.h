@@ -1,9 +1,12 @@
 #ifndef SHARESESSION_H
 #define SHARESESSION_H
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+#include <atomic>
 
 #include <functional>
 #include <memory>
@@ -39,8 +42,14 @@ public:
     // The port listened on; 0 while not running.
     quint16 Port() const { return port; }
     QString AccessCode() const { return accessCode; }
-    // The version served now; 0 while not running.
-    quint64 Version() const { return version; }
+    // The newest version written; 0 while not running.
+    quint64 Version() const;
+
+    // Reading a large document takes the window's thread a while (as long
+    // as the SVG export of its drawing): after a read of T ms the next waits
+    // until (ReadShare - 1) T have passed, so that sharing never takes more
+    // than one part in ReadShare of the window's time while edits come fast.
+    static constexpr int ReadShare = 5;
 
 signals:
     // Browsers connected: the pages with a live channel open.
@@ -48,6 +57,7 @@ signals:
     void runningChanged(bool running);
 
 private:
+    void Changed();
     void Publish();
     void SetClients(int browsers);
 
@@ -61,8 +71,18 @@ private:
     // the server goes through it.
     GuardedTcpServer *listener = nullptr;
     QTimer publishing;
+    QElapsedTimer sinceRead;
+    qint64 readMilliseconds = 0;
     std::optional<ShareContent> shown;
-    quint64 version = 0;
+    // Shared with the thread that writes the snapshots: a change asked for
+    // while a newer one waits is skipped, so a burst of changes faster than
+    // the writing makes the versions of its last change, not a queue.
+    struct Versions
+    {
+        std::atomic<quint64> asked{0};
+        std::atomic<quint64> written{0};
+    };
+    std::shared_ptr<Versions> versions;
     quint16 port = 0;
     QString accessCode;
     int clients = 0;
