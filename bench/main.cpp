@@ -869,9 +869,16 @@ void SharedEdits(Bench &bench, int n, int repetitions, int clients)
         qFatal("only %d of %d browsers connected", connected, clients);
     const long watched = MemoryKiB("VmRSS");
 
+    // Edits at a person's pace, each one read for the browsers before the
+    // next (the read, timed by share-read, runs between the edits).
     MatchNode *match = controller.matches.at(controller.matches.size() / 4);
-    for (int i = 0; i < repetitions; ++i)
+    for (int i = 0; i < repetitions; ++i) {
         bench.Measure([&] { controller.SetWinner(match, i % 2); });
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 400)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     // The last change is read once the reading's share of the time allows.
     QElapsedTimer quiet;
     quiet.start();
