@@ -1021,6 +1021,28 @@ Recover the unsaved changes to %1?</source>
     </message>
 </context>
 <context>
+    <name>SharePage</name>
+    <message>
+        <source>Connection lost: trying again...</source>
+        <translation>连接中断，正在重试...</translation>
+    </message>
+</context>
+<context>
+    <name>ShareSession</name>
+    <message>
+        <source>Port %1 is already in use by another program. Choose another port.</source>
+        <translation>端口 %1 已被其他程序占用，请选择其他端口。</translation>
+    </message>
+    <message>
+        <source>Port %1 may not be used by this program. Choose a port from 1024 to 65535.</source>
+        <translation>本程序不能使用端口 %1，请选择 1024 到 65535 之间的端口。</translation>
+    </message>
+    <message>
+        <source>Sharing cannot start on port %1: %2</source>
+        <translation>无法在端口 %1 上开始共享：%2</translation>
+    </message>
+</context>
+<context>
     <name>ZoomIndicator</name>
     <message>
         <source>Zoom: %1 %</source>

@@ -324,6 +324,8 @@ void MainWindow::OnFileStateChanged(const QString &name, bool modified)
 
 void MainWindow::ResetDocument()
 {
+    // Dropping the old document and starting the new one is one change.
+    const Controller::ShownChange shown(*controller);
     const QSize viewSize = view->size();
 
     // The pages outlive the tab widget; only the view is replaced below.
@@ -495,6 +497,7 @@ void MainWindow::DoOptions()
 {
     if (!options->ExecDialog(this))
         return;
+    const Controller::ShownChange shown(*controller);
     rebuildAll = true;
     controller->Refresh();
     controller->RecomputeExtents();
@@ -507,6 +510,8 @@ void MainWindow::DoSwitchLanguage(QAction *action)
     QCoreApplication::removeTranslator(&qtTranslator);
     QCoreApplication::removeTranslator(&chineseTranslator);
 
+    // The tables' and the drawing's texts are worded anew.
+    const Controller::ShownChange shown(*controller);
     const bool chinese = action == chineseAction;
     SettingsStore().setValue(StartupLanguage::Key,
                              chinese ? StartupLanguage::StoredChinese : StartupLanguage::StoredEnglish);
