@@ -1043,6 +1043,23 @@ Recover the unsaved changes to %1?</source>
     </message>
 </context>
 <context>
+    <name>Sharing</name>
+    <message>
+        <source>Stop S&amp;haring</source>
+        <translation>停止共享(&amp;H)</translation>
+    </message>
+    <message>
+        <source>S&amp;hare on Network...</source>
+        <translation>在网络上共享(&amp;H)...</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sharing on port %1: %n browser(s) connected</source>
+        <translation>
+            <numerusform>正在端口 %1 上共享：已连接 %n 个浏览器</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ZoomIndicator</name>
     <message>
         <source>Zoom: %1 %</source>

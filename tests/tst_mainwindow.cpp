@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(w.helpMenu->title(), QStringLiteral("&Help"));
         QCOMPARE(Entries(w.fileMenu), QList<QAction *>({w.newAction, w.openAction, w.saveAction, w.saveAsAction,
                                                         w.recentDocuments->Menu()->menuAction(), nullptr,
-                                                        w.exportAction, nullptr, w.printAction, nullptr,
+                                                        w.exportAction, w.shareAction, nullptr, w.printAction, nullptr,
                                                         w.exitAction}));
         QCOMPARE(Entries(w.editMenu),
                  QList<QAction *>({w.undoAction, w.redoAction, nullptr, w.addPlayerAction, w.batchAddPlayersAction, w.importPlayersAction,

@@ -23,6 +23,7 @@
 #include "app/controller.h"
 #include "app/editplayerdialog.h"
 #include "app/fullscreen.h"
+#include "app/sharing.h"
 #include "app/startuplanguage.h"
 #include "files/autosave.h"
 #include "files/desktopopener.h"
@@ -96,6 +97,8 @@ const ActionRow ActionRows[] = {
      QKeySequence::SaveAs, "Ctrl+Shift+S", &MainWindow::DoSaveFileAs},
     {&MainWindow::exportAction, QT_TRANSLATE_NOOP("MainWindow", "&Export..."), "file_export.png",
      QKeySequence::UnknownKey, "Ctrl+E", &MainWindow::DoExportFile},
+    // Worded by the sharing itself, which it starts and stops.
+    {&MainWindow::shareAction, nullptr, nullptr, QKeySequence::UnknownKey, nullptr, &MainWindow::DoShare},
     {&MainWindow::printAction, QT_TRANSLATE_NOOP("MainWindow", "&Print..."), "fileprint.png", QKeySequence::Print,
      nullptr, &MainWindow::DoPrint},
     {&MainWindow::exitAction, QT_TRANSLATE_NOOP("MainWindow", "E&xit"), "exit.png", QKeySequence::UnknownKey,
@@ -221,6 +224,8 @@ MainWindow::MainWindow()
     zoomIndicator = new ZoomIndicator(this);
     statusBar()->addPermanentWidget(zoomIndicator);
     fullScreen = new FullScreen(this);
+    sharing = new Sharing(this, shareAction);
+    sharing->Retranslate();
 
     (language == StartupLanguage::StoredChinese ? chineseAction : englishAction)->setChecked(true);
     showRoundNumberAction->setChecked(settings.value(ShowRoundNumberKey, false).toBool());
@@ -406,6 +411,7 @@ void MainWindow::Retranslate()
             (this->*row.member)->setText(tr(row.retranslatedText ? row.retranslatedText : row.text));
     }
     UpdateHistoryTexts();
+    sharing->Retranslate();
 
     fileMenu->setTitle(tr("&File"));
     editMenu->setTitle(tr("&Edit"));
@@ -606,6 +612,11 @@ void MainWindow::DoFullScreen()
     fullScreen->Toggle();
 }
 
+void MainWindow::DoShare()
+{
+    sharing->Toggle();
+}
+
 void MainWindow::resizeEvent(QResizeEvent *)
 {
     if (controller)
@@ -614,10 +625,12 @@ void MainWindow::resizeEvent(QResizeEvent *)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (fileOpenUtility->CloseFile())
+    if (fileOpenUtility->CloseFile()) {
+        sharing->Stop();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent *event)
@@ -684,6 +697,7 @@ void MainWindow::CreateMenus()
     fileMenu->addMenu(recentDocuments->Menu());
     fileMenu->addSeparator();
     fileMenu->addAction(exportAction);
+    fileMenu->addAction(shareAction);
     fileMenu->addSeparator();
     fileMenu->addAction(printAction);
     fileMenu->addSeparator();

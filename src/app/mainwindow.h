@@ -28,6 +28,7 @@ class QScrollArea;
 class QTabWidget;
 class QToolBar;
 class RecentDocuments;
+class Sharing;
 class ZoomIndicator;
 
 // The program's window: builds the drawing surface, the tables, the actions,
@@ -72,6 +73,7 @@ public:
     QAction *saveAction = nullptr;
     QAction *saveAsAction = nullptr;
     QAction *exportAction = nullptr;
+    QAction *shareAction = nullptr;
     QAction *printAction = nullptr;
     QAction *exitAction = nullptr;
     QAction *undoAction = nullptr;
@@ -123,6 +125,7 @@ public:
     // In the status bar.
     ZoomIndicator *zoomIndicator = nullptr;
     FullScreen *fullScreen = nullptr;
+    Sharing *sharing = nullptr;
 
 public slots:
     void DoNewFile();
@@ -151,6 +154,7 @@ public slots:
     void DoFitToWindow();
     void DoFindPlayer();
     void DoFullScreen();
+    void DoShare();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
