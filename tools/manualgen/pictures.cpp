@@ -447,7 +447,8 @@ QImage PhonePicture(MainWindow &window, const QString &workFolder)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), folder.filePath(QStringLiteral("chromium")));
     browser.setProcessEnvironment(environment);
-    browser.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Headless Chromium reports every missing desktop service; its words
+    // matter only when it fails.
     browser.setStandardOutputFile(QProcess::nullDevice());
     browser.start(QStringLiteral("chromium"),
                   {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
@@ -472,7 +473,8 @@ QImage PhonePicture(MainWindow &window, const QString &workFolder)
     }
     const QImage screen(shot);
     if (browser.exitStatus() != QProcess::NormalExit || browser.exitCode() != 0 || screen.isNull()) {
-        std::fprintf(stderr, "lumora_manualgen: chromium could not photograph the shared page\n");
+        std::fprintf(stderr, "%s\nlumora_manualgen: chromium could not photograph the shared page\n",
+                     browser.readAllStandardError().constData());
         return QImage();
     }
 
