@@ -15,6 +15,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,11 +28,15 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <QUndoStack>
+#include <QWebSocket>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <atomic>
+#include <malloc.h>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -43,6 +49,9 @@
 #include "files/playerimport.h"
 #include "files/prompt.h"
 #include "model/node.h"
+#include "net/sharecontent.h"
+#include "net/sharesession.h"
+#include "net/sharesnapshot.h"
 #include "scene/findbar.h"
 #include "scene/view.h"
 
@@ -749,6 +758,162 @@ void FindAfterArrange(Bench &bench, int n, int repetitions)
     });
 }
 
+// What the window's thread pays for a shared bracket (with first-round
+// winners) after each change: reading the document for its snapshot.
+void ReadShareContent(Bench &bench, int n, int repetitions)
+{
+    bench.Bracket(n, true);
+    for (int i = 0; i < repetitions; ++i)
+        bench.Measure([&] { ShareContent::Of(bench.window->Output()); });
+}
+
+// Writing the snapshot from that, which the sharing does in a thread of its own.
+void WriteShareSnapshot(Bench &bench, int n, int repetitions)
+{
+    bench.Bracket(n, true);
+    const ShareContent content = ShareContent::Of(bench.window->Output());
+    quint64 version = 0;
+    for (int i = 0; i < repetitions; ++i) {
+        bench.Measure([&] {
+            if (!ShareSnapshot::Make(content, ++version))
+                qFatal("no snapshot");
+        });
+    }
+}
+
+// Browsers with the page open, each on its own live channel, in a thread of
+// their own so that the window's thread does none of their work. Each keeps
+// the last version it was sent, and every version skipped is counted.
+class LiveClients : public QObject
+{
+public:
+    explicit LiveClients(int count) : last(size_t(count))
+    {
+        for (std::atomic<qint64> &version : last)
+            version = 0;
+    }
+
+    void Open(quint16 port)
+    {
+        for (size_t i = 0; i < last.size(); ++i) {
+            auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+            connect(socket, &QWebSocket::binaryMessageReceived, this, [this, i](const QByteArray &message) {
+                const qint64 version =
+                    QJsonDocument::fromJson(message).object().value(QLatin1String("version")).toInteger();
+                if (last[i] != 0 && version != last[i] + 1)
+                    ++skipped;
+                last[i] = version;
+            });
+            socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
+        }
+    }
+
+    void Close()
+    {
+        for (QWebSocket *socket : findChildren<QWebSocket *>())
+            socket->close();
+    }
+
+    // How many have been sent the version.
+    int Having(qint64 version) const
+    {
+        return int(std::count_if(last.begin(), last.end(), [version](const std::atomic<qint64> &v) { return v == version; }));
+    }
+
+    std::atomic<int> skipped{0};
+
+private:
+    std::vector<std::atomic<qint64>> last;
+};
+
+// Waits, turning the window's event loop, until the condition holds; false
+// after a minute.
+bool Await(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > 60000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// `repetitions` winners set while the document is shared, with `clients`
+// browsers watching (none: the session runs for nobody). Prints whether
+// every browser got every version and the memory before the browsers came
+// and after they left.
+void SharedEdits(Bench &bench, int n, int repetitions, int clients)
+{
+    bench.Bracket(n, true);
+    Controller &controller = bench.controller();
+    ShareSession session([&bench] { return bench.window->Output(); });
+    int connected = 0;
+    QObject::connect(&session, &ShareSession::clientCountChanged, [&connected](int browsers) { connected = browsers; });
+    QString error;
+    ShareSettings settings;
+    settings.port = 0;
+    settings.allInterfaces = false;
+    if (!session.Start(settings, &error))
+        qFatal("sharing did not start: %s", qPrintable(error));
+    Settle();
+    const long before = MemoryKiB("VmRSS");
+    QThread browsers;
+    auto *live = new LiveClients(clients);
+    live->moveToThread(&browsers);
+    QObject::connect(&browsers, &QThread::finished, live, &QObject::deleteLater);
+    browsers.start();
+    QMetaObject::invokeMethod(live, [live, port = session.Port()] { live->Open(port); });
+    if (!Await([&] { return connected == clients && live->Having(qint64(session.Version())) == clients; }))
+        qFatal("only %d of %d browsers connected", connected, clients);
+    const long watched = MemoryKiB("VmRSS");
+
+    // Edits at a person's pace, each one read for the browsers before the
+    // next (the read, timed by share-read, runs between the edits).
+    MatchNode *match = controller.matches.at(controller.matches.size() / 4);
+    for (int i = 0; i < repetitions; ++i) {
+        bench.Measure([&] { controller.SetWinner(match, i % 2); });
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 400)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // The last change is read once the reading's share of the time allows.
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const qint64 lastVersion = qint64(session.Version());
+    const bool everyVersion = Await([&] { return live->Having(lastVersion) == clients; }) && live->skipped == 0;
+
+    QMetaObject::invokeMethod(live, [live] { live->Close(); });
+    if (!Await([&] { return connected == 0; }))
+        qFatal("the browsers did not leave");
+    browsers.quit();
+    browsers.wait();
+    Settle();
+    const long left = MemoryKiB("VmRSS");
+    // What the allocator keeps for reuse is no memory the sharing holds.
+    malloc_trim(0);
+    std::fprintf(stderr,
+                 "shared edits, %d browsers: %lld versions, every browser got every one: %s; "
+                 "RSS %ld MB before the browsers, %ld MB with them, %ld MB after they left, %ld MB trimmed\n",
+                 clients, lastVersion, everyVersion ? "yes" : "no", before / 1024, watched / 1024, left / 1024,
+                 MemoryKiB("VmRSS") / 1024);
+    session.Stop();
+}
+
+void SharedEditsAlone(Bench &bench, int n, int repetitions)
+{
+    SharedEdits(bench, n, repetitions, 0);
+}
+
+void SharedEditsWatched(Bench &bench, int n, int repetitions)
+{
+    SharedEdits(bench, n, repetitions, 200);
+}
+
 struct Case
 {
     const char *name;
@@ -809,6 +974,12 @@ const Case Cases[] = {
     {"undo-set-winner", 4096, 7, UndoSetWinner},
     {"redo-set-winner", 4096, 7, RedoSetWinner},
     {"history-of-1000-edits", 4096, 1000, ThousandEdits},
+    {"share-read", 256, 5, ReadShareContent},
+    {"share-read", 4096, 5, ReadShareContent},
+    {"share-write", 256, 5, WriteShareSnapshot},
+    {"share-write", 4096, 5, WriteShareSnapshot},
+    {"shared-edit", 256, 100, SharedEditsAlone},
+    {"shared-edit-200-browsers", 256, 100, SharedEditsWatched},
     {"find-type", 100000, 5, FindType},
     {"find-backspace", 100000, 5, FindBackspace},
     {"find-next", 100000, 7, FindNext},

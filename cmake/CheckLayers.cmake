@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.21)
 # Fails when a source includes a header of a higher layer (see src/README.md).
 # Run as: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
-set(layers model scene tables files output app)
+set(layers model scene tables files output net app)
 # The global controller is called back from every layer.
 set(allowed "app/controller.h")
 

@@ -8,4 +8,14 @@
         <translation>manual_eng.pdf</translation>
     </message>
 </context>
+<context>
+    <name>Sharing</name>
+    <message numerus="yes">
+        <source>Sharing on port %1: %n browser(s) connected</source>
+        <translation>
+            <numerusform>Sharing on port %1: %n browser connected</numerusform>
+            <numerusform>Sharing on port %1: %n browsers connected</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -52,6 +52,57 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Lumora edits tournament brackets. With --export it writes one view of a document as a file and ends, without a window.</source>
+        <translation>Lumora 用于编排比赛对阵。使用 --export 时，它把文档的一个视图写成文件后即结束，不打开窗口。</translation>
+    </message>
+    <message>
+        <source>Write the document as a file in FORMAT: png, pdf, svg or txt.</source>
+        <translation>把文档写成 FORMAT 格式的文件：png、pdf、svg 或 txt。</translation>
+    </message>
+    <message>
+        <source>The view to write: bracket, orders or results.</source>
+        <translation>要写出的视图：bracket（对阵图）、orders（赛序表）或 results（成绩表）。</translation>
+    </message>
+    <message>
+        <source>The file to write.</source>
+        <translation>要写入的文件。</translation>
+    </message>
+    <message>
+        <source>
+With the window: lumora -open FILE opens the document.
+</source>
+        <translation>
+使用窗口：lumora -open FILE 打开该文档。
+</translation>
+    </message>
+    <message>
+        <source>The document (.lmr) to export.</source>
+        <translation>要导出的文档（.lmr）。</translation>
+    </message>
+    <message>
+        <source>An export needs --export FORMAT, --view VIEW, --output FILE and one document.</source>
+        <translation>导出需要 --export FORMAT、--view VIEW、--output FILE 和一个文档。</translation>
+    </message>
+    <message>
+        <source>Unknown format &quot;%1&quot;: use png, pdf, svg or txt.</source>
+        <translation>未知的格式“%1”：请使用 png、pdf、svg 或 txt。</translation>
+    </message>
+    <message>
+        <source>Unknown view &quot;%1&quot;: use bracket, orders or results.</source>
+        <translation>未知的视图“%1”：请使用 bracket、orders 或 results。</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 when the file was written, 1 when it was not; the reason is one line on standard error.
+</source>
+        <translation>
+退出状态：文件写成时为 0，未写成时为 1；原因以一行文字写到标准错误输出。
+</translation>
+    </message>
+</context>
+<context>
     <name>Controller</name>
     <message>
         <source>Not needed</source>
@@ -598,6 +649,10 @@ Recover the unsaved changes to %1?</source>
         <translation>查找选手(&amp;P)...</translation>
     </message>
     <message>
+        <source>F&amp;ull Screen</source>
+        <translation>全屏(&amp;U)</translation>
+    </message>
+    <message>
         <source>&amp;File</source>
         <translation>文件(&amp;F)</translation>
     </message>
@@ -904,6 +959,104 @@ Recover the unsaved changes to %1?</source>
     <message>
         <source>#%1 Winner</source>
         <translation>#%1 胜者</translation>
+    </message>
+</context>
+<context>
+    <name>ShareDialog</name>
+    <message>
+        <source>Share on Network</source>
+        <translation>在网络上共享</translation>
+    </message>
+    <message>
+        <source>&amp;Port:</source>
+        <translation>端口(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>Listen on:</source>
+        <translation>监听范围：</translation>
+    </message>
+    <message>
+        <source>&amp;All network interfaces</source>
+        <translation>所有网络接口(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;This computer only</source>
+        <translation>仅本机(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Access &amp;code:</source>
+        <translation>访问码(&amp;C)：</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>可选</translation>
+    </message>
+    <message>
+        <source>Without a code, anyone on the network may watch.</source>
+        <translation>不设访问码时，网络上的任何人都可观看。</translation>
+    </message>
+    <message>
+        <source>Sharing goes on when this dialog closes; File &gt; Stop Sharing ends it.</source>
+        <translation>关闭此对话框后共享继续进行；“文件 &gt; 停止共享”可结束共享。</translation>
+    </message>
+    <message>
+        <source>&amp;Random</source>
+        <translation>随机生成(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Scan the code with a phone to open the first address.</source>
+        <translation>用手机扫描二维码即可打开第一个地址。</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>开始(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Open one of these addresses in a browser on the same network:</source>
+        <translation>在同一网络中的浏览器里打开以下任一地址：</translation>
+    </message>
+    <message>
+        <source>Open this address in a browser on this computer:</source>
+        <translation>在本机的浏览器中打开此地址：</translation>
+    </message>
+</context>
+<context>
+    <name>SharePage</name>
+    <message>
+        <source>Connection lost: trying again...</source>
+        <translation>连接中断，正在重试...</translation>
+    </message>
+</context>
+<context>
+    <name>ShareSession</name>
+    <message>
+        <source>Port %1 is already in use by another program. Choose another port.</source>
+        <translation>端口 %1 已被其他程序占用，请选择其他端口。</translation>
+    </message>
+    <message>
+        <source>Port %1 may not be used by this program. Choose a port from 1024 to 65535.</source>
+        <translation>本程序不能使用端口 %1，请选择 1024 到 65535 之间的端口。</translation>
+    </message>
+    <message>
+        <source>Sharing cannot start on port %1: %2</source>
+        <translation>无法在端口 %1 上开始共享：%2</translation>
+    </message>
+</context>
+<context>
+    <name>Sharing</name>
+    <message>
+        <source>Stop S&amp;haring</source>
+        <translation>停止共享(&amp;H)</translation>
+    </message>
+    <message>
+        <source>S&amp;hare on Network...</source>
+        <translation>在网络上共享(&amp;H)...</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sharing on port %1: %n browser(s) connected</source>
+        <translation>
+            <numerusform>正在端口 %1 上共享：已连接 %n 个浏览器</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(w.helpMenu->title(), QStringLiteral("&Help"));
         QCOMPARE(Entries(w.fileMenu), QList<QAction *>({w.newAction, w.openAction, w.saveAction, w.saveAsAction,
                                                         w.recentDocuments->Menu()->menuAction(), nullptr,
-                                                        w.exportAction, nullptr, w.printAction, nullptr,
+                                                        w.exportAction, w.shareAction, nullptr, w.printAction, nullptr,
                                                         w.exitAction}));
         QCOMPARE(Entries(w.editMenu),
                  QList<QAction *>({w.undoAction, w.redoAction, nullptr, w.addPlayerAction, w.batchAddPlayersAction, w.importPlayersAction,
@@ -234,7 +234,8 @@ private slots:
         QCOMPARE(w.formatMenu->title(), QStringLiteral("&Format"));
         QCOMPARE(Entries(w.formatMenu), w.formatGroup->actions());
         QCOMPARE(Entries(w.viewMenu), QList<QAction *>({w.zoomInAction, w.zoomOutAction, w.actualSizeAction,
-                                                        w.fitToWindowAction, nullptr, w.findPlayerAction}));
+                                                        w.fitToWindowAction, nullptr, w.findPlayerAction, nullptr,
+                                                        w.fullScreenAction}));
         QCOMPARE(Entries(w.settingMenu), QList<QAction *>({w.optionsAction, w.languageMenu->menuAction()}));
         QCOMPARE(Entries(w.languageMenu), QList<QAction *>({w.englishAction, w.chineseAction}));
         QCOMPARE(Entries(w.helpMenu), QList<QAction *>({w.helpAction, nullptr, w.aboutAction}));

@@ -631,6 +631,7 @@ double Controller::HeadingRoom() const
 
 void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraphicsProxyWidget *newProxy)
 {
+    const ShownChange shown(*this);
     {
         Batch batch(*this);
         RemoveAllMatches();
@@ -731,6 +732,7 @@ void Controller::SetShowRoundNumber(bool show)
 {
     if (show == showRoundNumber)
         return;
+    const ShownChange shown(*this);
     showRoundNumber = show;
     SortMatches();
     rebuildAll = true;
@@ -1134,8 +1136,21 @@ void Controller::SetBatching(bool enabled)
     batching = enabled;
 }
 
+void Controller::BeginShown()
+{
+    ++shownDepth;
+}
+
+void Controller::EndShown()
+{
+    Q_ASSERT(shownDepth > 0);
+    if (--shownDepth == 0)
+        emit shownChanged();
+}
+
 void Controller::BeginBatch()
 {
+    BeginShown();
     if (!batching)
         return;
     if (batchDepth++ == 0)
@@ -1144,6 +1159,9 @@ void Controller::BeginBatch()
 
 void Controller::EndBatch()
 {
+    // Reported once the batch's steps have run: what it shows is complete.
+    const ShownChange shown(*this);
+    EndShown();
     if (!batching)
         return;
     if (batchDepth > 1) {
@@ -1217,6 +1235,8 @@ bool Controller::LoadDocument(const QString &fileName)
     lastFileWarning.clear();
     // The history starts after the document is read.
     const HistoryPause pause(*this);
+    // Reading a document is one change, however many batches it takes.
+    const ShownChange shown(*this);
     return DocumentFile::Load(*this, fileName, &lastFileError, &lastFileWarning);
 }
 

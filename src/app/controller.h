@@ -95,6 +95,24 @@ public:
     // Inside a scope the model waits for its ordering: it is whole again
     // only when the outermost scope ends.
     bool InBatch() const { return batchDepth > 0; }
+
+    // A change of what a viewer of the document sees. Every batch is one
+    // (and every edit, undo and redo, and the reading of a document runs in
+    // batches); a change outside the controller's own operations, such as a
+    // new language of the texts, opens one of its own. When the outermost
+    // scope closes, shownChanged is emitted once, whether or not batching
+    // is on.
+    class ShownChange
+    {
+    public:
+        explicit ShownChange(Controller &controller) : controller(controller) { controller.BeginShown(); }
+        ~ShownChange() { controller.EndShown(); }
+        ShownChange(const ShownChange &) = delete;
+        ShownChange &operator=(const ShownChange &) = delete;
+
+    private:
+        Controller &controller;
+    };
     class Batch
     {
     public:
@@ -250,6 +268,9 @@ public:
 signals:
     void valueChanged(bool nstatus);
     void formatChanged();
+    // Once after each change of what the document shows: its drawing, its
+    // tables or their language (see ShownChange).
+    void shownChanged();
 
 private:
     // Steps of the change cycle that every editing operation ends with, in
@@ -268,6 +289,9 @@ private:
     // Inside a batch notes the step for the batch's end and returns true;
     // outside one returns false, and the caller runs the step now.
     bool Deferred(Step step);
+    // The one place shownChanged is emitted: when the outermost change ends.
+    void BeginShown();
+    void EndShown();
 
     // The one place each version is raised.
     void RecordsChanged() { ++playersVersion.value; }
@@ -403,6 +427,8 @@ private:
     QList<HeadingText> headingTexts;
 
     int batchDepth = 0;
+    // The changes shown that are open now, batches among them.
+    int shownDepth = 0;
     Steps pending;
     // What ScrollToItem scrolls to.
     QGraphicsItem *scrollTarget = nullptr;

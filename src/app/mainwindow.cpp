@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
-#include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -23,6 +22,9 @@
 #include "app/batchaddplayerdialog.h"
 #include "app/controller.h"
 #include "app/editplayerdialog.h"
+#include "app/fullscreen.h"
+#include "app/sharing.h"
+#include "app/startuplanguage.h"
 #include "files/autosave.h"
 #include "files/desktopopener.h"
 #include "files/playerimport.h"
@@ -45,21 +47,7 @@
 
 namespace {
 
-// The store keeps the language codes of the toolkit generation that first
-// wrote them; Qt 6 numbers its languages differently, so they are mapped here
-// and never taken from QLocale.
-constexpr int StoredChinese = 25;
-constexpr int StoredEnglish = 31;
-
-const QString LanguageKey = QStringLiteral("language");
 const QString ShowRoundNumberKey = QStringLiteral("show_round_number");
-
-// The language of the system locale, unless the application has set another
-// default locale.
-int SystemLanguage()
-{
-    return QLocale().language() == QLocale::Chinese ? StoredChinese : StoredEnglish;
-}
 
 // One command of the window: the member that holds its action, its text
 // (translated in the MainWindow context), its icon under :/images/, its keys
@@ -92,6 +80,8 @@ const ActionRow ActionRows[] = {
      QKeySequence::UnknownKey, nullptr, &MainWindow::DoFitToWindow},
     {&MainWindow::findPlayerAction, QT_TRANSLATE_NOOP("MainWindow", "Find &Player..."), nullptr,
      QKeySequence::UnknownKey, "Ctrl+F", &MainWindow::DoFindPlayer},
+    {&MainWindow::fullScreenAction, QT_TRANSLATE_NOOP("MainWindow", "F&ull Screen"), nullptr,
+     QKeySequence::UnknownKey, "F11", &MainWindow::DoFullScreen},
 
     {&MainWindow::newAction, QT_TRANSLATE_NOOP("MainWindow", "&New"), "filenew.png", QKeySequence::New, nullptr,
      &MainWindow::DoNewFile},
@@ -107,6 +97,8 @@ const ActionRow ActionRows[] = {
      QKeySequence::SaveAs, "Ctrl+Shift+S", &MainWindow::DoSaveFileAs},
     {&MainWindow::exportAction, QT_TRANSLATE_NOOP("MainWindow", "&Export..."), "file_export.png",
      QKeySequence::UnknownKey, "Ctrl+E", &MainWindow::DoExportFile},
+    // Worded by the sharing itself, which it starts and stops.
+    {&MainWindow::shareAction, nullptr, nullptr, QKeySequence::UnknownKey, nullptr, &MainWindow::DoShare},
     {&MainWindow::printAction, QT_TRANSLATE_NOOP("MainWindow", "&Print..."), "fileprint.png", QKeySequence::Print,
      nullptr, &MainWindow::DoPrint},
     {&MainWindow::exitAction, QT_TRANSLATE_NOOP("MainWindow", "E&xit"), "exit.png", QKeySequence::UnknownKey,
@@ -198,7 +190,7 @@ MainWindow::MainWindow()
     options->Load();
 
     const QSettings settings = SettingsStore();
-    const int language = InstallStartupTranslators(settings.value(LanguageKey, 0).toInt());
+    const int language = InstallStartupTranslators(settings.value(StartupLanguage::Key, 0).toInt());
 
     fileOpenUtility = new FileOpenUtility(this);
 
@@ -231,8 +223,11 @@ MainWindow::MainWindow()
     CreateToolBars();
     zoomIndicator = new ZoomIndicator(this);
     statusBar()->addPermanentWidget(zoomIndicator);
+    fullScreen = new FullScreen(this);
+    sharing = new Sharing(this, shareAction);
+    sharing->Retranslate();
 
-    (language == StoredChinese ? chineseAction : englishAction)->setChecked(true);
+    (language == StartupLanguage::StoredChinese ? chineseAction : englishAction)->setChecked(true);
     showRoundNumberAction->setChecked(settings.value(ShowRoundNumberKey, false).toBool());
 
     controller = new Controller(scene, view, addPlayerProxy, orderTable, resultTable, this);
@@ -266,8 +261,8 @@ int MainWindow::InstallStartupTranslators(int storedLanguage)
     (void)qtTranslator.load(QStringLiteral("qt_zh_CN"), QStringLiteral(":/i18n/qt"));
     (void)chineseTranslator.load(QStringLiteral("lumora_zh_CN"), QStringLiteral(":/i18n"));
 
-    const int language = storedLanguage == 0 ? SystemLanguage() : storedLanguage;
-    InstallTranslators(language == StoredChinese);
+    const int language = StartupLanguage::Stored(storedLanguage);
+    InstallTranslators(language == StartupLanguage::StoredChinese);
     return language;
 }
 
@@ -334,6 +329,8 @@ void MainWindow::OnFileStateChanged(const QString &name, bool modified)
 
 void MainWindow::ResetDocument()
 {
+    // Dropping the old document and starting the new one is one change.
+    const Controller::ShownChange shown(*controller);
     const QSize viewSize = view->size();
 
     // The pages outlive the tab widget; only the view is replaced below.
@@ -414,6 +411,7 @@ void MainWindow::Retranslate()
             (this->*row.member)->setText(tr(row.retranslatedText ? row.retranslatedText : row.text));
     }
     UpdateHistoryTexts();
+    sharing->Retranslate();
 
     fileMenu->setTitle(tr("&File"));
     editMenu->setTitle(tr("&Edit"));
@@ -505,6 +503,7 @@ void MainWindow::DoOptions()
 {
     if (!options->ExecDialog(this))
         return;
+    const Controller::ShownChange shown(*controller);
     rebuildAll = true;
     controller->Refresh();
     controller->RecomputeExtents();
@@ -517,8 +516,11 @@ void MainWindow::DoSwitchLanguage(QAction *action)
     QCoreApplication::removeTranslator(&qtTranslator);
     QCoreApplication::removeTranslator(&chineseTranslator);
 
+    // The tables' and the drawing's texts are worded anew.
+    const Controller::ShownChange shown(*controller);
     const bool chinese = action == chineseAction;
-    SettingsStore().setValue(LanguageKey, chinese ? StoredChinese : StoredEnglish);
+    SettingsStore().setValue(StartupLanguage::Key,
+                             chinese ? StartupLanguage::StoredChinese : StartupLanguage::StoredEnglish);
     InstallTranslators(chinese);
 
     Retranslate();
@@ -605,6 +607,16 @@ void MainWindow::DoHistoryCleanChanged(bool clean)
     OnFileStateChanged(fileOpenUtility->FileName(), !clean);
 }
 
+void MainWindow::DoFullScreen()
+{
+    fullScreen->Toggle();
+}
+
+void MainWindow::DoShare()
+{
+    sharing->Toggle();
+}
+
 void MainWindow::resizeEvent(QResizeEvent *)
 {
     if (controller)
@@ -613,10 +625,12 @@ void MainWindow::resizeEvent(QResizeEvent *)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (fileOpenUtility->CloseFile())
+    if (fileOpenUtility->CloseFile()) {
+        sharing->Stop();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent *event)
@@ -646,6 +660,10 @@ void MainWindow::CreateActions()
     // The toolbar's short words from the start, not the menu's with the
     // brackets of their access keys.
     UpdateHistoryTexts();
+
+    fullScreenAction->setCheckable(true);
+    // Full screen hides the menus: the window itself keeps the key.
+    addAction(fullScreenAction);
 
     showRoundNumberAction->setCheckable(true);
     // Beside an icon, Fusion marks a checked entry with a faint frame only;
@@ -679,6 +697,7 @@ void MainWindow::CreateMenus()
     fileMenu->addMenu(recentDocuments->Menu());
     fileMenu->addSeparator();
     fileMenu->addAction(exportAction);
+    fileMenu->addAction(shareAction);
     fileMenu->addSeparator();
     fileMenu->addAction(printAction);
     fileMenu->addSeparator();
@@ -697,6 +716,8 @@ void MainWindow::CreateMenus()
     viewMenu->addActions({zoomInAction, zoomOutAction, actualSizeAction, fitToWindowAction});
     viewMenu->addSeparator();
     viewMenu->addAction(findPlayerAction);
+    viewMenu->addSeparator();
+    viewMenu->addAction(fullScreenAction);
 
     settingMenu = menuBar()->addMenu(tr("&Setting"));
     settingMenu->addAction(optionsAction);

@@ -13,6 +13,7 @@ class AutoSave;
 class Controller;
 struct DocumentOutput;
 class FindBar;
+class FullScreen;
 class MyGraphicsView;
 class Options;
 class OrderTable;
@@ -27,6 +28,7 @@ class QScrollArea;
 class QTabWidget;
 class QToolBar;
 class RecentDocuments;
+class Sharing;
 class ZoomIndicator;
 
 // The program's window: builds the drawing surface, the tables, the actions,
@@ -71,6 +73,7 @@ public:
     QAction *saveAction = nullptr;
     QAction *saveAsAction = nullptr;
     QAction *exportAction = nullptr;
+    QAction *shareAction = nullptr;
     QAction *printAction = nullptr;
     QAction *exitAction = nullptr;
     QAction *undoAction = nullptr;
@@ -97,6 +100,7 @@ public:
     QAction *actualSizeAction = nullptr;
     QAction *fitToWindowAction = nullptr;
     QAction *findPlayerAction = nullptr;
+    QAction *fullScreenAction = nullptr;
 
     QMenu *fileMenu = nullptr;
     QMenu *editMenu = nullptr;
@@ -120,6 +124,8 @@ public:
     AutoSave *autoSave = nullptr;
     // In the status bar.
     ZoomIndicator *zoomIndicator = nullptr;
+    FullScreen *fullScreen = nullptr;
+    Sharing *sharing = nullptr;
 
 public slots:
     void DoNewFile();
@@ -147,6 +153,8 @@ public slots:
     void DoActualSize();
     void DoFitToWindow();
     void DoFindPlayer();
+    void DoFullScreen();
+    void DoShare();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

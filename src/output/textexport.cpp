@@ -580,57 +580,22 @@ private:
     std::vector<qint64> winnerColumn;
 };
 
-QStringList OrderLines(const Controller &controller)
+QStringList Padded(const QList<QStringList> &rows, int w)
 {
-    const int w = TableColumnWidth(controller.players);
-    // Without scores the file is what it was before there were any.
-    const bool scores = controller.HasScores();
-    // Single elimination has one bracket, and its file no bracket field.
-    const bool sections = controller.Format() != TournamentFormat::SingleElimination;
     QStringList lines;
-    QString header = Padded(QCoreApplication::translate("Controller", "Round"), w)
-                     + Padded(QCoreApplication::translate("Controller", "Level"), w);
-    if (sections)
-        header += Padded(OrderTable::SectionHeader(), w);
-    header += Padded(QCoreApplication::translate("Controller", "Player 1"), w)
-              + Padded(QCoreApplication::translate("Controller", "Player 2"), w);
-    if (scores)
-        header += Padded(QCoreApplication::translate("Controller", "Score"), w);
-    lines.append(header);
-    for (const MatchNode *match : controller.OrderedMatches()) {
-        QString line = Padded(QCoreApplication::translate("Controller", "#%1").arg(controller.MatchNumber(match)), w)
-                       + Padded(QString::number(match->result.level), w);
-        if (sections)
-            line += Padded(OrderTable::SectionText(controller.Derived().SectionOf(match)), w);
-        line += Padded(EntryText(match->player1, controller), w) + Padded(EntryText(match->player2, controller), w);
-        if (scores) {
-            const QString score = match->score
-                ? QStringLiteral("%1-%2").arg(match->score->first).arg(match->score->second)
-                : QString();
-            line += Padded(score, w);
-        }
+    lines.reserve(rows.size());
+    for (const QStringList &cells : rows) {
+        QString line;
+        for (const QString &cell : cells)
+            line += Padded(cell, w);
         lines.append(line);
     }
     return lines;
 }
 
-QStringList ResultLines(const Controller &controller)
+QString Stored(const QString &name)
 {
-    const int w = TableColumnWidth(controller.players);
-    QStringList lines;
-    lines.append(Padded(QCoreApplication::translate("Controller", "Rank"), w)
-                 + Padded(QCoreApplication::translate("Controller", "Player"), w));
-    if (!controller.resultTable)
-        return lines;
-    for (const PlayerInfo *record : controller.resultTable->rows) {
-        // Places are worded as the result table words them; the export's
-        // own "#%1" numbers matches.
-        const QString place = record->rank == NoRank
-                                  ? QCoreApplication::translate("Controller", "N/A")
-                                  : QCoreApplication::translate("ResultTable", "#%1").arg(record->rank);
-        lines.append(Padded(place, w) + Padded(record->name, w));
-    }
-    return lines;
+    return name;
 }
 
 // Writes the text a chunk at a time in the locale's code set. The file is
@@ -672,6 +637,56 @@ bool WriteLines(const QString &fileName, QString *error, const QStringList &line
 
 namespace TextExport {
 
+QList<QStringList> OrderCells(const Controller &controller, const std::function<QString(const QString &)> &nameText)
+{
+    // Without scores the table is what it was before there were any.
+    const bool scores = controller.HasScores();
+    // Single elimination has one bracket, and its table no bracket column.
+    const bool sections = controller.Format() != TournamentFormat::SingleElimination;
+    QList<QStringList> rows;
+    QStringList header{QCoreApplication::translate("Controller", "Round"),
+                       QCoreApplication::translate("Controller", "Level")};
+    if (sections)
+        header.append(OrderTable::SectionHeader());
+    header << QCoreApplication::translate("Controller", "Player 1") << QCoreApplication::translate("Controller", "Player 2");
+    if (scores)
+        header.append(QCoreApplication::translate("Controller", "Score"));
+    rows.append(header);
+    const auto entry = [&](const PlayerNode *node) {
+        return node->info ? nameText(node->info->name) : EntryText(node, controller);
+    };
+    for (const MatchNode *match : controller.OrderedMatches()) {
+        QStringList cells{QCoreApplication::translate("Controller", "#%1").arg(controller.MatchNumber(match)),
+                          QString::number(match->result.level)};
+        if (sections)
+            cells.append(OrderTable::SectionText(controller.Derived().SectionOf(match)));
+        cells << entry(match->player1) << entry(match->player2);
+        if (scores) {
+            cells.append(match->score ? QStringLiteral("%1-%2").arg(match->score->first).arg(match->score->second)
+                                      : QString());
+        }
+        rows.append(cells);
+    }
+    return rows;
+}
+
+QList<QStringList> ResultCells(const Controller &controller, const std::function<QString(const QString &)> &nameText)
+{
+    QList<QStringList> rows;
+    rows.append({QCoreApplication::translate("Controller", "Rank"), QCoreApplication::translate("Controller", "Player")});
+    if (!controller.resultTable)
+        return rows;
+    for (const PlayerInfo *record : controller.resultTable->rows) {
+        // Places are worded as the result table words them; the export's
+        // own "#%1" numbers matches.
+        const QString place = record->rank == NoRank
+                                  ? QCoreApplication::translate("Controller", "N/A")
+                                  : QCoreApplication::translate("ResultTable", "#%1").arg(record->rank);
+        rows.append({place, nameText(record->name)});
+    }
+    return rows;
+}
+
 bool Brackets(Controller &controller, const QString &fileName, QString *error)
 {
     BracketRows rows(controller);
@@ -688,12 +703,12 @@ bool Brackets(Controller &controller, const QString &fileName, QString *error)
 
 bool Order(Controller &controller, const QString &fileName, QString *error)
 {
-    return WriteLines(fileName, error, OrderLines(controller));
+    return WriteLines(fileName, error, Padded(OrderCells(controller, Stored), TableColumnWidth(controller.players)));
 }
 
 bool Result(Controller &controller, const QString &fileName, QString *error)
 {
-    return WriteLines(fileName, error, ResultLines(controller));
+    return WriteLines(fileName, error, Padded(ResultCells(controller, Stored), TableColumnWidth(controller.players)));
 }
 
 } // namespace TextExport

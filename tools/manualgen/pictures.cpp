@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGraphicsPathItem>
 #include <QKeyEvent>
@@ -13,11 +14,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 
 #include <cstdio>
 #include <functional>
@@ -28,6 +31,7 @@
 #include "files/prompt.h"
 #include "logos.h"
 #include "model/settingsstore.h"
+#include "net/sharesession.h"
 #include "output/documentoutput.h"
 #include "output/pdfexport.h"
 #include "output/printdialog.h"
@@ -420,6 +424,86 @@ QImage PrintDialogPicture(QWidget *parent, QStringList &texts)
     return picture;
 }
 
+// The page that sharing serves, as a phone shows it: the window shares its
+// document on this computer only for as long as headless Chromium (Debian's
+// package) takes to load the page at a phone's size and photograph it, and
+// the photograph is framed as the phone around it. The page is served rather
+// than read from a file so that it is live, as a reader sees it. A null
+// picture, with a message, when the browser is missing or fails.
+QImage PhonePicture(MainWindow &window, const QString &workFolder)
+{
+    ShareSession session([&window] { return window.Output(); });
+    ShareSettings settings;
+    settings.port = 0;
+    settings.allInterfaces = false;
+    QString error;
+    if (!session.Start(settings, &error)) {
+        std::fprintf(stderr, "lumora_manualgen: cannot share the sample: %s\n", qPrintable(error));
+        return QImage();
+    }
+    const QDir folder(workFolder);
+    const QString shot = folder.filePath(QStringLiteral("share_phone_screen.png"));
+    QProcess browser;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), folder.filePath(QStringLiteral("chromium")));
+    browser.setProcessEnvironment(environment);
+    // Headless Chromium reports every missing desktop service; its words
+    // matter only when it fails.
+    browser.setStandardOutputFile(QProcess::nullDevice());
+    browser.start(QStringLiteral("chromium"),
+                  {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                   QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
+                   QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
+                   QStringLiteral("--disable-sync"), QStringLiteral("--hide-scrollbars"),
+                   QStringLiteral("--user-data-dir=") + folder.filePath(QStringLiteral("chromium/profile")),
+                   QStringLiteral("--window-size=390,844"), QStringLiteral("--force-device-scale-factor=2"),
+                   QStringLiteral("--screenshot=") + shot,
+                   QStringLiteral("http://127.0.0.1:%1/").arg(session.Port())});
+    // The window's loop turns meanwhile, as it does while sharing.
+    QEventLoop loop;
+    QObject::connect(&browser, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&browser, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    if (browser.state() != QProcess::NotRunning)
+        loop.exec();
+    session.Stop();
+    if (browser.state() != QProcess::NotRunning) {
+        browser.kill();
+        browser.waitForFinished();
+    }
+    const QImage screen(shot);
+    if (browser.exitStatus() != QProcess::NormalExit || browser.exitCode() != 0 || screen.isNull()) {
+        std::fprintf(stderr, "%s\nlumora_manualgen: chromium could not photograph the shared page\n",
+                     browser.readAllStandardError().constData());
+        return QImage();
+    }
+
+    // A dark body with rounded corners around the screen, its camera at the top.
+    const int bezel = 28;
+    const int top = 72;
+    const QRectF body(1, 1, screen.width() + 2 * bezel, screen.height() + top + bezel);
+    QImage picture((body.size() + QSizeF(2, 2)).toSize(), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x55, 0x55, 0x55), 2));
+    painter.setBrush(QColor(0x1c, 0x1c, 0x1e));
+    painter.drawRoundedRect(body, 88, 88);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x3a, 0x3a, 0x3c));
+    painter.drawRoundedRect(QRectF(body.center().x() - 60, 30, 120, 14), 7, 7);
+    const QRect screenArea(QPoint(int(body.left()) + bezel, int(body.top()) + top), screen.size());
+    QPainterPath rounded;
+    rounded.addRoundedRect(screenArea, 24, 24);
+    painter.setClipPath(rounded);
+    painter.drawImage(screenArea.topLeft(), screen);
+    painter.end();
+    // The screen's own pixels are twice its points; on paper a phone is
+    // smaller than a window.
+    picture.setDevicePixelRatio(3.0);
+    return picture;
+}
+
 // Each command in the words the toolbars show, without the menus' access keys.
 void CollectShortcuts(const QMenu *menu, QList<QPair<QString, QString>> &shortcuts)
 {
@@ -526,6 +610,7 @@ Illustrations Illustrate(bool chinese, const QString &workFolder)
     SetDerivedWinners(controller, 2);
     pictures.insert(QStringLiteral("double.png"), DrawingPicture(window));
     window.singleEliminationAction->trigger();
+    pictures.insert(QStringLiteral("share_phone.png"), PhonePicture(window, workFolder));
 
     PlayerInfo *player = controller.entryOrder.value(0);
     QStringList &texts = result.texts;

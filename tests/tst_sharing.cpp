@@ -1,0 +1,133 @@
+#include <QtTest>
+
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTcpServer>
+#include <QWebSocket>
+
+#include "app/controller.h"
+#include "app/mainwindow.h"
+#include "app/sharedialog.h"
+#include "app/sharing.h"
+#include "bracketfixture.h"
+#include "shownwindow.h"
+#include "testsupport.h"
+
+namespace {
+
+quint16 FreePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    return probe.serverPort();
+}
+
+// Answers the Share on Network dialog the menu opens: this computer only,
+// on `port`, started and closed.
+void StartFromDialog(quint16 port)
+{
+    QTimer::singleShot(0, [port] {
+        auto *dialog = qobject_cast<ShareDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->portSpinBox->setValue(port);
+        dialog->thisComputerButton->setChecked(true);
+        dialog->StartButton()->click();
+        QVERIFY(dialog->IsStarted());
+        dialog->accept();
+    });
+}
+
+int StatusOf(const QUrl &url)
+{
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(QNetworkRequest(url));
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!finished.wait(5000))
+        return -1;
+    reply->deleteLater();
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+QLabel *SharingStatus(MainWindow &window)
+{
+    for (QLabel *label : window.statusBar()->findChildren<QLabel *>()) {
+        if (label->text().startsWith(QStringLiteral("Sharing")))
+            return label;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// File > Share on Network... from the window: the entry turns into Stop
+// Sharing, the status bar counts the browsers, and sharing ends with the
+// entry or with the window.
+class TestSharing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TestSupport::IsolateProgram(); }
+    void init();
+    void cleanup() { window.End(); }
+    void startsAndStopsFromTheFileMenu();
+    void endsWithTheWindow();
+
+private:
+    ShownWindow window;
+    quint16 port = 0;
+};
+
+void TestSharing::init()
+{
+    TestSupport::ResetProgram();
+    QVERIFY(window.Start());
+    port = FreePort();
+    QVERIFY(port >= 1024);
+}
+
+void TestSharing::startsAndStopsFromTheFileMenu()
+{
+    BracketFixture::AddPlayer(*window->controller, "Ann");
+    const QUrl page(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    QCOMPARE(window->shareAction->text(), QStringLiteral("S&hare on Network..."));
+    StartFromDialog(port);
+    window->shareAction->trigger();
+    QVERIFY(window->sharing->IsOn());
+    QCOMPARE(window->shareAction->text(), QStringLiteral("Stop S&haring"));
+    QLabel *status = SharingStatus(*window);
+    QVERIFY(status && status->isVisible());
+    QCOMPARE(status->text(), QStringLiteral("Sharing on port %1: 0 browsers connected").arg(port));
+    QCOMPARE(StatusOf(page), 200);
+
+    // A page's live channel counts as a browser.
+    QWebSocket browser;
+    browser.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Sharing on port %1: 1 browser connected").arg(port), 5000);
+    browser.close();
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Sharing on port %1: 0 browsers connected").arg(port), 5000);
+
+    window->shareAction->trigger();
+    QVERIFY(!window->sharing->IsOn());
+    QVERIFY(!status->isVisible());
+    QCOMPARE(window->shareAction->text(), QStringLiteral("S&hare on Network..."));
+    QCOMPARE(StatusOf(page), 0);
+}
+
+// An unchanged document closes without a question.
+void TestSharing::endsWithTheWindow()
+{
+    StartFromDialog(port);
+    window->shareAction->trigger();
+    QVERIFY(window->sharing->IsOn());
+    QVERIFY(window->close());
+    QVERIFY(!window->sharing->IsOn());
+}
+
+QTEST_MAIN(TestSharing)
+#include "tst_sharing.moc"
