@@ -624,6 +624,29 @@ private slots:
         QVERIFY(Prompt::Log().isEmpty());
     }
 
+    // A font family is written into an attribute of the picture: one that a
+    // name asks for cannot break out of it.
+    void svgOfAHostileFontFamilyStaysWellFormed()
+    {
+        QTemporaryDir dir;
+        MainWindow window;
+        Controller &controller = *window.controller;
+        BracketFixture::AddPlayer(controller, QStringLiteral("<font face='x\"/><script>alert(4)</script>'>Fay</font>"));
+        BracketFixture::AddPlayer(controller, QStringLiteral("<span style=\"font-family:'a&quot;/&gt;b'\">Gil</span>"));
+        controller.ArrangeBrackets(false);
+        Export(window, {dir.path(), false, true, false, false, "rdo4"});
+
+        QStringList texts;
+        QVERIFY(SvgTexts(dir.filePath(QStringLiteral("Untitled_b.svg")), &texts));
+        QFile file(dir.filePath(QStringLiteral("Untitled_b.svg")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray svg = file.readAll();
+        QVERIFY(!svg.contains("<script"));
+        QVERIFY(svg.contains("font-family=\"x/scriptalert(4)/script\""));
+        const QString text = texts.join(QString());
+        QVERIFY(text.contains(QLatin1String("Fay")) && text.contains(QLatin1String("Gil")));
+    }
+
     void selectionIsNotExported_data()
     {
         QTest::addColumn<QString>("format");

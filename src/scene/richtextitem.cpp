@@ -35,10 +35,12 @@ void Fill(SafeRichText &document, const QString &text, bool plain, const QFont &
     // measures thousands of labels in a few fonts.
     if (document.defaultFont() != font)
         document.setDefaultFont(font);
-    if (plain)
+    if (plain) {
         document.setPlainText(text);
-    else
+    } else {
         document.setHtml(text);
+        document.KeepFontFamiliesPlain();
+    }
 }
 
 // The document every label is measured on; it goes before the application's

@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QStringView>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QUrl>
 
@@ -471,6 +474,32 @@ SafeRichText::SafeRichText(QObject *parent) : QTextDocument(parent)
 void SafeRichText::SetHtml(const QString &html)
 {
     setHtml(Sanitised(html));
+    KeepFontFamiliesPlain();
+}
+
+void SafeRichText::KeepFontFamiliesPlain()
+{
+    static const QRegularExpression unsafe(QStringLiteral("[\"'<>&]"));
+    // Gathered first: changing a format merges and splits fragments.
+    QList<std::pair<QPair<int, int>, QStringList>> changes;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QStringList families = fragment.charFormat().fontFamilies().toStringList();
+            if (!families.join(QString()).contains(unsafe))
+                continue;
+            families.replaceInStrings(unsafe, QString());
+            changes.append({{fragment.position(), fragment.position() + fragment.length()}, families});
+        }
+    }
+    for (const auto &[range, families] : std::as_const(changes)) {
+        QTextCursor cursor(this);
+        cursor.setPosition(range.first);
+        cursor.setPosition(range.second, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setFontFamilies(families);
+        cursor.mergeCharFormat(format);
+    }
 }
 
 QString SafeRichText::Sanitised(const QString &html)

@@ -24,6 +24,11 @@ public:
 
     // setHtml() with the text made safe first.
     void SetHtml(const QString &html);
+    // Takes out of the font families the text asks for the characters that
+    // no font's name has and that a writer of SVG or HTML must escape: Qt's
+    // SVG writer copies a family into an attribute as it is. Linear in the
+    // text's fragments.
+    void KeepFontFamiliesPlain();
 
     // The HTML with elements nested no deeper than MaxDepth, tables no deeper
     // than MaxTableDepth and lists no deeper than MaxListDepth: start tags
