@@ -158,35 +158,44 @@ class TestTournamentFormat : public QObject
 {
     Q_OBJECT
 private slots:
-    void doubleElimination_data()
+    // Each format's derived matches (see EntryText) and the playing order of
+    // all matches.
+    void derivesTheFormatsMatches_data()
     {
+        QTest::addColumn<int>("format");
         QTest::addColumn<int>("players");
         QTest::addColumn<QStringList>("matches");
         QTest::addColumn<QString>("order");
 
-        QTest::newRow("1: no bracket") << 1 << QStringList() << QString();
+        const int third = int(Format::ThirdPlace);
+        QTest::newRow("third place of 3: no semifinal pair") << third << 3 << QStringList() << "W1 W2";
+        QTest::newRow("third place of 4") << third << 4 << QStringList{"3rd: LW1 v LW2"} << "W1 W2 D1 W3";
+        QTest::newRow("third place of 5") << third << 5 << QStringList{"3rd: LW2 v LW3"} << "W1 W2 W3 D1 W4";
+
+        const int double_ = int(Format::DoubleElimination);
+        QTest::newRow("double of 1: no bracket") << double_ << 1 << QStringList() << QString();
         // Auto Arrange's brackets (see the draw's test): 4 players
         // W1 P1-P4, W2 P3-P2, W3 the final.
-        QTest::newRow("4") << 4
+        QTest::newRow("double of 4") << double_ << 4
                            << QStringList{"L1: LW1 v LW2", "L2: WD1 v LW3", "GF: WW3 v WD2",
                                           "GF2: LD3 v WD3 if needed"}
                            << "W1 W2 D1 W3 D2 D3 D4";
         // W1 P5-P4; W2 P1 v WW1, W3 P3-P2 (a bye); W4 the final. The round-2
         // drops enter bottom up: LW1 meets LW3, not LW2, who may have just
         // beaten them; LW2 waits a round.
-        QTest::newRow("5") << 5
+        QTest::newRow("double of 5") << double_ << 5
                            << QStringList{"L1: LW1 v LW3", "L2: WD1 v LW2", "L3: WD2 v LW4", "GF: WW4 v WD3",
                                           "GF2: LD4 v WD4 if needed"}
                            << "W1 W2 W3 D1 D2 W4 D3 D4 D5";
         // W1 P4-P5, W2 P6-P3; W3 P1 v WW1, W4 WW2 v P2; W5 the final. The
         // round-1 drops meet the round-2 drops of the other half.
-        QTest::newRow("6") << 6
+        QTest::newRow("double of 6") << double_ << 6
                            << QStringList{"L1: LW1 v LW4", "L1: LW2 v LW3", "L2: WD1 v WD2", "L3: WD3 v LW5",
                                           "GF: WW5 v WD4", "GF2: LD5 v WD5 if needed"}
                            << "W1 W2 W3 W4 D1 D2 D3 W5 D4 D5 D6";
         // W1 P1-P8, W2 P5-P4, W3 P3-P6, W4 P7-P2; W5 WW1 v WW2, W6 WW3 v WW4;
         // W7 the final: the standard bracket of eight.
-        QTest::newRow("8") << 8
+        QTest::newRow("double of 8") << double_ << 8
                            << QStringList{"L1: LW1 v LW2", "L1: LW3 v LW4", "L2: WD1 v LW6", "L2: WD2 v LW5",
                                           "L3: WD3 v WD4", "L4: WD5 v LW7", "GF: WW7 v WD6",
                                           "GF2: LD7 v WD7 if needed"}
@@ -196,24 +205,25 @@ private slots:
         // WW9; W12 the final. Five round-1 drops against four round-2 drops:
         // LW1 waits while the other four meet, then each round-2 drop (bottom
         // up) meets a survivor of the other half; LW6 waits.
-        QTest::newRow("13") << 13
+        QTest::newRow("double of 13") << double_ << 13
                             << QStringList{"L1: LW2 v LW3", "L1: LW4 v LW5", "L2: LW1 v LW9", "L2: WD1 v LW8",
                                            "L2: WD2 v LW7", "L3: WD3 v WD4", "L3: WD5 v LW6", "L4: WD6 v LW10",
                                            "L4: WD7 v LW11", "L5: WD8 v WD9", "L6: WD10 v LW12", "GF: WW12 v WD11",
                                            "GF2: LD12 v WD12 if needed"}
                             << "W1 W2 W3 W4 W5 D1 D2 W6 W7 W8 W9 D3 D4 D5 D6 D7 W10 W11 D8 D9 D10 W12 D11 D12 D13";
     }
-    void doubleElimination()
+    void derivesTheFormatsMatches()
     {
+        QFETCH(int, format);
         QFETCH(int, players);
         QFETCH(QStringList, matches);
         QFETCH(QString, order);
 
         Bracket bracket(players);
         bracket.Draw();
-        const TournamentFormat format(Format::DoubleElimination, bracket.Root());
-        QCOMPARE(MatchTexts(format), matches);
-        QCOMPARE(OrderText(format), order);
+        const TournamentFormat derivation(Format(format), bracket.Root());
+        QCOMPARE(MatchTexts(derivation), matches);
+        QCOMPARE(OrderText(derivation), order);
     }
 
     // Derived entries follow the winners' bracket, and a derived winner who
@@ -259,29 +269,6 @@ private slots:
         QCOMPARE(standing.places.value(player(1)), 2);
         QCOMPARE(standing.places.value(player(2)), 3);
         QCOMPARE(standing.places.value(player(3)), 4);
-    }
-
-    void thirdPlace_data()
-    {
-        QTest::addColumn<int>("players");
-        QTest::addColumn<QStringList>("matches");
-        QTest::addColumn<QString>("order");
-
-        QTest::newRow("3: no semifinal pair") << 3 << QStringList() << "W1 W2";
-        QTest::newRow("4") << 4 << QStringList{"3rd: LW1 v LW2"} << "W1 W2 D1 W3";
-        QTest::newRow("5") << 5 << QStringList{"3rd: LW2 v LW3"} << "W1 W2 W3 D1 W4";
-    }
-    void thirdPlace()
-    {
-        QFETCH(int, players);
-        QFETCH(QStringList, matches);
-        QFETCH(QString, order);
-
-        Bracket bracket(players);
-        bracket.Draw();
-        const TournamentFormat format(Format::ThirdPlace, bracket.Root());
-        QCOMPARE(MatchTexts(format), matches);
-        QCOMPARE(OrderText(format), order);
     }
 
     void playedToTheEnd_data()
