@@ -852,10 +852,7 @@ void SharedEdits(Bench &bench, int n, int repetitions, int clients)
     int connected = 0;
     QObject::connect(&session, &ShareSession::clientCountChanged, [&connected](int browsers) { connected = browsers; });
     QString error;
-    ShareSettings settings;
-    settings.port = 0;
-    settings.allInterfaces = false;
-    if (!session.Start(settings, &error))
+    if (!session.Start(ShareSettings::Loopback(), &error))
         qFatal("sharing did not start: %s", qPrintable(error));
     Settle();
     const long before = MemoryKiB("VmRSS");

@@ -199,15 +199,6 @@ QStringList SmallBracket(Controller &controller)
     return shown;
 }
 
-ShareSettings Loopback(const QString &code = {})
-{
-    ShareSettings settings;
-    settings.port = 0;
-    settings.allInterfaces = false;
-    settings.accessCode = code;
-    return settings;
-}
-
 QUrl PageUrl(quint16 port, const QString &query = {})
 {
     return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(query));
@@ -236,7 +227,7 @@ private slots:
         ShareSession session([&window] { return window.Output(); });
         QSignalSpy browsers(&session, &ShareSession::clientCountChanged);
         QString error;
-        QVERIFY2(session.Start(Loopback(), &error), qPrintable(error));
+        QVERIFY2(session.Start(ShareSettings::Loopback(), &error), qPrintable(error));
 
         Browser browser;
         QString failure;
@@ -269,7 +260,7 @@ private slots:
         const QStringList names = SmallBracket(*window.controller);
         ShareSession session([&window] { return window.Output(); });
         QString error;
-        QVERIFY2(session.Start(Loopback(QStringLiteral("k3y")), &error), qPrintable(error));
+        QVERIFY2(session.Start(ShareSettings::Loopback(QStringLiteral("k3y")), &error), qPrintable(error));
 
         Browser browser;
         QString failure;

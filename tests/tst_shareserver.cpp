@@ -81,15 +81,6 @@ QJsonObject Json(quint16 port, const QByteArray &query = {})
     return QJsonDocument::fromJson(Exchange(port, RequestOf("GET", "/api/tournament.json" + query)).body).object();
 }
 
-ShareSettings Loopback(const QString &code = {})
-{
-    ShareSettings settings;
-    settings.port = 0;
-    settings.allInterfaces = false;
-    settings.accessCode = code;
-    return settings;
-}
-
 } // namespace
 
 class TestShareServer : public QObject
@@ -219,7 +210,7 @@ private slots:
         BracketFixture::NamedBracket(*window.controller, 4);
         ShareSession session([&window] { return window.Output(); });
         QString error;
-        QVERIFY2(session.Start(Loopback(accessCode), &error), qPrintable(error));
+        QVERIFY2(session.Start(ShareSettings::Loopback(accessCode), &error), qPrintable(error));
 
         const Reply reply = Exchange(session.Port(), RequestOf(method, target), method == "HEAD");
         QCOMPARE(reply.status, status);
@@ -239,7 +230,7 @@ private slots:
         MainWindow window;
         ShareSession session([&window] { return window.Output(); });
         QSignalSpy running(&session, &ShareSession::runningChanged);
-        ShareSettings settings = Loopback();
+        ShareSettings settings = ShareSettings::Loopback();
         settings.port = taken.serverPort();
         QString error;
         QVERIFY(!session.Start(settings, &error));
@@ -248,7 +239,7 @@ private slots:
         QVERIFY(!session.IsRunning());
         QCOMPARE(running.count(), 0);
         // The same session starts on a free port afterwards.
-        QVERIFY(session.Start(Loopback(), &error));
+        QVERIFY(session.Start(ShareSettings::Loopback(), &error));
         QCOMPARE(running.count(), 1);
         session.Stop();
         QCOMPARE(running.count(), 2);
@@ -288,7 +279,7 @@ private slots:
         BracketFixture::NamedBracket(*window.controller, 4);
         ShareSession session([&window] { return window.Output(); });
         QString error;
-        QVERIFY(session.Start(Loopback(), &error));
+        QVERIFY(session.Start(ShareSettings::Loopback(), &error));
 
         const Reply reply = Exchange(session.Port(), request);
         if (status)
@@ -308,7 +299,7 @@ private slots:
         MainWindow window;
         ShareSession session([&window] { return window.Output(); });
         QString error;
-        QVERIFY(session.Start(Loopback(), &error));
+        QVERIFY(session.Start(ShareSettings::Loopback(), &error));
         QTcpSocket halfOpen;
         halfOpen.connectToHost(QHostAddress::LocalHost, session.Port());
         QVERIFY(halfOpen.waitForConnected(5000));
@@ -339,7 +330,7 @@ private slots:
         BracketFixture::NamedBracket(*window.controller, 4);
         ShareSession session([&window] { return window.Output(); });
         QString error;
-        QVERIFY(session.Start(Loopback(), &error));
+        QVERIFY(session.Start(ShareSettings::Loopback(), &error));
         std::vector<std::unique_ptr<QTcpSocket>> sockets;
         int connected = 0;
         int refused = 0;
@@ -376,7 +367,7 @@ private slots:
         controller.SetWinner(controller.matches.first(), 0);
         ShareSession session([&window] { return window.Output(); });
         QString error;
-        QVERIFY(session.Start(Loopback(), &error));
+        QVERIFY(session.Start(ShareSettings::Loopback(), &error));
 
         const QJsonObject json = Json(session.Port());
         QCOMPARE(json.value("version").toInt(), 1);
@@ -444,7 +435,7 @@ private slots:
         ShareSession session([&window] { return window.Output(); });
         QSignalSpy browsers(&session, &ShareSession::clientCountChanged);
         QString error;
-        QVERIFY(session.Start(Loopback(accessCode), &error));
+        QVERIFY(session.Start(ShareSettings::Loopback(accessCode), &error));
 
         QWebSocket client;
         QList<QJsonObject> received;

@@ -13,6 +13,10 @@ struct ShareSettings
     bool allInterfaces = true;
     // Empty: anyone who can reach the port may watch.
     QString accessCode;
+
+    // This computer only, on a port the system picks: sharing for a moment
+    // within the program's own tools and tests.
+    static ShareSettings Loopback(const QString &code = {}) { return {0, false, code}; }
 };
 
 #endif // SHARESETTINGS_H

@@ -433,11 +433,8 @@ QImage PrintDialogPicture(QWidget *parent, QStringList &texts)
 QImage PhonePicture(MainWindow &window, const QString &workFolder)
 {
     ShareSession session([&window] { return window.Output(); });
-    ShareSettings settings;
-    settings.port = 0;
-    settings.allInterfaces = false;
     QString error;
-    if (!session.Start(settings, &error)) {
+    if (!session.Start(ShareSettings::Loopback(), &error)) {
         std::fprintf(stderr, "lumora_manualgen: cannot share the sample: %s\n", qPrintable(error));
         return QImage();
     }
