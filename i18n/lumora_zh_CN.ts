@@ -105,10 +105,6 @@ Exit status: 0 when the file was written, 1 when it was not; the reason is one l
 <context>
     <name>Controller</name>
     <message>
-        <source>Not needed</source>
-        <translation>无需进行</translation>
-    </message>
-    <message>
         <source>Winners&apos; Bracket</source>
         <translation>胜者组</translation>
     </message>
@@ -127,10 +123,6 @@ Exit status: 0 when the file was written, 1 when it was not; the reason is one l
     <message>
         <source>Derived matches appear when the bracket is one tree.</source>
         <translation>对阵树合为一棵后，才会显示派生的比赛。</translation>
-    </message>
-    <message>
-        <source>#%1 Winner</source>
-        <translation>#%1 胜者</translation>
     </message>
     <message>
         <source>Round</source>
@@ -227,10 +219,6 @@ Exit status: 0 when the file was written, 1 when it was not; the reason is one l
     <message>
         <source>Score</source>
         <translation>比分</translation>
-    </message>
-    <message>
-        <source>#%1 Loser</source>
-        <translation>#%1 败者</translation>
     </message>
 </context>
 <context>
@@ -761,11 +749,22 @@ Recover the unsaved changes to %1?</source>
     </message>
 </context>
 <context>
-    <name>OrderTable</name>
+    <name>OpenEntry</name>
+    <message>
+        <source>#%1 Winner</source>
+        <translation>#%1 胜者</translation>
+    </message>
+    <message>
+        <source>#%1 Loser</source>
+        <translation>#%1 败者</translation>
+    </message>
     <message>
         <source>Not needed</source>
         <translation>无需进行</translation>
     </message>
+</context>
+<context>
+    <name>OrderTable</name>
     <message>
         <source>Round</source>
         <translation>场次</translation>
@@ -777,10 +776,6 @@ Recover the unsaved changes to %1?</source>
     <message>
         <source>Player 1</source>
         <translation>选手 1</translation>
-    </message>
-    <message>
-        <source>#%1 Winner</source>
-        <translation>#%1 胜者</translation>
     </message>
     <message>
         <source>Player 2</source>
@@ -813,10 +808,6 @@ Recover the unsaved changes to %1?</source>
     <message>
         <source>3rd</source>
         <translation>季军</translation>
-    </message>
-    <message>
-        <source>#%1 Loser</source>
-        <translation>#%1 败者</translation>
     </message>
 </context>
 <context>
@@ -860,18 +851,6 @@ Recover the unsaved changes to %1?</source>
 </context>
 <context>
     <name>QObject</name>
-    <message>
-        <source>Not needed</source>
-        <translation>无需进行</translation>
-    </message>
-    <message>
-        <source>#%1 Loser</source>
-        <translation>#%1 败者</translation>
-    </message>
-    <message>
-        <source>#%1 Winner</source>
-        <translation>#%1 胜者</translation>
-    </message>
     <message>
         <source>Set &amp;Winner</source>
         <translation>设置胜者(&amp;W)</translation>
@@ -949,16 +928,8 @@ Recover the unsaved changes to %1?</source>
 <context>
     <name>ScoreDialog</name>
     <message>
-        <source>#%1 Loser</source>
-        <translation>#%1 败者</translation>
-    </message>
-    <message>
         <source>Score...</source>
         <translation>比分...</translation>
-    </message>
-    <message>
-        <source>#%1 Winner</source>
-        <translation>#%1 胜者</translation>
     </message>
 </context>
 <context>

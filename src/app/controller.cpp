@@ -1454,7 +1454,7 @@ QWidget *Controller::DialogParent() const
 void Controller::EditScore(MatchNode *match)
 {
     const auto name = [this](const PlayerNode *entry) {
-        return ScoreDialog::EntryName(entry, entry->info ? 0 : MatchNumber(entry->source ? entry->source : entry->match));
+        return ScoreDialog::EntryName(entry, entry->info ? 0 : MatchNumber(entry->Feeder()));
     };
     std::optional<MatchScore> score = match->score;
     if (!ScoreDialog::Ask(mainWindow, name(match->player1), name(match->player2), score))

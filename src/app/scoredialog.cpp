@@ -2,14 +2,13 @@
 
 #include <QPushButton>
 
+#include "scene/openentry.h"
 #include "scene/saferichtext.h"
 
 QString ScoreDialog::EntryName(const PlayerNode *entry, int waitingFor)
 {
-    if (!entry->info && entry->source && entry->sourceLoser)
-        return tr("#%1 Loser").arg(waitingFor);
     if (!entry->info)
-        return tr("#%1 Winner").arg(waitingFor);
+        return OpenEntry::Text(entry, waitingFor);
     const std::optional<QString> laidOut = SafeRichText::Bounded(entry->info->name);
     if (!laidOut)
         return SafeRichText::Preview(entry->info->name);

@@ -78,6 +78,9 @@ public:
     // A slot whose source match is decided and sends no one here: the
     // deciding grand final, once the winners' champion won the first.
     bool NotNeeded() const;
+    // The match whose winner or loser plays here: a slot's source, or the
+    // match this position is the result of; null for a player's leaf.
+    const MatchNode *Feeder() const { return source ? source : match; }
     int Height() const;
     // This position gets newLevel and the matches below one less each. The
     // position must head a tree whose levels agree among themselves, as a

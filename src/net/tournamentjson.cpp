@@ -34,7 +34,7 @@ QJsonValue NameOf(const PlayerInfo *player)
 QJsonObject EntryOf(const PlayerNode *entry, const Controller &controller)
 {
     QJsonObject object{{QStringLiteral("player"), NameOf(entry->info)}};
-    const MatchNode *feeding = entry->source ? entry->source : entry->match;
+    const MatchNode *feeding = entry->Feeder();
     if (feeding) {
         object.insert(QStringLiteral("from"),
                       QJsonObject{{QStringLiteral("match"), controller.MatchNumber(feeding)},

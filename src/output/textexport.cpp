@@ -16,6 +16,7 @@
 #include "files/checkedsavefile.h"
 #include "files/localencoding.h"
 #include "output/exportlimits.h"
+#include "scene/openentry.h"
 #include "tables/ordertable.h"
 #include "tables/resulttable.h"
 
@@ -165,14 +166,7 @@ void AppendRowText(QString &text, const GridRow &row)
 // An open entry is named after the match it comes from.
 QString EntryText(const PlayerNode *entry, const Controller &controller)
 {
-    if (entry->info)
-        return entry->info->name;
-    if (entry->NotNeeded())
-        return QCoreApplication::translate("Controller", "Not needed");
-    if (entry->source && entry->sourceLoser)
-        return QCoreApplication::translate("Controller", "#%1 Loser").arg(controller.MatchNumber(entry->source));
-    return QCoreApplication::translate("Controller", "#%1 Winner")
-        .arg(controller.MatchNumber(entry->source ? entry->source : entry->match));
+    return entry->info ? entry->info->name : OpenEntry::Text(entry, controller.MatchNumber(entry->Feeder()));
 }
 
 bool IsEntryPlayer(const MatchNode *match, const PlayerInfo *info)

@@ -15,6 +15,7 @@
 #include "model/options.h"
 #include "scene/band.h"
 #include "scene/logoimage.h"
+#include "scene/openentry.h"
 #include "scene/richtextitem.h"
 #include "scene/saferichtext.h"
 
@@ -132,26 +133,17 @@ int RunningNumber(MatchNode *match)
     return theController->MatchNumber(match);
 }
 
-// What an open slot of a derived match waits for: the winner or the loser
-// of its source match.
-QString SlotText(const PlayerNode *slot)
+// What an open entry waits for, named after the match that feeds it;
+// nothing while that match has no number to show.
+QString OpenText(const PlayerNode *entry)
 {
-    if (slot->NotNeeded())
-        return QObject::tr("Not needed");
-    const int number = theController->MatchNumber(slot->source);
-    if (number <= 0)
-        return QString();
-    return slot->sourceLoser ? QObject::tr("#%1 Loser").arg(number) : QObject::tr("#%1 Winner").arg(number);
+    const int number = theController->MatchNumber(entry->Feeder());
+    return number > 0 || entry->NotNeeded() ? OpenEntry::Text(entry, number) : QString();
 }
 
 QString EntryText(PlayerNode *entry)
 {
-    if (entry->info)
-        return SafeRichText::Abridged(entry->info->name);
-    if (entry->source)
-        return SlotText(entry);
-    const int number = RunningNumber(entry->match);
-    return number > 0 ? QObject::tr("#%1 Winner").arg(number) : QString();
+    return entry->info ? SafeRichText::Abridged(entry->info->name) : OpenText(entry);
 }
 
 } // namespace
@@ -268,7 +260,7 @@ Player::Content Player::Describe() const
         // An open slot says whom it waits for, in plain text: a bracket has
         // thousands of them, and no HTML to parse.
         content.hasName = true;
-        content.nameHtml = SlotText(node);
+        content.nameHtml = OpenText(node);
         content.namePlain = true;
         content.nameColor = options.playerFontColor;
         content.nameSize = options.playerFontSize;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "model/node.h"
+#include "scene/openentry.h"
 #include "scene/saferichtext.h"
 #include "tables/pagedrows.h"
 
@@ -57,9 +58,11 @@ void OrderTable::Recompute()
     int nameW = metrics.horizontalAdvance(tr("Player 1"));
     const int count = matchList ? matchList->size() : 0;
     if (matchList) {
-        nameW = std::max(nameW, metrics.horizontalAdvance(tr("#%1 Winner").arg(count)));
-        if (sectionOf)
-            nameW = std::max(nameW, metrics.horizontalAdvance(tr("#%1 Loser").arg(count)));
+        nameW = std::max(nameW, metrics.horizontalAdvance(OpenEntry::Winner(count)));
+        if (sectionOf) {
+            nameW = std::max(nameW, metrics.horizontalAdvance(OpenEntry::Loser(count)));
+            nameW = std::max(nameW, metrics.horizontalAdvance(OpenEntry::NotNeeded()));
+        }
         for (const MatchNode *match : std::as_const(*matchList)) {
             for (const PlayerInfo *record : {match->player1->info, match->player2->info, match->result.info}) {
                 if (record)
@@ -145,13 +148,8 @@ void OrderTable::DrawRow(QPainter &painter, int y, const MatchNode *match)
 {
     // An open entry is named after the match that feeds it.
     auto entryText = [this](const PlayerNode *entry) {
-        if (entry->info)
-            return SafeRichText::Abridged(entry->info->name);
-        if (entry->NotNeeded())
-            return tr("Not needed");
-        if (entry->source && entry->sourceLoser)
-            return tr("#%1 Loser").arg(matchNumber(entry->source));
-        return tr("#%1 Winner").arg(matchNumber(entry->source ? entry->source : entry->match));
+        return entry->info ? SafeRichText::Abridged(entry->info->name)
+                           : OpenEntry::Text(entry, matchNumber(entry->Feeder()));
     };
 
     painter.setPen(rowPen);
