@@ -62,7 +62,7 @@ int CommandLineExport::Run(const CommandLine::Export &request)
     auto *resultTable = new ResultTable(nullptr);
     const TablePage resultPage(resultTable, nullptr);
     Controller controller(&scene, &view, proxy, orderTable, resultTable, nullptr);
-    controller.SetShowRoundNumber(SettingsStore().value(QStringLiteral("show_round_number"), false).toBool());
+    controller.SetShowRoundNumber(SettingsStore().value(ShowRoundNumberKey, false).toBool());
 
     if (!controller.LoadDocument(request.document))
         return Fail(Message(QCoreApplication::translate("MainWindow", "Error when open file."), request.document,

@@ -47,8 +47,6 @@
 
 namespace {
 
-const QString ShowRoundNumberKey = QStringLiteral("show_round_number");
-
 // One command of the window: the member that holds its action, its text
 // (translated in the MainWindow context), its icon under :/images/, its keys
 // and the slot it triggers. The keys are the platform's standard ones for

@@ -7,4 +7,8 @@
 // store lives, so every reader and writer opens it here.
 QSettings SettingsStore();
 
+// Whether the drawing numbers its matches, as the window last left it; the
+// command line's exports draw them the same way.
+inline constexpr char ShowRoundNumberKey[] = "show_round_number";
+
 #endif // SETTINGSSTORE_H
