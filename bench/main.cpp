@@ -775,7 +775,7 @@ void WriteShareSnapshot(Bench &bench, int n, int repetitions)
     quint64 version = 0;
     for (int i = 0; i < repetitions; ++i) {
         bench.Measure([&] {
-            if (!ShareSnapshot::Make(content, ++version))
+            if (!ShareSnapshot::Make(content, "0123456789abcdef", ++version, nullptr))
                 qFatal("no snapshot");
         });
     }

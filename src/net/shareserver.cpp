@@ -162,11 +162,11 @@ void ShareServer::AcceptLive()
 
 void ShareServer::Send(QWebSocket *socket)
 {
-    if (socket->bytesToWrite() > std::max(MinBacklog, 2 * qint64(snapshot->live.size()))) {
+    if (socket->bytesToWrite() > std::max(MinBacklog, 2 * qint64(snapshot->hello.size()))) {
         behind.insert(socket);
         return;
     }
-    socket->sendBinaryMessage(snapshot->live);
+    socket->sendBinaryMessage(snapshot->hello);
 }
 
 void ShareServer::Drained(QWebSocket *socket)

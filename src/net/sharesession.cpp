@@ -1,5 +1,6 @@
 #include "net/sharesession.h"
 
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <algorithm>
@@ -54,9 +55,10 @@ bool ShareSession::Start(const ShareSettings &settings, QString *error)
     shown = ShareContent::Of(output());
     versions = std::make_shared<Versions>();
     versions->written = 1;
+    instance = QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
     QMetaObject::invokeMethod(
         listener,
-        [listener = listener, code = accessCode, session = this, first = ShareSnapshot::Make(*shown, 1)] {
+        [listener = listener, code = accessCode, session = this, first = ShareSnapshot::Make(*shown, instance, 1, nullptr)] {
             auto *server = new ShareServer(listener, code);
             connect(QThread::currentThread(), &QThread::finished, server, &QObject::deleteLater);
             connect(server, &ShareServer::clientCountChanged, session, &ShareSession::SetClients,
@@ -122,13 +124,15 @@ void ShareSession::Publish()
     sinceRead.start();
     if (shown && *shown == content)
         return;
-    shown = std::move(content);
+    ShareContent previous = std::exchange(*shown, std::move(content));
     QMetaObject::invokeMethod(
         builder,
-        [listener = listener, content = *shown, versions = versions, asked = ++versions->asked] {
+        [listener = listener, content = *shown, previous = std::move(previous), instance = instance,
+         versions = versions, asked = ++versions->asked] {
             if (asked != versions->asked)
                 return;
-            std::shared_ptr<const ShareSnapshot> snapshot = ShareSnapshot::Make(content, ++versions->written);
+            std::shared_ptr<const ShareSnapshot> snapshot
+                = ShareSnapshot::Make(content, instance, ++versions->written, &previous);
             QMetaObject::invokeMethod(
                 listener, [listener, snapshot] { ShareServer::Of(listener)->Show(snapshot); }, Qt::QueuedConnection);
         },

@@ -85,6 +85,8 @@ private:
     std::shared_ptr<Versions> versions;
     quint16 port = 0;
     QString accessCode;
+    // Names this run of sharing in every version (see ShareSnapshot).
+    QByteArray instance;
     int clients = 0;
     QMetaObject::Connection changes;
 };

@@ -3,22 +3,35 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "net/gzip.h"
 #include "net/sharecontent.h"
 #include "net/safesvg.h"
 #include "net/sharepage.h"
 
-std::shared_ptr<const ShareSnapshot> ShareSnapshot::Make(const ShareContent &content, quint64 version)
+std::shared_ptr<const ShareSnapshot> ShareSnapshot::Make(const ShareContent &content, const QByteArray &instance,
+                                                         quint64 version, const ShareContent *previous)
 {
+    Q_UNUSED(previous);
     auto snapshot = std::make_shared<ShareSnapshot>();
+    snapshot->instance = instance;
     snapshot->version = version;
     // The drawing as an element of the page, at its own size, which the
     // reader may zoom.
     const QString bracket = QStringLiteral("<div class=\"drawing\" style=\"width:%1px\">").arg(content.drawingWidth)
                             + SafeSvg::Inline(content.drawing) + QStringLiteral("</div>");
     snapshot->page = SharePage::Html(content, bracket, version);
+    snapshot->pageGzip = Gzip::Compress(snapshot->page);
     QJsonObject tournament = content.tournament;
+    tournament.insert(QStringLiteral("instance"), QString::fromLatin1(instance));
     tournament.insert(QStringLiteral("version"), qint64(version));
     snapshot->json = QJsonDocument(tournament).toJson(QJsonDocument::Indented);
-    snapshot->live = SharePage::LiveMessage(content, bracket, version);
+    snapshot->jsonGzip = Gzip::Compress(snapshot->json);
+    snapshot->etag = '"' + instance + '-' + QByteArray::number(version) + '"';
+    snapshot->refusal = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Lumora</title></head>"
+                        "<body><p>An access code is needed.</p></body></html>\n";
+    snapshot->hello = QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("hello")},
+                                                {QStringLiteral("instance"), QString::fromLatin1(instance)},
+                                                {QStringLiteral("version"), qint64(version)}})
+                          .toJson(QJsonDocument::Compact);
     return snapshot;
 }
