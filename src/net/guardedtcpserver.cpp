@@ -3,19 +3,66 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+#include "net/guardedconnection.h"
+
 namespace {
 
 // A refused connection gets this long to take its answer.
 constexpr int RefusalGrace = 2000;
+// Files the process keeps open besides its connections: the display, the
+// threads' wake-ups, documents, fonts...
+constexpr int OtherFiles = 256;
+// After the system refused a connection for want of files, accepting
+// starts again this much later.
+constexpr int AcceptRetry = 100;
+
+// Lets the process keep a file per connection (the usual soft limit is
+// 1,024), up to what the system allows; returns how many connections it
+// may keep then.
+int AllowConnections(int wanted)
+{
+#ifdef Q_OS_UNIX
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return wanted;
+    const rlim_t needed = rlim_t(wanted + OtherFiles);
+    if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur < needed) {
+        files.rlim_cur = files.rlim_max == RLIM_INFINITY ? needed : std::min(needed, files.rlim_max);
+        if (setrlimit(RLIMIT_NOFILE, &files) != 0)
+            getrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur < needed)
+        return std::max(0, int(files.rlim_cur) - OtherFiles);
+#endif
+    return wanted;
+}
 
 } // namespace
 
-GuardedTcpServer::GuardedTcpServer(QObject *parent) : QTcpServer(parent)
+GuardedTcpServer::GuardedTcpServer(QObject *parent) : QTcpServer(parent), limit(AllowConnections(MaxConnections))
 {
     // Connections the system completed but nobody took yet wait here; a
     // queue shorter than the limit would leave a crowd arriving at once
     // waiting for the system to retry, instead of answered.
-    setListenBacklogSize(MaxConnections);
+    setListenBacklogSize(limit);
+    // Qt stops accepting when the system refuses a connection for want of
+    // files; a connection that ends gives one back.
+    connect(this, &QTcpServer::acceptError, this, [this] {
+        QTimer::singleShot(AcceptRetry, this, &QTcpServer::resumeAccepting);
+    });
+}
+
+QHostAddress GuardedTcpServer::ClientOf(const QTcpSocket &socket)
+{
+    bool v4 = false;
+    const quint32 ipv4 = socket.peerAddress().toIPv4Address(&v4);
+    return v4 ? QHostAddress(ipv4) : socket.peerAddress();
 }
 
 void GuardedTcpServer::incomingConnection(qintptr descriptor)
@@ -25,67 +72,38 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    if (guarded.size() >= MaxConnections) {
+    if (connections.size() >= limit) {
         Refuse(socket, "503 Service Unavailable");
         return;
     }
-    Guarded &state = guarded[socket];
-    state.deadline = new QTimer(socket);
-    state.deadline->setSingleShot(true);
-    connect(state.deadline, &QTimer::timeout, socket, &QAbstractSocket::abort);
-    state.deadline->start(RequestTimeout);
-    // Connected before the HTTP server connects its own reader, so every
-    // byte is counted before it is parsed.
-    connect(socket, &QIODevice::readyRead, this, [this, socket] { Inspect(socket); });
-    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QObject::destroyed, this, [this, socket] { guarded.remove(socket); });
+    if (perAddress.value(ClientOf(*socket)) >= MaxPerAddress) {
+        Refuse(socket, "429 Too Many Requests");
+        return;
+    }
+    new GuardedConnection(socket, this);
     addPendingConnection(socket);
 }
 
-void GuardedTcpServer::Answered(QTcpSocket *socket)
+void GuardedTcpServer::Joined(const GuardedConnection &connection)
 {
-    const auto it = guarded.find(socket);
-    if (it == guarded.end())
-        return;
-    it->headBytes = 0;
-    it->lineEnded = false;
-    it->deadline->start(RequestTimeout);
+    connections.insert(&connection);
+    ++perAddress[connection.Address()];
 }
 
-void GuardedTcpServer::Upgraded(const QHostAddress &address, quint16 port)
+void GuardedTcpServer::Left(const GuardedConnection &connection)
 {
-    for (auto it = guarded.begin(); it != guarded.end(); ++it) {
-        if (it.key()->peerPort() == port && it.key()->peerAddress().isEqual(address)) {
-            it->deadline->stop();
-            return;
-        }
-    }
-}
-
-void GuardedTcpServer::Inspect(QTcpSocket *socket)
-{
-    const auto it = guarded.find(socket);
-    if (it == guarded.end() || !socket->isOpen())
-        return;
-    const qint64 available = socket->bytesAvailable();
-    if (!it->lineEnded) {
-        const qsizetype end = socket->peek(std::min(available, MaxHead + 1)).indexOf('\n');
-        if (end >= 0)
-            it->lineEnded = it->headBytes + end <= MaxHead;
-        if (end >= 0 && !it->lineEnded) {
-            Refuse(socket, "414 URI Too Long");
-            return;
-        }
-    }
-    it->headBytes += available;
-    if (it->headBytes > MaxHead)
-        Refuse(socket, it->lineEnded ? "431 Request Header Fields Too Large" : "414 URI Too Long");
+    connections.remove(&connection);
+    const auto it = perAddress.find(connection.Address());
+    Q_ASSERT(it != perAddress.end());
+    if (--*it == 0)
+        perAddress.erase(it);
+    queued -= connection.Queued();
 }
 
 void GuardedTcpServer::Refuse(QTcpSocket *socket, const char *status)
 {
-    // The HTTP server's reader, connected after Inspect, is not called for
-    // the bytes that made the request too large.
+    // The HTTP server's reader, connected after the guard's, is not called
+    // for the bytes that broke a limit.
     disconnect(socket, &QIODevice::readyRead, nullptr, nullptr);
     socket->write(QByteArray("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     socket->disconnectFromHost();

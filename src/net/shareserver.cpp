@@ -1,32 +1,197 @@
 #include "net/shareserver.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QHttpServerRequest>
-#include <QHttpServerResponder>
-#include <QUrlQuery>
+#include <QNetworkInterface>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
 #include <QWebSocket>
 
+#include <algorithm>
+
+#include "net/guardedconnection.h"
 #include "net/guardedtcpserver.h"
 #include "net/sharepage.h"
 
 namespace {
 
 using Status = QHttpServerResponder::StatusCode;
+using Method = QHttpServerRequest::Method;
 
-constexpr char PagePath[] = "/";
 constexpr char JsonPath[] = "/api/tournament.json";
 // What a live channel may send: nothing is read from it.
 constexpr qint64 MaxIncoming = 1024;
+// The refusal page has a form that asks for the code again, and nothing else.
+constexpr char RefusalPolicy[] =
+    "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; base-uri 'none'; frame-ancestors 'none'";
 
+enum class Resource
+{
+    None,
+    Page,
+    Json,
+    Live,
+};
+
+Resource ResourceOf(const QHttpServerRequest &request)
+{
+    const QString path = request.url().path(QUrl::FullyEncoded);
+    if (path == QLatin1String("/"))
+        return Resource::Page;
+    if (path == QLatin1String(JsonPath))
+        return Resource::Json;
+    if (path == QLatin1String(SharePage::LivePath))
+        return Resource::Live;
+    return Resource::None;
+}
+
+bool IsUpgrade(const QHttpServerRequest &request)
+{
+    return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+}
+
+// The values of every header of that name.
+QList<QByteArray> ValuesOf(const QHttpServerRequest &request, const QByteArray &name)
+{
+    QList<QByteArray> values;
+    for (const auto &[key, value] : request.headers()) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            values.append(value);
+    }
+    return values;
+}
+
+// The comma-separated items of a header, each without its parameters
+// (`gzip;q=0` is `gzip`), in lower case, with the parameters apart.
+struct Item
+{
+    QByteArray name;
+    QByteArray parameters;
+};
+
+QList<Item> ItemsOf(const QByteArray &value)
+{
+    QList<Item> items;
+    for (const QByteArray &part : value.split(',')) {
+        const qsizetype semicolon = part.indexOf(';');
+        if (semicolon < 0)
+            items.append({part.trimmed().toLower(), {}});
+        else
+            items.append({part.left(semicolon).trimmed().toLower(), part.mid(semicolon + 1).trimmed().toLower()});
+    }
+    return items;
+}
+
+// Whether an item is refused outright (`;q=0`).
+bool Refused(const Item &item)
+{
+    const qsizetype at = item.parameters.indexOf("q=");
+    return at >= 0 && item.parameters.mid(at + 2).toDouble() <= 0;
+}
+
+bool AcceptsGzip(const QByteArray &acceptEncoding)
+{
+    bool any = false;
+    for (const Item &item : ItemsOf(acceptEncoding)) {
+        if (item.name == "gzip" || item.name == "x-gzip")
+            return !Refused(item);
+        if (item.name == "*")
+            any = !Refused(item);
+    }
+    return any;
+}
+
+// Whether `If-None-Match` names the entity tag (weakly, as RFC 9110 has it).
+bool NamesTag(const QByteArray &ifNoneMatch, const QByteArray &etag)
+{
+    for (QByteArray tag : ifNoneMatch.split(',')) {
+        tag = tag.trimmed();
+        if (tag.startsWith("W/"))
+            tag.remove(0, 2);
+        if (tag == "*" || tag == etag)
+            return true;
+    }
+    return false;
+}
+
+bool ClosesAfter(const QHttpServerRequest &request, bool http10)
+{
+    bool close = false;
+    bool keepAlive = false;
+    for (const Item &item : ItemsOf(request.value("connection"))) {
+        close = close || item.name == "close";
+        keepAlive = keepAlive || item.name == "keep-alive";
+    }
+    return close || (http10 && !keepAlive);
+}
+
+// The code the query carries, decoded as a browser's form encodes it (a
+// space as '+').
+QString CodeOf(const QUrl &url)
+{
+    for (const QByteArray &item : url.query(QUrl::FullyEncoded).toLatin1().split('&')) {
+        if (item.startsWith("code=")) {
+            QByteArray value = item.mid(5);
+            return QUrl::fromPercentEncoding(value.replace('+', ' '));
+        }
+    }
+    return {};
+}
+
+// Phones start what is typed with a capital letter: the code matches in
+// any case.
 QByteArray CodeHash(const QString &code)
 {
-    return QCryptographicHash::hash(code.toUtf8(), QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(code.toCaseFolded().toUtf8(), QCryptographicHash::Sha256);
+}
+
+QByteArray ReasonOf(Status status)
+{
+    switch (status) {
+    case Status::Ok:
+        return "OK";
+    case Status::NoContent:
+        return "No Content";
+    case Status::NotModified:
+        return "Not Modified";
+    case Status::BadRequest:
+        return "Bad Request";
+    case Status::Forbidden:
+        return "Forbidden";
+    case Status::NotFound:
+        return "Not Found";
+    case Status::MethodNotAllowed:
+        return "Method Not Allowed";
+    case Status::MisdirectedRequest:
+        return "Misdirected Request";
+    case Status::ServiceUnavailable:
+        return "Service Unavailable";
+    default:
+        Q_ASSERT_X(false, "ReasonOf", "a status the server never gives");
+        return "Error";
+    }
+}
+
+// Qt's WebSocket server names itself in its handshakes as the program's
+// name and version, taken when the server is made: the version is the
+// program's own.
+void NameTheVersion()
+{
+    if (QCoreApplication::applicationVersion().isEmpty())
+        QCoreApplication::setApplicationVersion(QStringLiteral(LUMORA_VERSION));
 }
 
 } // namespace
 
+Q_COREAPP_STARTUP_FUNCTION(NameTheVersion)
+
 ShareServer::ShareServer(GuardedTcpServer *listener, const QString &accessCode, QObject *parent)
-    : QAbstractHttpServer(parent), listener(listener), codeHash(accessCode.isEmpty() ? QByteArray() : CodeHash(accessCode))
+    : QAbstractHttpServer(parent), listener(listener),
+      everywhere(listener->serverAddress() == QHostAddress::Any || listener->serverAddress() == QHostAddress::AnyIPv4
+                 || listener->serverAddress() == QHostAddress::AnyIPv6),
+      codeHash(accessCode.isEmpty() ? QByteArray() : CodeHash(accessCode))
 {
     bind(listener);
     Q_ASSERT(listener->parent() == this);
@@ -36,7 +201,9 @@ ShareServer::ShareServer(GuardedTcpServer *listener, const QString &accessCode, 
 ShareServer::~ShareServer()
 {
     // The channels go before the server whose signals they reach.
-    qDeleteAll(std::exchange(live, {}));
+    const QList<QWebSocket *> channels = live.keys();
+    live.clear();
+    qDeleteAll(channels);
 }
 
 ShareServer *ShareServer::Of(QObject *listener)
@@ -50,35 +217,101 @@ void ShareServer::Show(const std::shared_ptr<const ShareSnapshot> &newSnapshot)
 {
     Q_ASSERT(newSnapshot);
     snapshot = newSnapshot;
-    for (QWebSocket *socket : QList<QWebSocket *>(live))
-        Send(socket);
+    for (QWebSocket *socket : live.keys())
+        Offer(socket);
 }
 
-void ShareServer::Answer(const QHttpServerRequest &request, QTcpSocket *socket, QHttpServerResponder::StatusCode status,
-                         const QByteArray &body, const QByteArray &type, const QByteArray &allow)
+bool ShareServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    QHttpServerResponder responder = makeResponder(request, socket);
-    responder.writeStatusLine(status);
-    responder.writeHeader("Cache-Control", "no-store");
-    responder.writeHeader("X-Content-Type-Options", "nosniff");
-    responder.writeHeader("Referrer-Policy", "no-referrer");
-    if (!allow.isEmpty())
-        responder.writeHeader("Allow", allow);
-    if (!type.isEmpty()) {
-        responder.writeHeader("Content-Type", type);
-        if (type.startsWith("text/html"))
-            responder.writeHeader("Content-Security-Policy", SharePage::SecurityPolicy());
+    GuardedConnection &connection = *GuardedConnection::Of(socket);
+    const bool upgrade = IsUpgrade(request);
+    const Status verdict = Verdict(request, *socket, upgrade);
+    if (verdict == Status::SwitchingProtocols) {
+        // Qt's WebSocket server answers the handshake.
+        connection.Upgraded();
+        return true;
     }
-    responder.writeHeader("Content-Length", QByteArray::number(body.size()));
-    // HEAD: the headers of GET, without the body.
-    responder.writeBody(request.method() == QHttpServerRequest::Method::Head ? QByteArray() : body);
+    // Qt closes the connection of a refused handshake.
+    Reply(request, connection, verdict, upgrade || ClosesAfter(request, connection.Http10()));
+    return !upgrade;
 }
 
-bool ShareServer::Admitted(const QUrlQuery &query) const
+void ShareServer::missingHandler(const QHttpServerRequest &, QTcpSocket *)
+{
+    // Only a refused handshake comes here, answered already.
+}
+
+ShareServer::Status ShareServer::Verdict(const QHttpServerRequest &request, const QTcpSocket &socket,
+                                         bool upgrade) const
+{
+    const QList<QByteArray> hosts = ValuesOf(request, "host");
+    if (hosts.size() != 1)
+        return Status::BadRequest;
+    if (!HostIsOurs(hosts.first(), socket))
+        return Status::MisdirectedRequest;
+    const Resource resource = ResourceOf(request);
+    if (resource == Resource::None)
+        return Status::NotFound;
+    const Method method = request.method();
+    if (resource == Resource::Json && method == Method::Options && !upgrade)
+        return Status::NoContent;
+    if (method != Method::Get && method != Method::Head)
+        return Status::MethodNotAllowed;
+    if ((resource == Resource::Live) != upgrade)
+        return Status::BadRequest;
+    // Another site's page may not watch through a visitor's browser.
+    const QByteArray origin = request.value("origin");
+    if (upgrade && !origin.isEmpty() && origin.compare("http://" + hosts.first(), Qt::CaseInsensitive) != 0)
+        return Status::Forbidden;
+    if (!Admitted(request.url()))
+        return Status::Forbidden;
+    if (!snapshot)
+        return Status::ServiceUnavailable;
+    return upgrade ? Status::SwitchingProtocols : Status::Ok;
+}
+
+bool ShareServer::HostIsOurs(const QByteArray &host, const QTcpSocket &socket) const
+{
+    QByteArray name = host;
+    QByteArray port;
+    if (host.startsWith('[')) {
+        const qsizetype end = host.indexOf(']');
+        if (end < 0)
+            return false;
+        name = host.mid(1, end - 1);
+        const QByteArray rest = host.mid(end + 1);
+        if (!rest.isEmpty() && !rest.startsWith(':'))
+            return false;
+        port = rest.isEmpty() ? QByteArray() : rest.mid(1);
+    } else if (const qsizetype colon = host.indexOf(':'); colon >= 0) {
+        name = host.left(colon);
+        port = host.mid(colon + 1);
+    }
+    if (!port.isNull()) {
+        bool number = false;
+        if (port.toUShort(&number) != listener->serverPort() || !number)
+            return false;
+    }
+    if (name.compare("localhost", Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(QString::fromLatin1(name));
+    if (address.isNull())
+        return false;
+    if (address.isLoopback())
+        return true;
+    if (!everywhere)
+        return false;
+    if (address.isEqual(socket.localAddress()))
+        return true;
+    const QList<QHostAddress> ours = QNetworkInterface::allAddresses();
+    return std::any_of(ours.begin(), ours.end(), [&address](const QHostAddress &our) { return our.isEqual(address); });
+}
+
+bool ShareServer::Admitted(const QUrl &url) const
 {
     if (codeHash.isEmpty())
         return true;
-    const QByteArray sent = CodeHash(query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded));
+    const QByteArray sent = CodeHash(CodeOf(url));
     Q_ASSERT(sent.size() == codeHash.size());
     char difference = 0;
     for (qsizetype i = 0; i < sent.size(); ++i)
@@ -86,53 +319,74 @@ bool ShareServer::Admitted(const QUrlQuery &query) const
     return difference == 0;
 }
 
-QHttpServerResponder::StatusCode ShareServer::Verdict(const QHttpServerRequest &request, bool upgrade) const
+void ShareServer::Reply(const QHttpServerRequest &request, GuardedConnection &connection, Status status, bool last)
 {
-    const QString path = request.url().path(QUrl::FullyEncoded);
-    const bool channel = path == QLatin1String(SharePage::LivePath);
-    if (!channel && path != QLatin1String(PagePath) && path != QLatin1String(JsonPath))
-        return Status::NotFound;
-    const QHttpServerRequest::Method method = request.method();
-    if (method != QHttpServerRequest::Method::Get && method != QHttpServerRequest::Method::Head)
-        return Status::MethodNotAllowed;
-    if (!Admitted(request.query()))
-        return Status::Forbidden;
-    if (channel != upgrade)
-        return Status::BadRequest;
-    if (upgrade)
-        return Status::SwitchingProtocols;
-    return snapshot ? Status::Ok : Status::ServiceUnavailable;
-}
-
-bool ShareServer::IsUpgrade(const QHttpServerRequest &request)
-{
-    return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
-}
-
-bool ShareServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    listener->Answered(socket);
-    const bool upgrade = IsUpgrade(request);
-    const Status verdict = Verdict(request, upgrade);
-    // An upgrade that is let through goes to the WebSocket server, which
-    // answers it; one refused is answered by missingHandler, and the
-    // connection then closed.
-    if (upgrade)
-        return verdict == Status::SwitchingProtocols;
-    if (verdict != Status::Ok)
-        Answer(request, socket, verdict, {}, {}, verdict == Status::MethodNotAllowed ? "GET, HEAD" : "");
-    else if (request.url().path(QUrl::FullyEncoded) == QLatin1String(PagePath))
-        Answer(request, socket, Status::Ok, snapshot->page, "text/html; charset=utf-8");
-    else
-        Answer(request, socket, Status::Ok, snapshot->json, "application/json; charset=utf-8");
-    return true;
-}
-
-void ShareServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    const Status verdict = Verdict(request, IsUpgrade(request));
-    Q_ASSERT(verdict != Status::Ok && verdict != Status::SwitchingProtocols);
-    Answer(request, socket, verdict, {}, {}, verdict == Status::MethodNotAllowed ? "GET, HEAD" : "");
+    const Resource resource = ResourceOf(request);
+    QByteArray fields;
+    QByteArray body;
+    bool gzip = false;
+    if (status == Status::Ok) {
+        const bool page = resource == Resource::Page;
+        gzip = !(page ? snapshot->pageGzip : snapshot->jsonGzip).isEmpty()
+               && AcceptsGzip(request.value("accept-encoding"));
+        body = page ? (gzip ? snapshot->pageGzip : snapshot->page) : (gzip ? snapshot->jsonGzip : snapshot->json);
+        if (!listener->Affords(body.size())) {
+            status = Status::ServiceUnavailable;
+            body.clear();
+        }
+    }
+    switch (status) {
+    case Status::Ok:
+        if (resource == Resource::Page) {
+            fields += "Content-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
+                      "Content-Security-Policy: "
+                      + SharePage::SecurityPolicy() + "\r\n";
+        } else {
+            // Overlays and tools read it from anywhere, and ask whether it
+            // changed rather than fetch it again.
+            fields += "Content-Type: application/json\r\nCache-Control: no-cache\r\nETag: " + snapshot->etag + "\r\n";
+            if (NamesTag(request.value("if-none-match"), snapshot->etag)) {
+                status = Status::NotModified;
+                body.clear();
+            }
+        }
+        if (gzip)
+            fields += "Content-Encoding: gzip\r\n";
+        fields += "Vary: Accept-Encoding\r\n";
+        break;
+    case Status::NoContent:
+        fields += "Access-Control-Allow-Methods: GET, HEAD, OPTIONS\r\nAccess-Control-Allow-Headers: If-None-Match\r\n"
+                  "Access-Control-Max-Age: 86400\r\nCache-Control: no-store\r\n";
+        break;
+    case Status::MethodNotAllowed:
+        fields += resource == Resource::Json ? "Allow: GET, HEAD, OPTIONS\r\n" : "Allow: GET, HEAD\r\n";
+        fields += "Cache-Control: no-store\r\n";
+        break;
+    case Status::Forbidden:
+        if (resource == Resource::Page && snapshot) {
+            body = snapshot->refusal;
+            fields += QByteArray("Content-Type: text/html; charset=utf-8\r\nContent-Security-Policy: ") + RefusalPolicy
+                      + "\r\n";
+        }
+        fields += "Cache-Control: no-store\r\n";
+        break;
+    default:
+        fields += "Cache-Control: no-store\r\n";
+        break;
+    }
+    if (resource == Resource::Json)
+        fields += "Access-Control-Allow-Origin: *\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(int(status)) + ' ' + ReasonOf(status)
+                      + "\r\nX-Content-Type-Options: nosniff\r\nReferrer-Policy: no-referrer\r\n" + fields;
+    // HEAD: the headers of GET, without the body.
+    if (status != Status::NoContent && status != Status::NotModified)
+        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (last)
+        head += "Connection: close\r\n";
+    else if (connection.Http10())
+        head += "Connection: keep-alive\r\n";
+    head += "\r\n";
+    connection.Answer(head, request.method() == Method::Head ? QByteArray() : body, last);
 }
 
 void ShareServer::AcceptLive()
@@ -142,10 +396,7 @@ void ShareServer::AcceptLive()
         if (!socket)
             continue;
         socket->setParent(this);
-        listener->Upgraded(socket->peerAddress(), socket->peerPort());
-        const QUrl url = socket->requestUrl();
-        if (url.path(QUrl::FullyEncoded) != QLatin1String(SharePage::LivePath) || !Admitted(QUrlQuery(url))) {
-            socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+        if (socket->state() != QAbstractSocket::ConnectedState) {
             socket->deleteLater();
             continue;
         }
@@ -153,32 +404,54 @@ void ShareServer::AcceptLive()
         socket->setMaxAllowedIncomingMessageSize(MaxIncoming);
         connect(socket, &QWebSocket::disconnected, this, [this, socket] { Drop(socket); });
         connect(socket, &QWebSocket::bytesWritten, this, [this, socket] { Drained(socket); });
-        live.append(socket);
+        live.insert(socket, {});
         emit clientCountChanged(int(live.size()));
         if (snapshot)
-            Send(socket);
+            Offer(socket);
     }
 }
 
-void ShareServer::Send(QWebSocket *socket)
+void ShareServer::Offer(QWebSocket *socket)
 {
-    if (socket->bytesToWrite() > std::max(MinBacklog, 2 * qint64(snapshot->hello.size()))) {
-        behind.insert(socket);
+    const auto channel = live.find(socket);
+    if (channel == live.end())
+        return;
+    if (socket->bytesToWrite() > LiveBacklog) {
+        if (!channel->stall) {
+            channel->stall = new QTimer(socket);
+            channel->stall->setSingleShot(true);
+            connect(channel->stall, &QTimer::timeout, socket, &QWebSocket::abort);
+        }
+        if (!channel->stall->isActive())
+            channel->stall->start(GuardedTcpServer::RequestTimeout);
         return;
     }
-    socket->sendBinaryMessage(snapshot->hello);
+    const bool follows = channel->sent != 0 && channel->sent + 1 == snapshot->version && !snapshot->delta.isEmpty();
+    socket->sendBinaryMessage(follows ? snapshot->delta : snapshot->hello);
+    channel->sent = snapshot->version;
 }
 
 void ShareServer::Drained(QWebSocket *socket)
 {
-    if (socket->bytesToWrite() == 0 && behind.remove(socket))
-        Send(socket);
+    const auto channel = live.find(socket);
+    if (channel == live.end())
+        return;
+    const bool stalled = channel->stall && channel->stall->isActive();
+    if (socket->bytesToWrite() > 0) {
+        // It takes what waits for it, slowly: it has more time.
+        if (stalled)
+            channel->stall->start();
+        return;
+    }
+    if (stalled)
+        channel->stall->stop();
+    if (snapshot && channel->sent != snapshot->version)
+        Offer(socket);
 }
 
 void ShareServer::Drop(QWebSocket *socket)
 {
-    behind.remove(socket);
-    if (!live.removeOne(socket))
+    if (!live.remove(socket))
         return;
     socket->deleteLater();
     emit clientCountChanged(int(live.size()));
