@@ -336,8 +336,9 @@ private slots:
         QTest::newRow("json modified") << json + "If-None-Match: \"0-0\"\r\n\r\n" << 200
                                        << QByteArrayList{"ETag: ETAG"} << QByteArrayList{};
         QTest::newRow("preflight")
-            << QByteArray("OPTIONS /api/tournament.json HTTP/1.1\r\nHost: 127.0.0.1\r\nOrigin: http://overlay.example\r\n"
-                          "Access-Control-Request-Method: GET\r\nAccess-Control-Request-Headers: if-none-match\r\n\r\n")
+            << QByteArray("OPTIONS /api/tournament.json HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                          "Origin: http://overlay.example\r\nAccess-Control-Request-Method: GET\r\n"
+                          "Access-Control-Request-Headers: if-none-match\r\n\r\n")
             << 204
             << QByteArrayList{"Access-Control-Allow-Origin: *", "Access-Control-Allow-Methods: GET, HEAD, OPTIONS",
                               "Access-Control-Allow-Headers: If-None-Match"}
@@ -435,8 +436,8 @@ private slots:
         QTest::addColumn<bool>("closed");
 
         // Each is followed by another request on the same connection.
-        QTest::newRow("connection close") << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")
-                                          << 1 << true;
+        QTest::newRow("connection close")
+            << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n") << 1 << true;
         QTest::newRow("refused, close")
             << QByteArray("GET /x HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: Keep-Alive, Close\r\n\r\n") << 1 << true;
         QTest::newRow("http/1.0") << QByteArray("GET / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n") << 1 << true;
@@ -517,8 +518,8 @@ private slots:
         // The server takes no bodies, and waits for none.
         QTest::newRow("body on get") << QByteArray("GET /x HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000\r\n\r\nab")
                                      << 413;
-        QTest::newRow("chunked body") << QByteArray("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n"
-                                                    "\r\n5\r\nhello\r\n0\r\n\r\n")
+        QTest::newRow("chunked body") << QByteArray("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                                    "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")
                                       << 413;
         QTest::newRow("websocket elsewhere") << "GET /etc/passwd HTTP/1.1\r\nHost: x\r\n" + Handshake + "\r\n" << 0;
         QTest::newRow("websocket to the page") << "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n" + Handshake + "\r\n" << 400;
@@ -829,7 +830,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, 10000);
         QCOMPARE(received.last()["version"].toInt(), 2);
         QCOMPARE(received.last()["instance"].toString(), instance);
-        QVERIFY(received.last()["type"] == QStringLiteral("delta") || received.last()["type"] == QStringLiteral("hello"));
+        const QString type = received.last()["type"].toString();
+        QVERIFY2(type == QLatin1String("delta") || type == QLatin1String("hello"), qPrintable(type));
         QCOMPARE(session.Version(), quint64(2));
         const QJsonObject json = Json(session.Port(), query.toUtf8());
         QCOMPARE(json["version"].toInt(), 2);
@@ -979,7 +981,8 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(browsers, machines * GuardedTcpServer::MaxPerAddress, 60000);
         const auto welcomed = [&pages] {
-            return std::all_of(pages.begin(), pages.end(), [](const auto &page) { return page->Messages().size() == 1; });
+            return std::all_of(pages.begin(), pages.end(),
+                               [](const auto &page) { return page->Messages().size() == 1; });
         };
         QTRY_VERIFY_WITH_TIMEOUT(welcomed(), 30000);
         QCOMPARE(Exchange(session.Port(), RequestOf("GET", "/"), false, Client(0)).status, 429);

@@ -322,36 +322,36 @@ bool ShareServer::Admitted(const QUrl &url) const
 void ShareServer::Reply(const QHttpServerRequest &request, GuardedConnection &connection, Status status, bool last)
 {
     const Resource resource = ResourceOf(request);
+    const bool head = request.method() == Method::Head;
     QByteArray fields;
     QByteArray body;
-    bool gzip = false;
+    // Overlays and tools ask whether the JSON changed rather than fetch it
+    // again.
+    if (status == Status::Ok && resource == Resource::Json && NamesTag(request.value("if-none-match"), snapshot->etag))
+        status = Status::NotModified;
     if (status == Status::Ok) {
         const bool page = resource == Resource::Page;
-        gzip = !(page ? snapshot->pageGzip : snapshot->jsonGzip).isEmpty()
-               && AcceptsGzip(request.value("accept-encoding"));
+        const bool gzip = !(page ? snapshot->pageGzip : snapshot->jsonGzip).isEmpty()
+                          && AcceptsGzip(request.value("accept-encoding"));
         body = page ? (gzip ? snapshot->pageGzip : snapshot->page) : (gzip ? snapshot->jsonGzip : snapshot->json);
-        if (!listener->Affords(body.size())) {
+        if (!head && !listener->Affords(body.size())) {
             status = Status::ServiceUnavailable;
             body.clear();
+        } else if (gzip) {
+            fields += "Content-Encoding: gzip\r\n";
         }
     }
     switch (status) {
     case Status::Ok:
+    case Status::NotModified:
         if (resource == Resource::Page) {
             fields += "Content-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
                       "Content-Security-Policy: "
                       + SharePage::SecurityPolicy() + "\r\n";
         } else {
-            // Overlays and tools read it from anywhere, and ask whether it
-            // changed rather than fetch it again.
-            fields += "Content-Type: application/json\r\nCache-Control: no-cache\r\nETag: " + snapshot->etag + "\r\n";
-            if (NamesTag(request.value("if-none-match"), snapshot->etag)) {
-                status = Status::NotModified;
-                body.clear();
-            }
+            fields += "Content-Type: application/json; charset=utf-8\r\nCache-Control: no-cache\r\nETag: "
+                      + snapshot->etag + "\r\n";
         }
-        if (gzip)
-            fields += "Content-Encoding: gzip\r\n";
         fields += "Vary: Accept-Encoding\r\n";
         break;
     case Status::NoContent:
@@ -376,17 +376,17 @@ void ShareServer::Reply(const QHttpServerRequest &request, GuardedConnection &co
     }
     if (resource == Resource::Json)
         fields += "Access-Control-Allow-Origin: *\r\n";
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(int(status)) + ' ' + ReasonOf(status)
-                      + "\r\nX-Content-Type-Options: nosniff\r\nReferrer-Policy: no-referrer\r\n" + fields;
+    QByteArray answer = "HTTP/1.1 " + QByteArray::number(int(status)) + ' ' + ReasonOf(status)
+                        + "\r\nX-Content-Type-Options: nosniff\r\nReferrer-Policy: no-referrer\r\n" + fields;
     // HEAD: the headers of GET, without the body.
     if (status != Status::NoContent && status != Status::NotModified)
-        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     if (last)
-        head += "Connection: close\r\n";
+        answer += "Connection: close\r\n";
     else if (connection.Http10())
-        head += "Connection: keep-alive\r\n";
-    head += "\r\n";
-    connection.Answer(head, request.method() == Method::Head ? QByteArray() : body, last);
+        answer += "Connection: keep-alive\r\n";
+    answer += "\r\n";
+    connection.Answer(answer, head ? QByteArray() : body, last);
 }
 
 void ShareServer::AcceptLive()
