@@ -849,7 +849,7 @@ public:
     {
         for (auto version = versions.cbegin(); version != versions.cend(); ++version)
             std::printf("VERSION %lld %d %lld\n", version.key(), version->pages, version->lastNs);
-        std::printf("MISSES %lld\n", misses);
+        std::printf("MISSES %lld\nLOST %d\n", misses, lost);
         std::fflush(stdout);
     }
 
@@ -888,9 +888,9 @@ private:
                                            + key.toBase64() + "\r\nSec-WebSocket-Version: 13\r\n\r\n");
         });
         connect(page.socket, &QTcpSocket::readyRead, this, [this, i] { Read(i); });
-        connect(page.socket, &QTcpSocket::disconnected, this, [i] {
-            qFatal("page %d lost its channel", i);
-        });
+        // A channel the server closed, as it does one that stays too far
+        // behind: its page has no version after that.
+        connect(page.socket, &QTcpSocket::disconnected, this, [this] { ++lost; });
         page.socket->connectToHost(QHostAddress::LocalHost, port);
     }
 
@@ -930,8 +930,6 @@ private:
             }
             if (page.buffer.size() < header + length)
                 return;
-            if (opcode == 0x8)
-                qFatal("page %d was closed", i);
             if (opcode == 0x0 || opcode == 0x1 || opcode == 0x2)
                 page.message += page.buffer.mid(header, length);
             page.buffer.remove(0, header + length);
@@ -972,6 +970,7 @@ private:
     int opened = 0;
     int ready = 0;
     qint64 misses = 0;
+    int lost = 0;
     // The versions after their first that the pages had.
     struct Had
     {
@@ -1085,7 +1084,7 @@ void SharedPages(Bench &bench, int n, int edits)
         qFatal("sharing did not start: %s", qPrintable(error));
     MatchNode *match = bench.controller().matches.at(bench.controller().matches.size() / 4);
     int toggle = 1;
-    const EditCosts alone = EditEveryHalfSecond(bench, std::max(1, edits / 3), match, toggle);
+    const EditCosts alone = EditEveryHalfSecond(bench, std::clamp(edits / 3, 1, 20), match, toggle);
     RunUntil(MonotonicNs() + 1000000000);
     malloc_trim(0);
     const long before = MemoryKiB("VmRSS");
@@ -1096,7 +1095,11 @@ void SharedPages(Bench &bench, int n, int edits)
                 {QStringLiteral("--pages"), QString::number(session.Port()), QString::number(count)});
     if (!pages.waitForStarted())
         qFatal("the pages did not start");
-    if (!Await([&] { return pages.readAllStandardOutput().contains("READY") || pages.state() != QProcess::Running; })
+    QByteArray said;
+    if (!Await([&] {
+            said += pages.readAllStandardOutput();
+            return said.contains("READY\n") || pages.state() != QProcess::Running;
+        })
         || pages.state() != QProcess::Running || !Await([&] { return connected == count; }))
         qFatal("only %d of %d pages connected", connected, count);
     const quint64 firstVersion = session.Version();
@@ -1117,12 +1120,15 @@ void SharedPages(Bench &bench, int n, int edits)
     // Version v + firstVersion came of edit v.
     QHash<qint64, QPair<int, qint64>> versions;
     qint64 misses = -1;
+    int lost = -1;
     for (const QByteArray &line : pages.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.value(0) == "VERSION" && fields.size() == 4)
             versions.insert(fields[1].toLongLong(), {fields[2].toInt(), fields[3].toLongLong()});
         else if (fields.value(0) == "MISSES")
             misses = fields.value(1).toLongLong();
+        else if (fields.value(0) == "LOST")
+            lost = fields.value(1).toInt();
     }
     std::vector<double> latencyMs;
     int incomplete = 0;
@@ -1140,12 +1146,12 @@ void SharedPages(Bench &bench, int n, int edits)
     bench.times = watched.wallMs;
     std::fprintf(stderr,
                  "shared pages: %d pages, %d players, %d changes (%llu versions): the last page had a change after "
-                 "p95 %.1f ms, max %.1f ms; changes not every page had: %d; versions missed: %lld\n"
+                 "p95 %.1f ms, max %.1f ms; changes not every page had: %d; versions missed: %lld; channels lost: %d\n"
                  "  memory: %ld MB before the pages, peak %ld MB, %ld MB after they left\n"
                  "  window per change: edit %.2f ms without pages, %.2f ms with; processor time %.2f ms without, "
                  "%.2f ms with\n",
                  count, n, edits, static_cast<unsigned long long>(lastVersion - firstVersion), p95,
-                 latencyMs.empty() ? 0 : latencyMs.back(), incomplete, misses, before / 1024, peak / 1024,
+                 latencyMs.empty() ? 0 : latencyMs.back(), incomplete, misses, lost, before / 1024, peak / 1024,
                  after / 1024, Median(alone.wallMs), Median(watched.wallMs), Median(alone.cpuMs),
                  Median(watched.cpuMs));
     session.Stop();
