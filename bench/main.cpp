@@ -9,6 +9,9 @@
 //
 // Usage: lumora_bench [--limit SECONDS] [--only TEXT]
 //        lumora_bench --case NAME N RUNS   (one case, printed as a RESULT line)
+//        lumora_bench --pages PORT COUNT   (the open pages of the shared-pages case)
+// The shared-pages case opens LUMORA_BENCH_PAGES pages when that is set, else
+// 1,000; its RUNS are its changes, one every half second.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +23,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,18 +32,21 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
+#include <QRandomGenerator>
+#include <QSocketNotifier>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUndoStack>
-#include <QWebSocket>
 #include <QXmlStreamWriter>
+#include <QtEndian>
 
 #include <algorithm>
-#include <atomic>
 #include <malloc.h>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 #include "app/controller.h"
@@ -49,6 +56,7 @@
 #include "files/playerimport.h"
 #include "files/prompt.h"
 #include "model/node.h"
+#include "net/plainname.h"
 #include "net/sharecontent.h"
 #include "net/sharesession.h"
 #include "net/sharesnapshot.h"
@@ -759,72 +767,235 @@ void FindAfterArrange(Bench &bench, int n, int repetitions)
 }
 
 // What the window's thread pays for a shared bracket (with first-round
-// winners) after each change: reading the document for its snapshot.
+// winners) after each change: reading the document for its snapshot, the
+// plain names already known from the read before.
 void ReadShareContent(Bench &bench, int n, int repetitions)
 {
     bench.Bracket(n, true);
-    for (int i = 0; i < repetitions; ++i)
-        bench.Measure([&] { ShareContent::Of(bench.window->Output()); });
+    PlainNames names;
+    ShareContent::Of(bench.window->Output(), names);
+    MatchNode *match = bench.controller().matches.at(bench.controller().matches.size() / 4);
+    for (int i = 0; i < repetitions; ++i) {
+        bench.controller().SetWinner(match, i % 2);
+        Settle();
+        bench.Measure([&] { ShareContent::Of(bench.window->Output(), names); });
+    }
 }
 
-// Writing the snapshot from that, which the sharing does in a thread of its own.
+// Writing the snapshot of a change from that and the version before, which
+// the sharing does in a thread of its own.
 void WriteShareSnapshot(Bench &bench, int n, int repetitions)
 {
     bench.Bracket(n, true);
-    const ShareContent content = ShareContent::Of(bench.window->Output());
-    quint64 version = 0;
+    PlainNames names;
+    const ShareContent before = ShareContent::Of(bench.window->Output(), names);
+    bench.controller().SetWinner(bench.controller().matches.at(bench.controller().matches.size() / 4), 1);
+    Settle();
+    const ShareContent after = ShareContent::Of(bench.window->Output(), names);
+    quint64 version = 1;
     for (int i = 0; i < repetitions; ++i) {
         bench.Measure([&] {
-            if (!ShareSnapshot::Make(content, "0123456789abcdef", ++version, nullptr))
+            if (!ShareSnapshot::Make(after, "0123456789abcdef", ++version, &before))
                 qFatal("no snapshot");
         });
     }
 }
 
-// Browsers with the page open, each on its own live channel, in a thread of
-// their own so that the window's thread does none of their work. Each keeps
-// the last version it was sent, and every version skipped is counted.
-class LiveClients : public QObject
+// CLOCK_MONOTONIC, in nanoseconds: the one clock that the benchmark and the
+// process holding the pages both read.
+qint64 MonotonicNs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The processor time the calling thread has used, in nanoseconds.
+qint64 ThreadCpuNs()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Open pages, as a separate process holds them (`lumora_bench --pages PORT
+// COUNT`): each a WebSocket client of its own on the live channel, page i
+// from source address 127.0.0.(2 + i / PagesPerAddress), as that many
+// browsers on that many machines would. Each notes, on the shared clock,
+// when it had each version: by a delta from the version it had, or by a
+// hello naming the version after it. A version it never had is a miss.
+// It says READY once every page has its first version, and when its input
+// says END it closes them and writes, per version, how many pages had it
+// and when the last of them had it, and then the misses.
+class Pages : public QObject
 {
 public:
-    explicit LiveClients(int count) : last(size_t(count))
+    static constexpr int PagesPerAddress = 20;
+    // Handshakes in flight at once, so that the listener's backlog is never
+    // full.
+    static constexpr int Opening = 64;
+
+    Pages(quint16 port, int count) : port(port), pages(size_t(count)) {}
+
+    void Open()
     {
-        for (std::atomic<qint64> &version : last)
-            version = 0;
+        while (opened < int(pages.size()) && opened - ready < Opening)
+            Open(opened++);
     }
 
-    void Open(quint16 port)
+    bool AllReady() const { return ready == int(pages.size()); }
+
+    void Report() const
     {
-        for (size_t i = 0; i < last.size(); ++i) {
-            auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-            connect(socket, &QWebSocket::binaryMessageReceived, this, [this, i](const QByteArray &message) {
-                const qint64 version =
-                    QJsonDocument::fromJson(message).object().value(QLatin1String("version")).toInteger();
-                if (last[i] != 0 && version != last[i] + 1)
-                    ++skipped;
-                last[i] = version;
-            });
-            socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
-        }
+        for (auto version = versions.cbegin(); version != versions.cend(); ++version)
+            std::printf("VERSION %lld %d %lld\n", version.key(), version->pages, version->lastNs);
+        std::printf("MISSES %lld\nLOST %d\n", misses, lost);
+        std::fflush(stdout);
     }
 
     void Close()
     {
-        for (QWebSocket *socket : findChildren<QWebSocket *>())
-            socket->close();
+        for (Page &page : pages) {
+            if (page.socket) {
+                page.socket->disconnect(this);
+                page.socket->abort();
+            }
+        }
     }
-
-    // How many have been sent the version.
-    int Having(qint64 version) const
-    {
-        return int(std::count_if(last.begin(), last.end(), [version](const std::atomic<qint64> &v) { return v == version; }));
-    }
-
-    std::atomic<int> skipped{0};
 
 private:
-    std::vector<std::atomic<qint64>> last;
+    struct Page
+    {
+        QTcpSocket *socket = nullptr;
+        QByteArray buffer;
+        QByteArray message;
+        bool upgraded = false;
+        qint64 version = 0;
+    };
+
+    void Open(int i)
+    {
+        Page &page = pages[size_t(i)];
+        page.socket = new QTcpSocket(this);
+        if (!page.socket->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i / PagesPerAddress))))
+            qFatal("page %d cannot take its address: %s", i, qPrintable(page.socket->errorString()));
+        connect(page.socket, &QTcpSocket::connected, this, [this, i] {
+            QByteArray key(16, Qt::Uninitialized);
+            for (char &c : key)
+                c = char(QRandomGenerator::global()->bounded(256));
+            pages[size_t(i)].socket->write("GET /live HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
+                                           + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "
+                                           + key.toBase64() + "\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        });
+        connect(page.socket, &QTcpSocket::readyRead, this, [this, i] { Read(i); });
+        // A channel the server closed, as it does one that stays too far
+        // behind: its page has no version after that.
+        connect(page.socket, &QTcpSocket::disconnected, this, [this] { ++lost; });
+        page.socket->connectToHost(QHostAddress::LocalHost, port);
+    }
+
+    void Read(int i)
+    {
+        Page &page = pages[size_t(i)];
+        page.buffer += page.socket->readAll();
+        if (!page.upgraded) {
+            const qsizetype end = page.buffer.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            if (!page.buffer.startsWith("HTTP/1.1 101"))
+                qFatal("page %d was refused: %s", i, page.buffer.left(end).constData());
+            page.buffer.remove(0, end + 4);
+            page.upgraded = true;
+        }
+        // The server's frames, unmasked (RFC 6455): a message may come in
+        // several.
+        for (;;) {
+            if (page.buffer.size() < 2)
+                return;
+            const auto byte = [&page](qsizetype at) { return quint8(page.buffer.at(at)); };
+            const bool final = byte(0) & 0x80;
+            const int opcode = byte(0) & 0x0f;
+            qint64 length = byte(1) & 0x7f;
+            qsizetype header = 2;
+            if (length == 126) {
+                if (page.buffer.size() < 4)
+                    return;
+                length = qFromBigEndian<quint16>(page.buffer.constData() + 2);
+                header = 4;
+            } else if (length == 127) {
+                if (page.buffer.size() < 10)
+                    return;
+                length = qint64(qFromBigEndian<quint64>(page.buffer.constData() + 2));
+                header = 10;
+            }
+            if (page.buffer.size() < header + length)
+                return;
+            if (opcode == 0x0 || opcode == 0x1 || opcode == 0x2)
+                page.message += page.buffer.mid(header, length);
+            page.buffer.remove(0, header + length);
+            if (final && opcode <= 0x2)
+                Received(page, std::exchange(page.message, {}));
+        }
+    }
+
+    void Received(Page &page, const QByteArray &message)
+    {
+        const qint64 now = MonotonicNs();
+        const QJsonObject json = QJsonDocument::fromJson(message).object();
+        const qint64 version = json.value(QLatin1String("version")).toInteger();
+        if (version <= page.version)
+            return;
+        if (page.version == 0) {
+            ++ready;
+            Open();
+            if (AllReady()) {
+                std::printf("READY\n");
+                std::fflush(stdout);
+            }
+        } else {
+            if (json.value(QLatin1String("type")).toString() == QLatin1String("delta")
+                && json.value(QLatin1String("base")).toInteger() != page.version)
+                qFatal("a delta from version %lld reached a page of version %lld",
+                       json.value(QLatin1String("base")).toInteger(), page.version);
+            misses += version - page.version - 1;
+            Had &had = versions[version];
+            ++had.pages;
+            had.lastNs = std::max(had.lastNs, now);
+        }
+        page.version = version;
+    }
+
+    quint16 port;
+    std::vector<Page> pages;
+    int opened = 0;
+    int ready = 0;
+    qint64 misses = 0;
+    int lost = 0;
+    // The versions after their first that the pages had.
+    struct Had
+    {
+        int pages = 0;
+        qint64 lastNs = 0;
+    };
+    QMap<qint64, Had> versions;
 };
+
+int RunPages(const QStringList &arguments)
+{
+    Pages pages(quint16(arguments.value(0).toUInt()), arguments.value(1).toInt());
+    pages.Open();
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&pages, &input] {
+        char line[64];
+        if (!std::fgets(line, sizeof line, stdin) || QByteArray(line).startsWith("END")) {
+            input.setEnabled(false);
+            pages.Close();
+            pages.Report();
+            QCoreApplication::exit(0);
+        }
+    });
+    return QCoreApplication::exec();
+}
 
 // Waits, turning the window's event loop, until the condition holds; false
 // after a minute.
@@ -840,75 +1011,150 @@ bool Await(const std::function<bool()> &condition)
     return true;
 }
 
-// `repetitions` winners set while the document is shared, with `clients`
-// browsers watching (none: the session runs for nobody). Prints whether
-// every browser got every version and the memory before the browsers came
-// and after they left.
-void SharedEdits(Bench &bench, int n, int repetitions, int clients)
+// Lets the window's event loop run, idle where it has nothing to do, until
+// the moment (on the monotonic clock) comes.
+void RunUntil(qint64 momentNs)
+{
+    const qint64 left = (momentNs - MonotonicNs()) / 1000000;
+    if (left <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(int(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// One change every half second for `edits` changes while the document is
+// shared. For each: the edit's time until the event loop is idle, and the
+// window's processor time over its half second, the sharing's read included.
+struct EditCosts
+{
+    std::vector<qint64> editNs;
+    std::vector<double> wallMs;
+    std::vector<double> cpuMs;
+};
+
+EditCosts EditEveryHalfSecond(Bench &bench, int edits, MatchNode *match, int &toggle)
+{
+    EditCosts costs;
+    qint64 next = MonotonicNs();
+    for (int i = 0; i < edits; ++i) {
+        next += 500000000;
+        const qint64 cpu = ThreadCpuNs();
+        costs.editNs.push_back(MonotonicNs());
+        QElapsedTimer timer;
+        timer.start();
+        bench.controller().SetWinner(match, toggle++ % 2);
+        Settle();
+        costs.wallMs.push_back(timer.nsecsElapsed() / 1e6);
+        RunUntil(next);
+        costs.cpuMs.push_back((ThreadCpuNs() - cpu) / 1e6);
+    }
+    return costs;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// How many pages the shared-pages case opens: 1,000, or LUMORA_BENCH_PAGES.
+int PageCount()
+{
+    bool ok = false;
+    const int count = qEnvironmentVariableIntValue("LUMORA_BENCH_PAGES", &ok);
+    return ok ? count : 1000;
+}
+
+// A shared bracket of n players watched by PageCount() pages of another
+// process, one change every half second, `edits` changes: how long the last
+// page waited for each version (from the edit, on the clock both processes
+// read), whether every page had every version, the program's memory before
+// the pages came, at its peak and after they left, and the window's cost of
+// an edit with the pages and, for the first part of the changes, without.
+void SharedPages(Bench &bench, int n, int edits)
 {
     bench.Bracket(n, true);
-    Controller &controller = bench.controller();
+    const int count = PageCount();
     ShareSession session([&bench] { return bench.window->Output(); });
     int connected = 0;
     QObject::connect(&session, &ShareSession::clientCountChanged, [&connected](int browsers) { connected = browsers; });
     QString error;
     if (!session.Start(ShareSettings::Loopback(), &error))
         qFatal("sharing did not start: %s", qPrintable(error));
-    Settle();
-    const long before = MemoryKiB("VmRSS");
-    QThread browsers;
-    auto *live = new LiveClients(clients);
-    live->moveToThread(&browsers);
-    QObject::connect(&browsers, &QThread::finished, live, &QObject::deleteLater);
-    browsers.start();
-    QMetaObject::invokeMethod(live, [live, port = session.Port()] { live->Open(port); });
-    if (!Await([&] { return connected == clients && live->Having(qint64(session.Version())) == clients; }))
-        qFatal("only %d of %d browsers connected", connected, clients);
-    const long watched = MemoryKiB("VmRSS");
-
-    // Edits at a person's pace, each one read for the browsers before the
-    // next (the read, timed by share-read, runs between the edits).
-    MatchNode *match = controller.matches.at(controller.matches.size() / 4);
-    for (int i = 0; i < repetitions; ++i) {
-        bench.Measure([&] { controller.SetWinner(match, i % 2); });
-        QElapsedTimer pause;
-        pause.start();
-        while (pause.elapsed() < 400)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    // The last change is read once the reading's share of the time allows.
-    QElapsedTimer quiet;
-    quiet.start();
-    while (quiet.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    const qint64 lastVersion = qint64(session.Version());
-    const bool everyVersion = Await([&] { return live->Having(lastVersion) == clients; }) && live->skipped == 0;
-
-    QMetaObject::invokeMethod(live, [live] { live->Close(); });
-    if (!Await([&] { return connected == 0; }))
-        qFatal("the browsers did not leave");
-    browsers.quit();
-    browsers.wait();
-    Settle();
-    const long left = MemoryKiB("VmRSS");
-    // What the allocator keeps for reuse is no memory the sharing holds.
+    MatchNode *match = bench.controller().matches.at(bench.controller().matches.size() / 4);
+    int toggle = 1;
+    const EditCosts alone = EditEveryHalfSecond(bench, std::clamp(edits / 3, 1, 20), match, toggle);
+    RunUntil(MonotonicNs() + 1000000000);
     malloc_trim(0);
+    const long before = MemoryKiB("VmRSS");
+    ResetPeakMemory();
+
+    QProcess pages;
+    pages.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--pages"), QString::number(session.Port()), QString::number(count)});
+    if (!pages.waitForStarted())
+        qFatal("the pages did not start");
+    QByteArray said;
+    if (!Await([&] {
+            said += pages.readAllStandardOutput();
+            return said.contains("READY\n") || pages.state() != QProcess::Running;
+        })
+        || pages.state() != QProcess::Running || !Await([&] { return connected == count; }))
+        qFatal("only %d of %d pages connected", connected, count);
+    const quint64 firstVersion = session.Version();
+
+    const EditCosts watched = EditEveryHalfSecond(bench, edits, match, toggle);
+    RunUntil(MonotonicNs() + 3000000000LL);
+    const quint64 lastVersion = session.Version();
+    pages.write("END\n");
+    if (!pages.waitForFinished(60000))
+        qFatal("the pages did not leave");
+    if (!Await([&] { return connected == 0; }))
+        qFatal("the pages' channels stayed open");
+    const long peak = MemoryKiB("VmHWM");
+    Settle();
+    malloc_trim(0);
+    const long after = MemoryKiB("VmRSS");
+
+    // Version v + firstVersion came of edit v.
+    QHash<qint64, QPair<int, qint64>> versions;
+    qint64 misses = -1;
+    int lost = -1;
+    for (const QByteArray &line : pages.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.value(0) == "VERSION" && fields.size() == 4)
+            versions.insert(fields[1].toLongLong(), {fields[2].toInt(), fields[3].toLongLong()});
+        else if (fields.value(0) == "MISSES")
+            misses = fields.value(1).toLongLong();
+        else if (fields.value(0) == "LOST")
+            lost = fields.value(1).toInt();
+    }
+    std::vector<double> latencyMs;
+    int incomplete = 0;
+    for (int i = 0; i < edits; ++i) {
+        const auto version = versions.constFind(qint64(firstVersion) + 1 + i);
+        if (version == versions.cend() || version->first != count) {
+            ++incomplete;
+            continue;
+        }
+        latencyMs.push_back((version->second - watched.editNs[size_t(i)]) / 1e6);
+    }
+    std::sort(latencyMs.begin(), latencyMs.end());
+    // The smallest that at least 95 in 100 are within.
+    const double p95 = latencyMs.empty() ? 0 : latencyMs[(latencyMs.size() * 95 + 99) / 100 - 1];
+    bench.times = watched.wallMs;
     std::fprintf(stderr,
-                 "shared edits, %d browsers: %lld versions, every browser got every one: %s; "
-                 "RSS %ld MB before the browsers, %ld MB with them, %ld MB after they left, %ld MB trimmed\n",
-                 clients, lastVersion, everyVersion ? "yes" : "no", before / 1024, watched / 1024, left / 1024,
-                 MemoryKiB("VmRSS") / 1024);
+                 "shared pages: %d pages, %d players, %d changes (%llu versions): the last page had a change after "
+                 "p95 %.1f ms, max %.1f ms; changes not every page had: %d; versions missed: %lld; channels lost: %d\n"
+                 "  memory: %ld MB before the pages, peak %ld MB, %ld MB after they left\n"
+                 "  window per change: edit %.2f ms without pages, %.2f ms with; processor time %.2f ms without, "
+                 "%.2f ms with\n",
+                 count, n, edits, static_cast<unsigned long long>(lastVersion - firstVersion), p95,
+                 latencyMs.empty() ? 0 : latencyMs.back(), incomplete, misses, lost, before / 1024, peak / 1024,
+                 after / 1024, Median(alone.wallMs), Median(watched.wallMs), Median(alone.cpuMs),
+                 Median(watched.cpuMs));
     session.Stop();
-}
-
-void SharedEditsAlone(Bench &bench, int n, int repetitions)
-{
-    SharedEdits(bench, n, repetitions, 0);
-}
-
-void SharedEditsWatched(Bench &bench, int n, int repetitions)
-{
-    SharedEdits(bench, n, repetitions, 200);
 }
 
 struct Case
@@ -971,12 +1217,12 @@ const Case Cases[] = {
     {"undo-set-winner", 4096, 7, UndoSetWinner},
     {"redo-set-winner", 4096, 7, RedoSetWinner},
     {"history-of-1000-edits", 4096, 1000, ThousandEdits},
-    {"share-read", 256, 5, ReadShareContent},
-    {"share-read", 4096, 5, ReadShareContent},
-    {"share-write", 256, 5, WriteShareSnapshot},
-    {"share-write", 4096, 5, WriteShareSnapshot},
-    {"shared-edit", 256, 100, SharedEditsAlone},
-    {"shared-edit-200-browsers", 256, 100, SharedEditsWatched},
+    {"share-read", 64, 7, ReadShareContent},
+    {"share-read", 256, 7, ReadShareContent},
+    {"share-read", 1024, 7, ReadShareContent},
+    {"share-write", 1024, 7, WriteShareSnapshot},
+    // 120 changes: a minute.
+    {"shared-pages", 1024, 120, SharedPages},
     {"find-type", 100000, 5, FindType},
     {"find-backspace", 100000, 5, FindBackspace},
     {"find-next", 100000, 7, FindNext},
@@ -1091,5 +1337,7 @@ int main(int argc, char *argv[])
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.value(0) == QLatin1String("--case"))
         return RunChild(arguments.mid(1));
+    if (arguments.value(0) == QLatin1String("--pages"))
+        return RunPages(arguments.mid(1));
     return RunDriver(arguments);
 }

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,6 +16,8 @@
 #include "app/sharedialog.h"
 #include "app/sharing.h"
 #include "bracketfixture.h"
+#include "files/fileopenutility.h"
+#include "files/prompt.h"
 #include "shownwindow.h"
 #include "testsupport.h"
 
@@ -53,6 +57,18 @@ int StatusOf(const QUrl &url)
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
+QJsonObject JsonOf(quint16 port)
+{
+    QNetworkAccessManager network;
+    QNetworkReply *reply =
+        network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/api/tournament.json").arg(port))));
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!finished.wait(5000))
+        return {};
+    reply->deleteLater();
+    return QJsonDocument::fromJson(reply->readAll()).object();
+}
+
 QLabel *SharingStatus(MainWindow &window)
 {
     for (QLabel *label : window.statusBar()->findChildren<QLabel *>()) {
@@ -77,6 +93,9 @@ private slots:
     void cleanup() { window.End(); }
     void startsAndStopsFromTheFileMenu();
     void endsWithTheWindow();
+    void everyChangeShownIsAVersion_data();
+    void everyChangeShownIsAVersion();
+    void eachStartIsAnInstance();
 
 private:
     ShownWindow window;
@@ -127,6 +146,70 @@ void TestSharing::endsWithTheWindow()
     QVERIFY(window->sharing->IsOn());
     QVERIFY(window->close());
     QVERIFY(!window->sharing->IsOn());
+}
+
+// What the page and the JSON show changes with the document's name and
+// the language too, and each such change is a version of its own, at once.
+void TestSharing::everyChangeShownIsAVersion_data()
+{
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("save as") << true;
+    QTest::newRow("language") << false;
+}
+
+void TestSharing::everyChangeShownIsAVersion()
+{
+    QFETCH(bool, saveAs);
+    BracketFixture::AddPlayer(*window->controller, "Ann");
+    ShareSession &session = window->sharing->Session();
+    QString error;
+    QVERIFY2(session.Start(ShareSettings::Loopback(), &error), qPrintable(error));
+    const QJsonObject first = JsonOf(session.Port());
+    QCOMPARE(first["version"].toInt(), 1);
+    QCOMPARE(first["title"].toString(), QStringLiteral("Untitled"));
+
+    QTemporaryDir folder;
+    if (saveAs) {
+        Prompt::PushAnswer(folder.filePath(QStringLiteral("Spring Cup.lmr")));
+        QVERIFY(window->fileOpenUtility->SaveFileAs());
+    } else {
+        window->DoSwitchLanguage(window->chineseAction);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(session.Version(), quint64(2), 5000);
+    const QJsonObject second = JsonOf(session.Port());
+    QCOMPARE(second["version"].toInt(), 2);
+    QCOMPARE(second["instance"], first["instance"]);
+    if (saveAs) {
+        QCOMPARE(second["title"].toString(), QStringLiteral("Spring Cup"));
+        QCOMPARE(second["words"], first["words"]);
+    } else {
+        QVERIFY(second["title"] != first["title"]);
+        QVERIFY(second["words"] != first["words"]);
+        window->DoSwitchLanguage(window->englishAction);
+    }
+}
+
+// A page compares versions only within one run of sharing: each start
+// names a new one, and counts from 1 again.
+void TestSharing::eachStartIsAnInstance()
+{
+    BracketFixture::AddPlayer(*window->controller, "Ann");
+    ShareSession &session = window->sharing->Session();
+    QString error;
+    QVERIFY2(session.Start(ShareSettings::Loopback(), &error), qPrintable(error));
+    BracketFixture::AddPlayer(*window->controller, "Bo");
+    QTRY_COMPARE_WITH_TIMEOUT(session.Version(), quint64(2), 5000);
+    const QJsonObject first = JsonOf(session.Port());
+    QCOMPARE(first["version"].toInt(), 2);
+    QCOMPARE(first["instance"].toString().size(), 16);
+
+    session.Stop();
+    QVERIFY2(session.Start(ShareSettings::Loopback(), &error), qPrintable(error));
+    const QJsonObject second = JsonOf(session.Port());
+    QCOMPARE(second["version"].toInt(), 1);
+    QCOMPARE(second["instance"].toString().size(), 16);
+    QVERIFY(second["instance"] != first["instance"]);
+    QCOMPARE(second["players"], first["players"]);
 }
 
 QTEST_MAIN(TestSharing)

@@ -16,3 +16,18 @@ QString Of(const QString &richText)
 }
 
 } // namespace PlainName
+
+QString PlainNames::Of(const QString &richText)
+{
+    const auto known = asked.constFind(richText);
+    if (known != asked.cend())
+        return *known;
+    const auto earlier = before.constFind(richText);
+    return *asked.insert(richText, earlier != before.cend() ? *earlier : PlainName::Of(richText));
+}
+
+void PlainNames::EndRead()
+{
+    before = std::exchange(asked, {});
+    asked.reserve(before.size());
+}

@@ -1,53 +1,107 @@
 #include "net/sharecontent.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QRectF>
 
 #include "app/controller.h"
 #include "net/plainname.h"
-#include "net/tournamentjson.h"
+#include "net/sharepage.h"
 #include "output/documentoutput.h"
-#include "output/svgexport.h"
-#include "output/textexport.h"
 
 namespace {
 
-// Every cell is plain text, escaped: a name shows as its label's text.
-QString HtmlTable(const QList<QStringList> &rows)
+using Section = DerivedBracket::Section;
+
+// The ids of the derived matches, by their index in the derivation: the
+// section's prefix and the match's place in its section, counted from 1.
+QList<QString> DerivedIds(const DerivedBracket &derived)
 {
-    Q_ASSERT(!rows.isEmpty());
-    QString html = QStringLiteral("<table><thead><tr>");
-    for (const QString &cell : rows.constFirst())
-        html += QStringLiteral("<th>") + cell.toHtmlEscaped() + QStringLiteral("</th>");
-    html += QStringLiteral("</tr></thead><tbody>");
-    for (qsizetype r = 1; r < rows.size(); ++r) {
-        html += QStringLiteral("<tr>");
-        for (const QString &cell : rows.at(r))
-            html += QStringLiteral("<td>") + cell.toHtmlEscaped() + QStringLiteral("</td>");
-        html += QStringLiteral("</tr>");
+    QList<QString> ids;
+    ids.reserve(derived.Matches().size());
+    int losers = 0;
+    int grandFinals = 0;
+    for (const MatchNode *match : derived.Matches()) {
+        switch (derived.SectionOf(match)) {
+        case Section::Losers:
+            ids.append(QLatin1Char('l') + QString::number(++losers));
+            break;
+        case Section::GrandFinal:
+            ids.append(QLatin1String("gf") + QString::number(++grandFinals));
+            break;
+        case Section::ThirdPlace:
+            Q_ASSERT(!ids.contains(QLatin1String("3rd")));
+            ids.append(QStringLiteral("3rd"));
+            break;
+        case Section::Winners:
+            Q_UNREACHABLE();
+        }
     }
-    return html + QStringLiteral("</tbody></table>");
+    return ids;
+}
+
+ShareContent::Status StatusOf(const MatchNode *match)
+{
+    using Status = ShareContent::Status;
+    if (match->result.info)
+        return Status::Done;
+    if (match->player1->NotNeeded() || match->player2->NotNeeded())
+        return Status::NotNeeded;
+    return match->player1->info && match->player2->info ? Status::Ready : Status::Waiting;
 }
 
 } // namespace
 
-ShareContent ShareContent::Of(const DocumentOutput &output)
+ShareContent ShareContent::Of(const DocumentOutput &output, PlainNames &names)
 {
+    const Controller &controller = output.controller;
     ShareContent content;
     content.title = output.fileName.isEmpty() ? QString() : QFileInfo(output.fileName).completeBaseName();
-    QBuffer buffer(&content.drawing);
-    buffer.open(QIODevice::WriteOnly);
-    if (!SvgExport::Write(output, DocumentView::Brackets, &buffer, content.title))
-        content.drawing.clear();
-    content.drawingWidth = qCeil(output.controller.BracketRect().width());
-    content.orders = HtmlTable(TextExport::OrderCells(output.controller, PlainName::Of));
-    content.results = HtmlTable(TextExport::ResultCells(output.controller, PlainName::Of));
-    content.tournament = TournamentJson::Of(output.controller, content.title);
-    content.words = {QCoreApplication::translate("MainWindow", "Brackets"),
-                     QCoreApplication::translate("MainWindow", "Orders"),
-                     QCoreApplication::translate("MainWindow", "Results"),
-                     QCoreApplication::translate("SharePage", "Connection lost: trying again...")};
+    content.format = controller.Format();
+    content.words = SharePage::Words();
+
+    content.players.reserve(controller.players.size());
+    for (const PlayerInfo *player : controller.players) {
+        Q_ASSERT(player->index == content.players.size());
+        content.players.append({player->serial, names.Of(player->name), player->name, player->memo, player->rank});
+    }
+    names.EndRead();
+
+    const DerivedBracket &derived = controller.Derived();
+    const QList<QString> derivedIds = DerivedIds(derived);
+    const auto idOf = [&derived, &derivedIds](const MatchNode *match) {
+        if (match->result.derived)
+            return derivedIds.at(derived.IndexOf(match));
+        return QLatin1Char('w') + QString::number(match->result.FirstLeaf()->info->serial) + QLatin1Char('-')
+               + QString::number(match->result.LastLeaf()->info->serial);
+    };
+    // A player's row is its place in `players`.
+    const auto nameOf = [&content](const PlayerInfo *player) {
+        return player ? content.players.at(player->index).name : QString();
+    };
+    const QList<MatchNode *> &ordered = controller.OrderedMatches();
+    content.matches.reserve(ordered.size());
+    for (const MatchNode *match : ordered) {
+        Match shown;
+        shown.id = idOf(match);
+        shown.number = controller.MatchNumber(match);
+        shown.round = match->result.level;
+        shown.section = derived.SectionOf(match);
+        shown.status = StatusOf(match);
+        const PlayerNode *sides[] = {match->player1, match->player2};
+        for (int i = 0; i < 2; ++i) {
+            const PlayerNode *side = sides[i];
+            Entry &entry = shown.entries[i];
+            entry.player = side->info ? side->info->serial : NoSerial;
+            entry.name = nameOf(side->info);
+            if (const MatchNode *feeder = side->Feeder()) {
+                entry.fromNumber = controller.MatchNumber(feeder);
+                entry.fromId = idOf(feeder);
+                entry.fromLoser = side->source && side->sourceLoser;
+            }
+        }
+        shown.winner = match->result.info ? match->result.info->serial : NoSerial;
+        shown.winnerName = nameOf(match->result.info);
+        shown.score = match->score;
+        content.matches.append(std::move(shown));
+    }
     return content;
 }

@@ -1,10 +1,7 @@
 #include "net/sharepage.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QJsonDocument>
-#include <QJsonObject>
-
-#include "net/sharecontent.h"
 
 namespace {
 
@@ -66,60 +63,54 @@ constexpr char Script[] = R"((function () {
   connect();
 })();)";
 
-QString ShownTitle(const ShareContent &content)
+QString ShownTitle(const QString &title)
 {
-    return content.title.isEmpty() ? QStringLiteral("Lumora") : content.title;
+    return title.isEmpty() ? QStringLiteral("Lumora") : title;
 }
 
-QString PageTitle(const ShareContent &content)
+QString PageTitle(const QString &title)
 {
-    return content.title.isEmpty() ? QStringLiteral("Lumora") : content.title + QStringLiteral(" - Lumora");
+    return title.isEmpty() ? QStringLiteral("Lumora") : title + QStringLiteral(" - Lumora");
 }
 
 } // namespace
 
 namespace SharePage {
 
-QByteArray Html(const ShareContent &content, const QString &bracket, quint64 version)
+QByteArray Html(const QString &title, const QJsonObject &words)
 {
-    const QString brackets = content.words.brackets.toHtmlEscaped();
-    const QString orders = content.words.orders.toHtmlEscaped();
-    const QString results = content.words.results.toHtmlEscaped();
+    const QString brackets = words.value(QLatin1String("brackets")).toString().toHtmlEscaped();
+    const QString orders = words.value(QLatin1String("orders")).toString().toHtmlEscaped();
+    const QString results = words.value(QLatin1String("results")).toString().toHtmlEscaped();
     QString html;
     html += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
                            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                            "<meta name=\"referrer\" content=\"no-referrer\">\n<title>")
-            + PageTitle(content).toHtmlEscaped() + QStringLiteral("</title>\n<style>") + QLatin1String(Style)
-            + QStringLiteral("</style></head>\n<body data-version=\"%1\" data-live=\"%2\" data-offline=\"")
-                  .arg(version)
-                  .arg(QLatin1String(LivePath))
-            + content.words.offline.toHtmlEscaped()
-            + QStringLiteral("\">\n<header><h1 id=\"title\">") + ShownTitle(content).toHtmlEscaped()
+            + PageTitle(title).toHtmlEscaped() + QStringLiteral("</title>\n<style>") + QLatin1String(Style)
+            + QStringLiteral("</style></head>\n<body data-live=\"%1\" data-offline=\"").arg(QLatin1String(LivePath))
+            + words.value(QLatin1String("offline")).toString().toHtmlEscaped()
+            + QStringLiteral("\">\n<header><h1 id=\"title\">") + ShownTitle(title).toHtmlEscaped()
             + QStringLiteral("</h1><nav><a href=\"#brackets\">") + brackets
             + QStringLiteral("</a><a href=\"#orders\">") + orders + QStringLiteral("</a><a href=\"#results\">")
             + results + QStringLiteral("</a></nav><span id=\"state\"></span></header>\n")
             + QStringLiteral("<section id=\"brackets\"><h2>") + brackets
-            + QStringLiteral("</h2><div class=\"view\" id=\"bracket\">") + bracket
-            + QStringLiteral("</div></section>\n<section id=\"orders\"><h2>") + orders
-            + QStringLiteral("</h2><div class=\"view\" id=\"orderView\">") + content.orders
-            + QStringLiteral("</div></section>\n<section id=\"results\"><h2>") + results
-            + QStringLiteral("</h2><div class=\"view\" id=\"resultView\">") + content.results
-            + QStringLiteral("</div></section>\n<script>") + QLatin1String(Script)
-            + QStringLiteral("</script>\n</body></html>\n");
+            + QStringLiteral("</h2><div class=\"view\" id=\"bracket\"></div></section>\n"
+                             "<section id=\"orders\"><h2>") + orders
+            + QStringLiteral("</h2><div class=\"view\" id=\"orderView\"></div></section>\n"
+                             "<section id=\"results\"><h2>") + results
+            + QStringLiteral("</h2><div class=\"view\" id=\"resultView\"></div></section>\n<script>")
+            + QLatin1String(Script) + QStringLiteral("</script>\n</body></html>\n");
     return html.toUtf8();
 }
 
-QByteArray LiveMessage(const ShareContent &content, const QString &bracket, quint64 version)
+QJsonObject Words()
 {
-    const QJsonObject message{
-        {QStringLiteral("version"), qint64(version)},
-        {QStringLiteral("title"), ShownTitle(content)},
-        {QStringLiteral("pageTitle"), PageTitle(content)},
-        {QStringLiteral("bracket"), bracket},
-        {QStringLiteral("orders"), content.orders},
-        {QStringLiteral("results"), content.results},
+    return {
+        {QStringLiteral("brackets"), QCoreApplication::translate("MainWindow", "Brackets")},
+        {QStringLiteral("orders"), QCoreApplication::translate("MainWindow", "Orders")},
+        {QStringLiteral("results"), QCoreApplication::translate("MainWindow", "Results")},
+        {QStringLiteral("offline"), QCoreApplication::translate("SharePage", "Connection lost: trying again...")},
     };
-    return QJsonDocument(message).toJson(QJsonDocument::Compact);
 }
 
 QByteArray SecurityPolicy()

@@ -2,10 +2,8 @@
 #define SHAREPAGE_H
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
-#include <QtGlobal>
-
-struct ShareContent;
 
 // The one self-contained page that the server shows at "/" (its style and
 // script inline, nothing loaded from anywhere), and the message that brings
@@ -19,10 +17,10 @@ namespace SharePage {
 
 inline constexpr char LivePath[] = "/live";
 
-// `bracket` is the drawing as an element of the page.
-QByteArray Html(const ShareContent &content, const QString &bracket, quint64 version);
-// A JSON object: version, title, pageTitle, bracket, orders and results.
-QByteArray LiveMessage(const ShareContent &content, const QString &bracket, quint64 version);
+// The page of the document named `title`, in `words`.
+QByteArray Html(const QString &title, const QJsonObject &words);
+// The page's own words in the language of the moment, by their keys.
+QJsonObject Words();
 // The page's Content-Security-Policy: its own script (by its hash) is the
 // only one that runs, and it talks only to its own server.
 QByteArray SecurityPolicy();

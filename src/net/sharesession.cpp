@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QThread>
+#include <QWidget>
 
 #include <algorithm>
 #include <limits>
@@ -52,9 +53,11 @@ bool ShareSession::Start(const ShareSettings &settings, QString *error)
     // The server is made in its own thread, so that the WebSocket server
     // it holds lives there too. It starts with the document as it is: the
     // first snapshot is written here, once, so that no request finds none.
-    shown = ShareContent::Of(output());
+    const DocumentOutput document = output();
+    shown = ShareContent::Of(document, names);
     versions = std::make_shared<Versions>();
     versions->written = 1;
+    versions->writtenContent = *shown;
     instance = QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
     QMetaObject::invokeMethod(
         listener,
@@ -73,7 +76,11 @@ bool ShareSession::Start(const ShareSettings &settings, QString *error)
     builder->moveToThread(building);
     connect(building, &QThread::finished, builder, &QObject::deleteLater);
     building->start();
-    changes = connect(&output().controller, &Controller::shownChanged, this, &ShareSession::Changed);
+    changes = connect(&document.controller, &Controller::shownChanged, this, &ShareSession::Changed);
+    // The window's title names the document as the shared title does: Save
+    // As renames it without any change the controller sees.
+    if (document.parent)
+        renames = connect(document.parent, &QWidget::windowTitleChanged, this, &ShareSession::Changed);
     emit runningChanged(true);
     return true;
 }
@@ -83,6 +90,7 @@ void ShareSession::Stop()
     if (!IsRunning())
         return;
     disconnect(changes);
+    disconnect(renames);
     publishing.stop();
     // What is being written goes first, so that nothing is handed to the
     // server after it.
@@ -97,6 +105,7 @@ void ShareSession::Stop()
     delete std::exchange(thread, nullptr);
     listener = nullptr;
     shown.reset();
+    names = {};
     versions.reset();
     sinceRead.invalidate();
     port = 0;
@@ -119,20 +128,21 @@ void ShareSession::Publish()
         return;
     QElapsedTimer reading;
     reading.start();
-    ShareContent content = ShareContent::Of(output());
+    ShareContent content = ShareContent::Of(output(), names);
     readMilliseconds = reading.elapsed();
     sinceRead.start();
     if (shown && *shown == content)
         return;
-    ShareContent previous = std::exchange(*shown, std::move(content));
+    shown = std::move(content);
     QMetaObject::invokeMethod(
         builder,
-        [listener = listener, content = *shown, previous = std::move(previous), instance = instance,
-         versions = versions, asked = ++versions->asked] {
+        [listener = listener, content = *shown, instance = instance, versions = versions,
+         asked = ++versions->asked] {
             if (asked != versions->asked)
                 return;
             std::shared_ptr<const ShareSnapshot> snapshot
-                = ShareSnapshot::Make(content, instance, ++versions->written, &previous);
+                = ShareSnapshot::Make(content, instance, ++versions->written, &versions->writtenContent);
+            versions->writtenContent = content;
             QMetaObject::invokeMethod(
                 listener, [listener, snapshot] { ShareServer::Of(listener)->Show(snapshot); }, Qt::QueuedConnection);
         },

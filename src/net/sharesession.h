@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "net/plainname.h"
 #include "net/sharecontent.h"
 #include "net/sharesettings.h"
 #include "output/documentoutput.h"
@@ -45,10 +46,10 @@ public:
     // The newest version written; 0 while not running.
     quint64 Version() const;
 
-    // Reading a large document takes the window's thread a while (as long
-    // as the SVG export of its drawing): after a read of T ms the next waits
-    // until (ReadShare - 1) T have passed, so that sharing never takes more
-    // than one part in ReadShare of the window's time while edits come fast.
+    // Reading the document takes the window's thread a few milliseconds
+    // even for a large one: after a read of T ms the next waits until
+    // (ReadShare - 1) T have passed, so that sharing never takes more than
+    // one part in ReadShare of the window's time while edits come fast.
     static constexpr int ReadShare = 5;
 
 signals:
@@ -73,7 +74,9 @@ private:
     QTimer publishing;
     QElapsedTimer sinceRead;
     qint64 readMilliseconds = 0;
+    // The content read last, which a read must differ from to be shown.
     std::optional<ShareContent> shown;
+    PlainNames names;
     // Shared with the thread that writes the snapshots: a change asked for
     // while a newer one waits is skipped, so a burst of changes faster than
     // the writing makes the versions of its last change, not a queue.
@@ -81,6 +84,10 @@ private:
     {
         std::atomic<quint64> asked{0};
         std::atomic<quint64> written{0};
+        // The content of the version written last, from which the next
+        // one's delta is made (a skipped change was never written); only
+        // the writing thread touches it once it runs.
+        ShareContent writtenContent;
     };
     std::shared_ptr<Versions> versions;
     quint16 port = 0;
@@ -89,6 +96,7 @@ private:
     QByteArray instance;
     int clients = 0;
     QMetaObject::Connection changes;
+    QMetaObject::Connection renames;
 };
 
 #endif // SHARESESSION_H

@@ -5,33 +5,46 @@
 
 #include "net/gzip.h"
 #include "net/sharecontent.h"
-#include "net/safesvg.h"
 #include "net/sharepage.h"
+#include "net/tournamentjson.h"
+
+namespace {
+
+QByteArray Compact(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
 
 std::shared_ptr<const ShareSnapshot> ShareSnapshot::Make(const ShareContent &content, const QByteArray &instance,
                                                          quint64 version, const ShareContent *previous)
 {
-    Q_UNUSED(previous);
+    Q_ASSERT(version > 0 && !instance.isEmpty());
     auto snapshot = std::make_shared<ShareSnapshot>();
     snapshot->instance = instance;
     snapshot->version = version;
-    // The drawing as an element of the page, at its own size, which the
-    // reader may zoom.
-    const QString bracket = QStringLiteral("<div class=\"drawing\" style=\"width:%1px\">").arg(content.drawingWidth)
-                            + SafeSvg::Inline(content.drawing) + QStringLiteral("</div>");
-    snapshot->page = SharePage::Html(content, bracket, version);
+    snapshot->page = SharePage::Html(content.title, content.words);
     snapshot->pageGzip = Gzip::Compress(snapshot->page);
-    QJsonObject tournament = content.tournament;
-    tournament.insert(QStringLiteral("instance"), QString::fromLatin1(instance));
+    const QString instanceText = QString::fromLatin1(instance);
+    QJsonObject tournament = TournamentJson::Of(content);
+    tournament.insert(QStringLiteral("instance"), instanceText);
     tournament.insert(QStringLiteral("version"), qint64(version));
-    snapshot->json = QJsonDocument(tournament).toJson(QJsonDocument::Indented);
+    snapshot->json = Compact(tournament);
     snapshot->jsonGzip = Gzip::Compress(snapshot->json);
     snapshot->etag = '"' + instance + '-' + QByteArray::number(version) + '"';
     snapshot->refusal = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Lumora</title></head>"
                         "<body><p>An access code is needed.</p></body></html>\n";
-    snapshot->hello = QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("hello")},
-                                                {QStringLiteral("instance"), QString::fromLatin1(instance)},
-                                                {QStringLiteral("version"), qint64(version)}})
-                          .toJson(QJsonDocument::Compact);
+    snapshot->hello = Compact({{QStringLiteral("type"), QStringLiteral("hello")},
+                               {QStringLiteral("instance"), instanceText},
+                               {QStringLiteral("version"), qint64(version)}});
+    if (previous) {
+        QJsonObject delta = TournamentJson::Changes(*previous, content);
+        delta.insert(QStringLiteral("type"), QStringLiteral("delta"));
+        delta.insert(QStringLiteral("instance"), instanceText);
+        delta.insert(QStringLiteral("version"), qint64(version));
+        delta.insert(QStringLiteral("base"), qint64(version - 1));
+        snapshot->delta = Compact(delta);
+    }
     return snapshot;
 }
