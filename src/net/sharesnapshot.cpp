@@ -5,7 +5,6 @@
 
 #include "net/gzip.h"
 #include "net/sharecontent.h"
-#include "net/safesvg.h"
 #include "net/sharepage.h"
 
 std::shared_ptr<const ShareSnapshot> ShareSnapshot::Make(const ShareContent &content, const QByteArray &instance,
@@ -15,11 +14,8 @@ std::shared_ptr<const ShareSnapshot> ShareSnapshot::Make(const ShareContent &con
     auto snapshot = std::make_shared<ShareSnapshot>();
     snapshot->instance = instance;
     snapshot->version = version;
-    // The drawing as an element of the page, at its own size, which the
-    // reader may zoom.
-    const QString bracket = QStringLiteral("<div class=\"drawing\" style=\"width:%1px\">").arg(content.drawingWidth)
-                            + SafeSvg::Inline(content.drawing) + QStringLiteral("</div>");
-    snapshot->page = SharePage::Html(content, bracket, version);
+    const QJsonObject words = SharePage::Words();
+    snapshot->page = SharePage::Html(content.title, words);
     snapshot->pageGzip = Gzip::Compress(snapshot->page);
     QJsonObject tournament = content.tournament;
     tournament.insert(QStringLiteral("instance"), QString::fromLatin1(instance));
@@ -27,8 +23,7 @@ std::shared_ptr<const ShareSnapshot> ShareSnapshot::Make(const ShareContent &con
     snapshot->json = QJsonDocument(tournament).toJson(QJsonDocument::Indented);
     snapshot->jsonGzip = Gzip::Compress(snapshot->json);
     snapshot->etag = '"' + instance + '-' + QByteArray::number(version) + '"';
-    snapshot->refusal = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Lumora</title></head>"
-                        "<body><p>An access code is needed.</p></body></html>\n";
+    snapshot->refusal = SharePage::Refusal(words);
     snapshot->hello = QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("hello")},
                                                 {QStringLiteral("instance"), QString::fromLatin1(instance)},
                                                 {QStringLiteral("version"), qint64(version)}})
