@@ -997,6 +997,46 @@ Recover the unsaved changes to %1?</source>
         <source>Connection lost: trying again...</source>
         <translation>连接中断，正在重试...</translation>
     </message>
+    <message>
+        <source>Find a player</source>
+        <translation>查找选手</translation>
+    </message>
+    <message>
+        <source>No player of that name.</source>
+        <translation>没有这个名字的选手。</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>已赛</translation>
+    </message>
+    <message>
+        <source>To play</source>
+        <translation>待赛</translation>
+    </message>
+    <message>
+        <source>Waiting for an opponent</source>
+        <translation>等待对手</translation>
+    </message>
+    <message>
+        <source>TV view</source>
+        <translation>电视视图</translation>
+    </message>
+    <message>
+        <source>Leave TV view</source>
+        <translation>退出电视视图</translation>
+    </message>
+    <message>
+        <source>An access code is needed to watch this tournament.</source>
+        <translation>观看本赛事需要访问码。</translation>
+    </message>
+    <message>
+        <source>Access code</source>
+        <translation>访问码</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
 </context>
 <context>
     <name>ShareSession</name>

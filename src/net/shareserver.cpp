@@ -23,9 +23,6 @@ using Method = QHttpServerRequest::Method;
 constexpr char JsonPath[] = "/api/tournament.json";
 // What a live channel may send: nothing is read from it.
 constexpr qint64 MaxIncoming = 1024;
-// The refusal page has a form that asks for the code again, and nothing else.
-constexpr char RefusalPolicy[] =
-    "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; base-uri 'none'; frame-ancestors 'none'";
 
 enum class Resource
 {
@@ -365,8 +362,8 @@ void ShareServer::Reply(const QHttpServerRequest &request, GuardedConnection &co
     case Status::Forbidden:
         if (resource == Resource::Page && snapshot) {
             body = snapshot->refusal;
-            fields += QByteArray("Content-Type: text/html; charset=utf-8\r\nContent-Security-Policy: ") + RefusalPolicy
-                      + "\r\n";
+            fields += "Content-Type: text/html; charset=utf-8\r\nContent-Security-Policy: "
+                      + SharePage::RefusalSecurityPolicy() + "\r\n";
         }
         fields += "Cache-Control: no-store\r\n";
         break;

@@ -33,8 +33,7 @@ std::shared_ptr<const ShareSnapshot> ShareSnapshot::Make(const ShareContent &con
     snapshot->json = Compact(tournament);
     snapshot->jsonGzip = Gzip::Compress(snapshot->json);
     snapshot->etag = '"' + instance + '-' + QByteArray::number(version) + '"';
-    snapshot->refusal = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Lumora</title></head>"
-                        "<body><p>An access code is needed.</p></body></html>\n";
+    snapshot->refusal = SharePage::Refusal(content.words);
     snapshot->hello = Compact({{QStringLiteral("type"), QStringLiteral("hello")},
                                {QStringLiteral("instance"), instanceText},
                                {QStringLiteral("version"), qint64(version)}});
