@@ -756,17 +756,11 @@ private slots:
 
         const QByteArray page = Exchange(session.Port(), RequestOf("GET", "/")).body;
         QVERIFY(!page.isEmpty());
-        // The page's own script is its only one, and no name adds a picture,
-        // a handler or an element.
+        // The page's own script is its only one, and the page holds nothing
+        // of the players: its script sets their names as text from the JSON.
         QCOMPARE(page.count("<script"), 1);
-        QVERIFY(!page.contains("onerror"));
-        QVERIFY(!page.contains("<img"));
-        QVERIFY(!page.contains("alert(3)"));
-        QVERIFY(page.contains("&lt;script&gt;alert(1)&lt;/script&gt;"));
-        // The font a name asks for reaches the drawing only as an inert family.
-        QVERIFY(!page.contains("<script>alert(4)"));
-        QVERIFY(page.contains("<svg"));
-        QVERIFY(page.contains("Dan"));
+        for (const char *fragment : {"onerror", "<img", "alert(", "Eve", "Fay", "Dan"})
+            QVERIFY2(!page.contains(fragment), fragment);
         QVERIFY(page.contains("name=\"viewport\""));
     }
 
