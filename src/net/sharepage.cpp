@@ -916,7 +916,7 @@ constexpr char Script[] = R"((function () {
     setTv(true);
 })();)";
 
-constexpr char RefusalStyle[] = R"(body{margin:0;font:18px/1.5 system-ui,sans-serif;background:#f4f4f4;color:#111}
+constexpr char RefusalStyle[] = R"(body{margin:0;padding:0 .8em;font:18px/1.5 system-ui,sans-serif;background:#f4f4f4;color:#111}
 main{max-width:26em;margin:12vh auto;padding:1.2em 1.5em;background:#fff;border:1px solid #ccc;border-radius:.5em}
 h1{font-size:1.3em;margin:0 0 .5em}
 form{display:flex;flex-wrap:wrap;gap:.5em;align-items:center}
