@@ -536,10 +536,10 @@ private slots:
         QString failure;
         QVERIFY2(browser.Open(PageUrl(session.Port()), &failure), qPrintable(failure));
         QTRY_VERIFY_WITH_TIMEOUT(browser.Evaluate(QStringLiteral("document.readyState === 'complete'"
-                                                                 " && document.querySelector("
-                                                                 "'form input[name=code]') !== null"))
+                                                                 " && location.href !== 'about:blank'"))
                                      .toBool(),
                                  SystemWaitMilliseconds);
+        QVERIFY(browser.Evaluate(QStringLiteral("document.querySelector('form input[name=code]') !== null")).toBool());
         const QString refused = browser.Markup();
         for (const QString &name : names) {
             QVERIFY2(!refused.contains(name), qPrintable(name));

@@ -31,7 +31,7 @@ button{font:inherit}
 #found h4{margin:.2em 0 0;font-size:.85em;font-weight:normal;color:#555}
 #found button{display:block;width:100%;text-align:left;border:0;background:none;padding:.1em 0;cursor:pointer;
 overflow-wrap:anywhere}
-#found button:hover{text-decoration:underline}
+#found button:hover,#found .self{text-decoration:underline}
 .won{font-weight:bold}
 .match-score{color:#555;margin:0 .3em}
 main section{padding:.4em .8em}
@@ -86,8 +86,9 @@ constexpr char Script[] = R"((function () {
   var SVGNS = 'http://www.w3.org/2000/svg';
   // The drawing's grid, in pixels: a row, the gap between two columns, the
   // bounds of a column's width (a longer name is cut short, whole in its
-  // tooltip) and the margin around each part.
-  var ROW = 34, GAP = 44, MIN_WIDTH = 90, MAX_WIDTH = 260, MARGIN = 8;
+  // tooltip; on a narrow screen a column takes at most NARROW of its width)
+  // and the margin around each part.
+  var ROW = 34, GAP = 44, MIN_WIDTH = 90, MAX_WIDTH = 260, NARROW = 0.45, MARGIN = 8;
   // The TV view turns to its next slide this often, and scales a part of
   // the drawing within these bounds (below the least it shows the part in
   // slices, top to bottom).
@@ -256,7 +257,7 @@ constexpr char Script[] = R"((function () {
         if (row)
           row.replaceWith(orderRow(match, orderColumns()));
       });
-    if (results || changed.length)
+    if (results)
       resultTableShown();
     findShown();
     tvShown();
@@ -348,7 +349,7 @@ constexpr char Script[] = R"((function () {
           }
           for (var i = 1; i >= 0; --i) {
             var source = feeder(next, next.entries[i]);
-            open.push(source && matchById[source.id] ? source : next.id + ':' + i);
+            open.push(source || next.id + ':' + i);
           }
         }
       });
@@ -473,7 +474,8 @@ constexpr char Script[] = R"((function () {
       });
     });
     consider(word('notNeeded'));
-    return Math.min(MAX_WIDTH, Math.max(MIN_WIDTH, Math.ceil(widest) + 10));
+    var most = Math.max(MIN_WIDTH, Math.min(MAX_WIDTH, Math.round(window.innerWidth * NARROW)));
+    return Math.min(most, Math.max(MIN_WIDTH, Math.ceil(widest) + 10));
   }
 
   function drawingShown() {
@@ -505,8 +507,9 @@ constexpr char Script[] = R"((function () {
       shown.push(box);
     });
     // Derived matches wait for the bracket to be one tree: n players, n - 1 matches.
+    var players = doc.rows.length;
     var winners = doc.matches.filter(function (match) { return match.bracket === 'winners'; }).length;
-    if (doc.format !== 'single-elimination' && doc.rows.length > 1 && winners !== doc.rows.length - 1) {
+    if (doc.format !== 'single-elimination' && players > 0 && (players < 2 || winners !== players - 1)) {
       var note = element('p', 'note', word('oneTree'));
       note.setAttribute('data-word', 'oneTree');
       shown.push(note);
@@ -867,7 +870,13 @@ constexpr char Script[] = R"((function () {
   function receive(message) {
     if (message.type === 'delta' && doc !== null && message.instance === doc.instance
         && message.base === doc.version) {
-      apply(message);
+      try {
+        apply(message);
+      } catch (error) {
+        // A delta that does not fit what is shown: everything afresh.
+        doc = null;
+        refresh();
+      }
       return;
     }
     if (message.type !== 'hello' && message.type !== 'delta')
@@ -907,7 +916,7 @@ constexpr char Script[] = R"((function () {
     setTv(true);
 })();)";
 
-constexpr char RefusalStyle[] = R"(body{margin:0;font:18px/1.5 system-ui,sans-serif;background:#f4f4f4;color:#111}
+constexpr char RefusalStyle[] = R"(body{margin:0;padding:0 .8em;font:18px/1.5 system-ui,sans-serif;background:#f4f4f4;color:#111}
 main{max-width:26em;margin:12vh auto;padding:1.2em 1.5em;background:#fff;border:1px solid #ccc;border-radius:.5em}
 h1{font-size:1.3em;margin:0 0 .5em}
 form{display:flex;flex-wrap:wrap;gap:.5em;align-items:center}
