@@ -95,8 +95,8 @@ const ActionRow ActionRows[] = {
      QKeySequence::SaveAs, "Ctrl+Shift+S", &MainWindow::DoSaveFileAs},
     {&MainWindow::exportAction, QT_TRANSLATE_NOOP("MainWindow", "&Export..."), "file_export.png",
      QKeySequence::UnknownKey, "Ctrl+E", &MainWindow::DoExportFile},
-    // Worded by the sharing itself, which it starts and stops.
-    {&MainWindow::shareAction, nullptr, nullptr, QKeySequence::UnknownKey, nullptr, &MainWindow::DoShare},
+    {&MainWindow::shareAction, QT_TRANSLATE_NOOP("MainWindow", "S&hare on Network..."), nullptr,
+     QKeySequence::UnknownKey, nullptr, &MainWindow::DoShare},
     {&MainWindow::printAction, QT_TRANSLATE_NOOP("MainWindow", "&Print..."), "fileprint.png", QKeySequence::Print,
      nullptr, &MainWindow::DoPrint},
     {&MainWindow::exitAction, QT_TRANSLATE_NOOP("MainWindow", "E&xit"), "exit.png", QKeySequence::UnknownKey,
@@ -222,7 +222,7 @@ MainWindow::MainWindow()
     zoomIndicator = new ZoomIndicator(this);
     statusBar()->addPermanentWidget(zoomIndicator);
     fullScreen = new FullScreen(this);
-    sharing = new Sharing(this, shareAction);
+    sharing = new Sharing(this);
     sharing->Retranslate();
 
     (language == StartupLanguage::StoredChinese ? chineseAction : englishAction)->setChecked(true);
@@ -612,7 +612,7 @@ void MainWindow::DoFullScreen()
 
 void MainWindow::DoShare()
 {
-    sharing->Toggle();
+    sharing->Open();
 }
 
 void MainWindow::resizeEvent(QResizeEvent *)
