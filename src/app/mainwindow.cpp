@@ -399,6 +399,12 @@ void MainWindow::OfferRecovery()
 void MainWindow::Retranslate()
 {
     addPlayerButton->setText(tr("Add Player..."));
+    // In the scene the button is a window of its own, whose new size hint no
+    // layout hears of: its proxy is told, or it keeps the old one as its
+    // least size.
+    QEvent sizeHintChanged(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(addPlayerButton, &sizeHintChanged);
+    addPlayerButton->adjustSize();
 
     tabWidget->setTabText(0, tr("Brackets"));
     tabWidget->setTabText(1, tr("Orders"));
@@ -522,6 +528,7 @@ void MainWindow::DoSwitchLanguage(QAction *action)
     InstallTranslators(chinese);
 
     Retranslate();
+    controller->Retranslate();
 }
 
 void MainWindow::DoChooseFormat(QAction *action)
