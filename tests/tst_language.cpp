@@ -91,7 +91,8 @@ QList<CatalogueEntry> ReadCatalogue(const QString &path)
             entry.source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
             entry.type = xml.attributes().value("type").toString();
-            entry.translation = xml.readElementText();
+            // The forms of a plural, one after the other.
+            entry.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         }
     }
     return entries;
@@ -194,11 +195,21 @@ private slots:
 
     void cataloguesKeepTheFixedTexts()
     {
-        const QList<CatalogueEntry> english = ReadCatalogue(CatalogueFolder + "/lumora_en.ts");
-        QCOMPARE(english.size(), 1);
-        QCOMPARE(english[0].context, QStringLiteral("MainWindow"));
-        QCOMPARE(english[0].source, QStringLiteral("HelpFile"));
-        QCOMPARE(english[0].translation, QStringLiteral("manual_eng.pdf"));
+        QTranslator english;
+        QVERIFY(english.load("lumora_en", ":/i18n"));
+        QCOMPARE(english.translate("MainWindow", "HelpFile"), QStringLiteral("manual_eng.pdf"));
+        // English words the program's own texts, in their own places; the
+        // Chinese catalogue holds them all.
+        QSet<QString> programTexts;
+        for (const CatalogueEntry &entry : ReadCatalogue(CatalogueFolder + "/lumora_zh_CN.ts"))
+            programTexts.insert(entry.context + '\n' + entry.source);
+        const QList<CatalogueEntry> englishEntries = ReadCatalogue(CatalogueFolder + "/lumora_en.ts");
+        // Read to its end, past the plural.
+        QVERIFY(englishEntries.size() >= 4);
+        for (const CatalogueEntry &entry : englishEntries) {
+            QVERIFY2(programTexts.contains(entry.context + '\n' + entry.source), qPrintable(entry.source));
+            QVERIFY2(!entry.translation.isEmpty() && entry.type.isEmpty(), qPrintable(entry.source));
+        }
 
         QTranslator chinese;
         QVERIFY(chinese.load("lumora_zh_CN", ":/i18n"));
@@ -403,25 +414,44 @@ private slots:
         }
     }
 
-    void questionsAndMessagesSpeakChinese_data()
+    // Started in a language or switched to it, the program words its
+    // questions and messages in it; the English catalogue corrects the
+    // English of texts that the other catalogues are keyed on.
+    void questionsAndMessagesInTheLanguage_data()
     {
+        QTest::addColumn<int>("started");
         QTest::addColumn<bool>("switched");
-        QTest::newRow("started in Chinese") << false;
-        QTest::newRow("switched to Chinese") << true;
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("noPrinter");
+        const QString chineseQuestion = Utf8("question: 文件 未命名 已被修改。\n是否保存？");
+        const QString chineseNoPrinter = Utf8("无法打印文档。请检查打印机是否可用。");
+        const QString englishQuestion = "question: File Untitled has been modified.\nDo you want to save it?";
+        const QString englishNoPrinter = "Could not print document. Please check whether the printer is accessible.";
+        QTest::newRow("started in Chinese") << 25 << false << chineseQuestion << chineseNoPrinter;
+        QTest::newRow("switched to Chinese") << 31 << true << chineseQuestion << chineseNoPrinter;
+        QTest::newRow("started in English") << 31 << false << englishQuestion << englishNoPrinter;
+        QTest::newRow("switched to English") << 25 << true << englishQuestion << englishNoPrinter;
     }
-    void questionsAndMessagesSpeakChinese()
+    void questionsAndMessagesInTheLanguage()
     {
+        QFETCH(int, started);
         QFETCH(bool, switched);
-        StartWindow(switched ? 31 : 25, QLocale::English);
+        QFETCH(QString, question);
+        QFETCH(QString, noPrinter);
+        StartWindow(started, QLocale::English);
         if (switched)
-            window->chineseAction->trigger();
+            (started == 31 ? window->chineseAction : window->englishAction)->trigger();
         PlayerInfo info;
         info.name = "Ann";
         window->controller->AddPlayer(info);
         Prompt::PushAnswer(int(QMessageBox::Cancel));
         window->newAction->trigger();
-        QCOMPARE(Prompt::Log(), QStringList({Utf8("question: 文件 未命名 已被修改。\n是否保存？")}));
+        QCOMPARE(Prompt::Log(), QStringList({question}));
         window->fileOpenUtility->modified = false;
+        // Printing says it in the window's context when there is no printer.
+        QCOMPARE(QCoreApplication::translate(
+                     "MainWindow", "Could not print document. Please check whether the printer is accessable."),
+                 noPrinter);
     }
 
     // A text of several places is worded alike in all of them; only the
