@@ -2,10 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>FileOpenUtility</name>
+    <message>
+        <source>File %1 been modified. 
+Do you want to save it?</source>
+        <translatorcomment>Corrects the source text, which stays as it is: the other catalogues are keyed on it.</translatorcomment>
+        <translation>File %1 has been modified.
+Do you want to save it?</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>HelpFile</source>
         <translation>manual_eng.pdf</translation>
+    </message>
+    <message>
+        <source>Could not print document. Please check whether the printer is accessable.</source>
+        <translatorcomment>Corrects the source text, which stays as it is: the other catalogues are keyed on it.</translatorcomment>
+        <translation>Could not print document. Please check whether the printer is accessible.</translation>
     </message>
 </context>
 <context>

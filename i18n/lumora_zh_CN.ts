@@ -545,6 +545,10 @@ Recover the unsaved changes to %1?</source>
         <translation>导出(&amp;E)...</translation>
     </message>
     <message>
+        <source>S&amp;hare on Network...</source>
+        <translation>在网络上共享(&amp;H)...</translation>
+    </message>
+    <message>
         <source>&amp;Print...</source>
         <translation>打印(&amp;P)...</translation>
     </message>
@@ -967,8 +971,8 @@ Recover the unsaved changes to %1?</source>
         <translation>不设访问码时，网络上的任何人都可观看。</translation>
     </message>
     <message>
-        <source>Sharing goes on when this dialog closes; File &gt; Stop Sharing ends it.</source>
-        <translation>关闭此对话框后共享继续进行；“文件 &gt; 停止共享”可结束共享。</translation>
+        <source>Sharing goes on when this dialog closes. To see these addresses again or to stop sharing, choose File &gt; Share on Network...</source>
+        <translation>关闭此对话框后共享继续进行。要再次查看这些地址或停止共享，请选择“文件 &gt; 在网络上共享...”。</translation>
     </message>
     <message>
         <source>&amp;Random</source>
@@ -981,6 +985,14 @@ Recover the unsaved changes to %1?</source>
     <message>
         <source>&amp;Start</source>
         <translation>开始(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Stop Sharing</source>
+        <translation>停止共享(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Phones and other devices cannot open this address: it leads to this computer only.</source>
+        <translation>手机和其他设备无法打开此地址：它只通向本机。</translation>
     </message>
     <message>
         <source>Open one of these addresses in a browser on the same network:</source>
@@ -1055,14 +1067,6 @@ Recover the unsaved changes to %1?</source>
 </context>
 <context>
     <name>Sharing</name>
-    <message>
-        <source>Stop S&amp;haring</source>
-        <translation>停止共享(&amp;H)</translation>
-    </message>
-    <message>
-        <source>S&amp;hare on Network...</source>
-        <translation>在网络上共享(&amp;H)...</translation>
-    </message>
     <message numerus="yes">
         <source>Sharing on port %1: %n browser(s) connected</source>
         <translation>

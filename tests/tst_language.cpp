@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLibraryInfo>
@@ -21,9 +24,13 @@
 #include "bracketfixture.h"
 #include "files/localencoding.h"
 #include "files/prompt.h"
+#include "model/layout.h"
 #include "model/settingsstore.h"
 #include "scene/findbar.h"
+#include "scene/item.h"
+#include "scene/richtextitem.h"
 #include "scene/zoomindicator.h"
+#include "tables/ordertable.h"
 #include "testsupport.h"
 
 namespace {
@@ -84,7 +91,8 @@ QList<CatalogueEntry> ReadCatalogue(const QString &path)
             entry.source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
             entry.type = xml.attributes().value("type").toString();
-            entry.translation = xml.readElementText();
+            // The forms of a plural, one after the other.
+            entry.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         }
     }
     return entries;
@@ -96,6 +104,44 @@ class TestLanguage : public QObject
 {
     Q_OBJECT
     std::unique_ptr<MainWindow> window;
+
+    // Four players under the format; arranged unless `decided` is negative,
+    // with the first `decided` matches of the playing order won by their
+    // first entry.
+    void BuildBracket(TournamentFormat::Format format, int decided)
+    {
+        Controller &controller = *window->controller;
+        for (int i = 1; i <= 4; ++i)
+            BracketFixture::AddPlayer(controller, QStringLiteral("Player %1").arg(i));
+        controller.SetFormat(format);
+        if (decided < 0)
+            return;
+        controller.ArrangeBrackets(false);
+        const QList<MatchNode *> order = controller.OrderedMatches();
+        for (int i = 0; i < decided; ++i)
+            controller.SetWinner(order.at(i), 0);
+    }
+
+    // What the drawing and the order table show in words, with the widths
+    // of the order table's columns and the Add Player button.
+    QStringList Shown() const
+    {
+        QCoreApplication::sendPostedEvents();
+        const Controller &controller = *window->controller;
+        QStringList shown;
+        for (const QGraphicsItem *item : window->scene->items(Qt::AscendingOrder)) {
+            if (const auto *text = qgraphicsitem_cast<const QGraphicsSimpleTextItem *>(item))
+                shown << "heading " + text->text();
+        }
+        for (const PlayerNode *slot : controller.Derived().Slots()) {
+            if (!slot->info)
+                shown << "open " + static_cast<Player *>(controller.ItemOf(slot))->nameText->toPlainText();
+        }
+        shown << QStringLiteral("add player %1").arg(window->addPlayerProxy->size().width());
+        const OrderTable &orders = *window->orderTable;
+        shown << QStringLiteral("orders %1 %2 %3").arg(orders.player1X).arg(orders.player2X).arg(orders.right);
+        return shown;
+    }
 
     void StartWindow(const QVariant &stored, QLocale::Language system)
     {
@@ -149,11 +195,21 @@ private slots:
 
     void cataloguesKeepTheFixedTexts()
     {
-        const QList<CatalogueEntry> english = ReadCatalogue(CatalogueFolder + "/lumora_en.ts");
-        QCOMPARE(english.size(), 1);
-        QCOMPARE(english[0].context, QStringLiteral("MainWindow"));
-        QCOMPARE(english[0].source, QStringLiteral("HelpFile"));
-        QCOMPARE(english[0].translation, QStringLiteral("manual_eng.pdf"));
+        QTranslator english;
+        QVERIFY(english.load("lumora_en", ":/i18n"));
+        QCOMPARE(english.translate("MainWindow", "HelpFile"), QStringLiteral("manual_eng.pdf"));
+        // English words the program's own texts, in their own places; the
+        // Chinese catalogue holds them all.
+        QSet<QString> programTexts;
+        for (const CatalogueEntry &entry : ReadCatalogue(CatalogueFolder + "/lumora_zh_CN.ts"))
+            programTexts.insert(entry.context + '\n' + entry.source);
+        const QList<CatalogueEntry> englishEntries = ReadCatalogue(CatalogueFolder + "/lumora_en.ts");
+        // Read to its end, past the plural.
+        QVERIFY(englishEntries.size() >= 4);
+        for (const CatalogueEntry &entry : englishEntries) {
+            QVERIFY2(programTexts.contains(entry.context + '\n' + entry.source), qPrintable(entry.source));
+            QVERIFY2(!entry.translation.isEmpty() && entry.type.isEmpty(), qPrintable(entry.source));
+        }
 
         QTranslator chinese;
         QVERIFY(chinese.load("lumora_zh_CN", ":/i18n"));
@@ -247,6 +303,61 @@ private slots:
         QCOMPARE(englishButtons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
     }
 
+    // The drawing's and the order table's words follow a switch as the
+    // document reopened in the new language shows them, widths and all.
+    void drawingAndTablesFollowTheSwitch_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("decided");
+        QTest::addColumn<QStringList>("words");
+        const QStringList doubleEnglish{"heading Winners' Bracket", "heading Losers' Bracket", "heading Grand Final",
+                                        "open Not needed"};
+        const QStringList doubleChinese{Utf8("heading 胜者组"), Utf8("heading 败者组"), Utf8("heading 总决赛"),
+                                        Utf8("open 无需进行")};
+        QTest::newRow("double elimination, to English")
+            << 25 << 31 << int(TournamentFormat::DoubleElimination) << 6 << doubleEnglish;
+        QTest::newRow("double elimination, to Chinese")
+            << 31 << 25 << int(TournamentFormat::DoubleElimination) << 6 << doubleChinese;
+        QTest::newRow("third place, to English") << 25 << 31 << int(TournamentFormat::ThirdPlace) << 0
+                                                 << QStringList{"heading Third Place", "open #1 Loser"};
+        QTest::newRow("third place, to Chinese") << 31 << 25 << int(TournamentFormat::ThirdPlace) << 0
+                                                 << QStringList{Utf8("heading 季军赛"), Utf8("open #1 败者")};
+        QTest::newRow("not yet one tree, to English")
+            << 25 << 31 << int(TournamentFormat::DoubleElimination) << -1
+            << QStringList{"heading Derived matches appear when the bracket is one tree."};
+    }
+    void drawingAndTablesFollowTheSwitch()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, format);
+        QFETCH(int, decided);
+        QFETCH(QStringList, words);
+        StartWindow(from, QLocale::English);
+        BuildBracket(TournamentFormat::Format(format), decided);
+        const QStringList before = Shown();
+        QTemporaryDir folder;
+        const QString path = folder.filePath("cup.lmr");
+        QVERIFY(window->controller->SaveDocument(path));
+
+        (to == 25 ? window->chineseAction : window->englishAction)->trigger();
+        const QStringList switched = Shown();
+        QVERIFY(switched != before);
+        for (const QString &word : std::as_const(words))
+            QVERIFY2(switched.contains(word), qPrintable(switched.join('\n')));
+        // No entry is wider than its column in the new words.
+        for (const QGraphicsItem *item : window->scene->items()) {
+            if (const auto *player = dynamic_cast<const Player *>(item))
+                QVERIFY(player->ExtentRect(false).width() <= Layout::W);
+        }
+
+        StartWindow(to, QLocale::English);
+        QVERIFY(window->controller->LoadDocument(path));
+        QCOMPARE(switched, Shown());
+    }
+
     // Every dialog of the program, opened in Chinese, shows no English
     // words but the product and maker names, and its title is Chinese.
     void dialogsSpeakChinese_data()
@@ -303,25 +414,44 @@ private slots:
         }
     }
 
-    void questionsAndMessagesSpeakChinese_data()
+    // Started in a language or switched to it, the program words its
+    // questions and messages in it; the English catalogue corrects the
+    // English of texts that the other catalogues are keyed on.
+    void questionsAndMessagesInTheLanguage_data()
     {
+        QTest::addColumn<int>("started");
         QTest::addColumn<bool>("switched");
-        QTest::newRow("started in Chinese") << false;
-        QTest::newRow("switched to Chinese") << true;
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("noPrinter");
+        const QString chineseQuestion = Utf8("question: 文件 未命名 已被修改。\n是否保存？");
+        const QString chineseNoPrinter = Utf8("无法打印文档。请检查打印机是否可用。");
+        const QString englishQuestion = "question: File Untitled has been modified.\nDo you want to save it?";
+        const QString englishNoPrinter = "Could not print document. Please check whether the printer is accessible.";
+        QTest::newRow("started in Chinese") << 25 << false << chineseQuestion << chineseNoPrinter;
+        QTest::newRow("switched to Chinese") << 31 << true << chineseQuestion << chineseNoPrinter;
+        QTest::newRow("started in English") << 31 << false << englishQuestion << englishNoPrinter;
+        QTest::newRow("switched to English") << 25 << true << englishQuestion << englishNoPrinter;
     }
-    void questionsAndMessagesSpeakChinese()
+    void questionsAndMessagesInTheLanguage()
     {
+        QFETCH(int, started);
         QFETCH(bool, switched);
-        StartWindow(switched ? 31 : 25, QLocale::English);
+        QFETCH(QString, question);
+        QFETCH(QString, noPrinter);
+        StartWindow(started, QLocale::English);
         if (switched)
-            window->chineseAction->trigger();
+            (started == 31 ? window->chineseAction : window->englishAction)->trigger();
         PlayerInfo info;
         info.name = "Ann";
         window->controller->AddPlayer(info);
         Prompt::PushAnswer(int(QMessageBox::Cancel));
         window->newAction->trigger();
-        QCOMPARE(Prompt::Log(), QStringList({Utf8("question: 文件 未命名 已被修改。\n是否保存？")}));
+        QCOMPARE(Prompt::Log(), QStringList({question}));
         window->fileOpenUtility->modified = false;
+        // Printing says it in the window's context when there is no printer.
+        QCOMPARE(QCoreApplication::translate(
+                     "MainWindow", "Could not print document. Please check whether the printer is accessable."),
+                 noPrinter);
     }
 
     // A text of several places is worded alike in all of them; only the

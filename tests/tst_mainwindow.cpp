@@ -36,7 +36,7 @@ const QString Filter = QStringLiteral("Lumora File (*.lmr)");
 
 QString Question(const QString &name)
 {
-    return QStringLiteral("question: File %1 been modified. \nDo you want to save it?").arg(name);
+    return QStringLiteral("question: File %1 has been modified.\nDo you want to save it?").arg(name);
 }
 
 // A menu's or toolbar's entries, with separators as null.

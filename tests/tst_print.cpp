@@ -519,7 +519,7 @@ private slots:
 
         QVERIFY(!driver.Shown());
         QCOMPARE(Prompt::Log(),
-                 QStringList("critical: Could not print document. Please check whether the printer is accessable."));
+                 QStringList("critical: Could not print document. Please check whether the printer is accessible."));
     }
 };
 

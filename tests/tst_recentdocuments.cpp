@@ -17,7 +17,7 @@ const QString RecentKey = QStringLiteral("recent_documents");
 
 QString SaveQuestion(const QString &name)
 {
-    return QStringLiteral("question: File %1 been modified. \nDo you want to save it?").arg(name);
+    return QStringLiteral("question: File %1 has been modified.\nDo you want to save it?").arg(name);
 }
 
 // The menu's entries as shown, with separators as "-".

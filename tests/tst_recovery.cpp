@@ -346,7 +346,7 @@ private slots:
         Prompt::PushAnswer(int(QMessageBox::Cancel));
         QVERIFY(!window->close());
         QCOMPARE(Prompt::Log(),
-                 QStringList("question: File " + name + " been modified. \nDo you want to save it?"));
+                 QStringList("question: File " + name + " has been modified.\nDo you want to save it?"));
     }
 
     // Every run that did not end cleanly left a copy of its own: each is
@@ -404,7 +404,7 @@ private slots:
         window->OfferRecovery();
         QStringList asked{RecoveryQuestion(document), RecoveryQuestion("Untitled")};
         if (answers.size() == 3)
-            asked.append("question: File " + document + " been modified. \nDo you want to save it?");
+            asked.append("question: File " + document + " has been modified.\nDo you want to save it?");
         QCOMPARE(Prompt::Log(), asked);
         QCOMPARE(Prompt::PendingAnswers(), 0);
 

@@ -8,7 +8,6 @@
 #include <QUrlQuery>
 
 #include "app/sharedialog.h"
-#include "bracketfixture.h"
 #include "model/settingsstore.h"
 #include "net/qrcode.h"
 #include "net/shareaddresses.h"
@@ -35,13 +34,13 @@ QStringList Texts(const QList<QUrl> &urls)
     return texts;
 }
 
-// A start function that records what it was asked and answers with `error`
-// (started when empty).
+// Start and stop functions that record what they were asked; starting
+// answers with `error` (started when empty).
 struct FakeServer
 {
     explicit FakeServer(const QString &error = QString()) : error(error) {}
 
-    ShareDialog::StartFunction Function()
+    ShareDialog::StartFunction Start()
     {
         return [this](const ShareSettings &settings, QString *message) {
             asked.append(settings);
@@ -49,21 +48,37 @@ struct FakeServer
             return error.isEmpty();
         };
     }
+    ShareDialog::StopFunction Stop()
+    {
+        return [this] { ++stops; };
+    }
 
     QString error;
     QList<ShareSettings> asked;
+    int stops = 0;
 };
 
 // The dialog as the user sees it, on fixed addresses.
 struct Shown
 {
     explicit Shown(FakeServer &server, const QList<QHostAddress> &addresses = TwoNetworks)
-        : dialog(nullptr, server.Function(), [addresses] { return addresses; })
+        : dialog(nullptr, server.Start(), server.Stop(), [addresses] { return addresses; })
     {
         dialog.show();
     }
 
     void Start() { QTest::mouseClick(dialog.StartButton(), Qt::LeftButton); }
+
+    // Nothing but the dialog's own spacing between the settings and what
+    // follows them.
+    int GapBelowTheSettings() const
+    {
+        const int below = dialog.errorLabel->isVisible() ? dialog.errorLabel->geometry().top()
+                                                         : dialog.addressesIntro->mapTo(&dialog, QPoint()).y();
+        const int settings = std::max({dialog.codeLabel->geometry().bottom(), dialog.codeEdit->geometry().bottom(),
+                                       dialog.randomCodeButton->geometry().bottom()});
+        return below - settings - 1;
+    }
 
     ShareDialog dialog;
 };
@@ -213,11 +228,13 @@ private slots:
         QVERIFY(scale >= 1);
         QCOMPARE(shownCode.convertToFormat(QImage::Format_Grayscale8), QrCode::Image(urls[0], scale));
 
-        // Nothing left to change; Close closes.
+        // Nothing left to change but to stop; Close closes.
         for (QWidget *input : QList<QWidget *>{dialog.portSpinBox, dialog.allInterfacesButton,
                                                dialog.thisComputerButton, dialog.codeEdit,
-                                               dialog.randomCodeButton, dialog.StartButton()})
+                                               dialog.randomCodeButton})
             QVERIFY(!input->isEnabled());
+        QVERIFY(!dialog.StartButton()->isVisible());
+        QVERIFY(dialog.StopButton()->isVisible());
         QPushButton *close = dialog.buttonBox->button(QDialogButtonBox::Close);
         QVERIFY(close->isEnabled());
         QVERIFY(close->isDefault());
@@ -226,14 +243,118 @@ private slots:
         QVERIFY(dialog.IsStarted());
     }
 
-    void thisComputerOnlyShowsItsOwnAddress()
+    // A phone reaches only an address of the network: 127.0.0.1 on a phone
+    // is the phone itself, so there the dialog says so and shows no code.
+    void phonesAreOfferedOnlyWhatTheyReach_data()
+    {
+        QTest::addColumn<QStringList>("addresses");
+        QTest::addColumn<bool>("allInterfaces");
+        QTest::addColumn<QStringList>("urls");
+        QTest::addColumn<QString>("intro");
+        QTest::addColumn<bool>("phones");
+        QTest::newRow("all network interfaces")
+            << QStringList{"192.168.1.5", "10.0.0.2"} << true
+            << QStringList{"http://192.168.1.5:8080/", "http://10.0.0.2:8080/"}
+            << "Open one of these addresses in a browser on the same network:" << true;
+        QTest::newRow("this computer only") << QStringList{"192.168.1.5"} << false
+                                            << QStringList{"http://127.0.0.1:8080/"}
+                                            << "Open this address in a browser on this computer:" << false;
+        QTest::newRow("no network") << QStringList() << true << QStringList{"http://127.0.0.1:8080/"}
+                                    << "Open this address in a browser on this computer:" << false;
+    }
+    void phonesAreOfferedOnlyWhatTheyReach()
+    {
+        QFETCH(QStringList, addresses);
+        QFETCH(bool, allInterfaces);
+        QFETCH(QStringList, urls);
+        QFETCH(QString, intro);
+        QFETCH(bool, phones);
+        FakeServer server;
+        Shown shown(server, Addresses(addresses));
+        ShareDialog &dialog = shown.dialog;
+        (allInterfaces ? dialog.allInterfacesButton : dialog.thisComputerButton)->setChecked(true);
+        shown.Start();
+        QCOMPARE(Texts(dialog.Urls()), urls);
+        QCOMPARE(dialog.addressesIntro->text(), intro);
+        QCOMPARE(dialog.qrLabel->isVisible(), phones);
+        QCOMPARE(dialog.qrCaption->isVisible(), phones);
+        QCOMPARE(dialog.localNote->isVisible(), !phones);
+        QVERIFY(dialog.localNote->text().contains("cannot open this address"));
+    }
+
+    // The addresses follow the settings at the dialog's own spacing, however
+    // the dialog's lines wrap.
+    void noGapAboveTheAddresses_data()
+    {
+        QTest::addColumn<bool>("allInterfaces");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("all network interfaces") << true << QString();
+        QTest::newRow("this computer only") << false << QString();
+        QTest::newRow("refused") << true << "Port 8080 is already in use by another program. Choose another port.";
+    }
+    void noGapAboveTheAddresses()
+    {
+        QFETCH(bool, allInterfaces);
+        QFETCH(QString, error);
+        FakeServer server(error);
+        Shown shown(server);
+        (allInterfaces ? shown.dialog.allInterfacesButton : shown.dialog.thisComputerButton)->setChecked(true);
+        shown.Start();
+        QVERIFY(shown.dialog.errorLabel->isVisible() || shown.dialog.addressesPanel->isVisible());
+        QCOMPARE(shown.GapBelowTheSettings(), shown.dialog.verticalLayout->spacing());
+    }
+
+    // Reopened while sharing runs, the dialog shows what it runs with, as
+    // Start left it, and starts nothing.
+    void showsTheRunningSharing()
     {
         FakeServer server;
         Shown shown(server);
-        shown.dialog.thisComputerButton->setChecked(true);
+        ShareDialog &dialog = shown.dialog;
+        dialog.ShowStarted(ShareSettings{9000, true, QStringLiteral("k7mq2x")});
+        QVERIFY(server.asked.isEmpty());
+        QVERIFY(dialog.IsStarted());
+        QCOMPARE(dialog.portSpinBox->value(), 9000);
+        QVERIFY(dialog.allInterfacesButton->isChecked());
+        QCOMPARE(dialog.codeEdit->text(), QStringLiteral("k7mq2x"));
+        QCOMPARE(Texts(dialog.Urls()),
+                 QStringList({"http://192.168.1.5:9000/?code=k7mq2x", "http://10.0.0.2:9000/?code=k7mq2x"}));
+        QVERIFY(dialog.addressesLabel->text().contains("http://10.0.0.2:9000/?code=k7mq2x"));
+        QVERIFY(dialog.qrLabel->isVisible());
+        QVERIFY(!dialog.codeEdit->isEnabled());
+        QVERIFY(!dialog.StartButton()->isVisible());
+        QVERIFY(dialog.StopButton()->isVisible());
+        QVERIFY(dialog.buttonBox->button(QDialogButtonBox::Close)->isDefault());
+        QCOMPARE(shown.GapBelowTheSettings(), dialog.verticalLayout->spacing());
+    }
+
+    // Stop Sharing stops and leaves the dialog as it was before Start, with
+    // the values sharing ran with, ready to start again.
+    void stopOffersToStartAgain()
+    {
+        FakeServer server;
+        Shown shown(server);
+        ShareDialog &dialog = shown.dialog;
+        const QSize before = dialog.size();
+        dialog.portSpinBox->setValue(8081);
         shown.Start();
-        QCOMPARE(Texts(shown.dialog.Urls()), QStringList{"http://127.0.0.1:8080/"});
-        QVERIFY(shown.dialog.addressesIntro->text().contains("this computer"));
+        QTest::mouseClick(dialog.StopButton(), Qt::LeftButton);
+
+        QCOMPARE(server.stops, 1);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!dialog.IsStarted());
+        QVERIFY(dialog.Urls().isEmpty());
+        QVERIFY(!dialog.addressesPanel->isVisible());
+        QVERIFY(!dialog.StopButton()->isVisible());
+        QVERIFY(dialog.StartButton()->isVisible());
+        QVERIFY(dialog.StartButton()->isDefault());
+        QVERIFY(dialog.portSpinBox->isEnabled());
+        QCOMPARE(dialog.portSpinBox->value(), 8081);
+        QCOMPARE(dialog.size(), before);
+
+        shown.Start();
+        QCOMPARE(server.asked.size(), 2);
+        QVERIFY(dialog.IsStarted());
     }
 
     void randomCodeIsReadable()
@@ -311,29 +432,6 @@ private slots:
         QCOMPARE(shown.dialog.portSpinBox->value(), shownPort);
         QCOMPARE(shown.dialog.allInterfacesButton->isChecked(), shownAllInterfaces);
         QCOMPARE(shown.dialog.thisComputerButton->isChecked(), !shownAllInterfaces);
-    }
-
-    // The command's way in: modal, and whether sharing started.
-    void runTellsWhetherSharingStarted_data()
-    {
-        QTest::addColumn<QString>("error");
-        QTest::addColumn<bool>("started");
-        QTest::newRow("started") << QString() << true;
-        QTest::newRow("refused, then closed") << "Port 8080 is not allowed." << false;
-    }
-    void runTellsWhetherSharingStarted()
-    {
-        QFETCH(QString, error);
-        QFETCH(bool, started);
-        FakeServer server(error);
-        BracketFixture::OnNextModal([](QWidget *widget) {
-            auto *dialog = qobject_cast<ShareDialog *>(widget);
-            QVERIFY(dialog);
-            dialog->StartButton()->click();
-            BracketFixture::Press(dialog, QDialogButtonBox::Close);
-        });
-        QCOMPARE(ShareDialog::Run(nullptr, server.Function()), started);
-        QCOMPARE(server.asked.size(), 1);
     }
 };
 

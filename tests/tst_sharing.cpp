@@ -32,17 +32,18 @@ quint16 FreePort()
 }
 
 // Answers the Share on Network dialog the menu opens: this computer only,
-// on `port`, started and closed.
-void StartFromDialog(quint16 port)
+// on `port` with `code`, started and closed.
+void StartFromDialog(quint16 port, const QString &code = QString())
 {
-    QTimer::singleShot(0, [port] {
-        auto *dialog = qobject_cast<ShareDialog *>(QApplication::activeModalWidget());
+    BracketFixture::OnNextModal([port, code](QWidget *widget) {
+        auto *dialog = qobject_cast<ShareDialog *>(widget);
         QVERIFY(dialog);
         dialog->portSpinBox->setValue(port);
         dialog->thisComputerButton->setChecked(true);
+        dialog->codeEdit->setText(code);
         dialog->StartButton()->click();
         QVERIFY(dialog->IsStarted());
-        dialog->accept();
+        BracketFixture::Press(dialog, QDialogButtonBox::Close);
     });
 }
 
@@ -80,9 +81,9 @@ QLabel *SharingStatus(MainWindow &window)
 
 } // namespace
 
-// File > Share on Network... from the window: the entry turns into Stop
-// Sharing, the status bar counts the browsers, and sharing ends with the
-// entry or with the window.
+// File > Share on Network... from the window: the entry opens the dialog
+// that starts sharing and, while it runs, shows it again and stops it; the
+// status bar counts the browsers, and sharing ends with the window too.
 class TestSharing : public QObject
 {
     Q_OBJECT
@@ -92,6 +93,7 @@ private slots:
     void init();
     void cleanup() { window.End(); }
     void startsAndStopsFromTheFileMenu();
+    void refusedPortLeavesSharingOff();
     void endsWithTheWindow();
     void everyChangeShownIsAVersion_data();
     void everyChangeShownIsAVersion();
@@ -113,12 +115,12 @@ void TestSharing::init()
 void TestSharing::startsAndStopsFromTheFileMenu()
 {
     BracketFixture::AddPlayer(*window->controller, "Ann");
-    const QUrl page(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    const QUrl page(QStringLiteral("http://127.0.0.1:%1/?code=k7mq2x").arg(port));
     QCOMPARE(window->shareAction->text(), QStringLiteral("S&hare on Network..."));
-    StartFromDialog(port);
+    StartFromDialog(port, "k7mq2x");
     window->shareAction->trigger();
     QVERIFY(window->sharing->IsOn());
-    QCOMPARE(window->shareAction->text(), QStringLiteral("Stop S&haring"));
+    QCOMPARE(window->shareAction->text(), QStringLiteral("S&hare on Network..."));
     QLabel *status = SharingStatus(*window);
     QVERIFY(status && status->isVisible());
     QCOMPARE(status->text(), QStringLiteral("Sharing on port %1: 0 browsers connected").arg(port));
@@ -126,16 +128,63 @@ void TestSharing::startsAndStopsFromTheFileMenu()
 
     // A page's live channel counts as a browser.
     QWebSocket browser;
-    browser.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
+    browser.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live?code=k7mq2x").arg(port)));
     QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Sharing on port %1: 1 browser connected").arg(port), 5000);
     browser.close();
     QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Sharing on port %1: 0 browsers connected").arg(port), 5000);
 
+    // The entry shows the address again, as sharing runs; closed, sharing
+    // goes on.
+    QList<QUrl> shown;
+    BracketFixture::OnNextModal([&shown](QWidget *widget) {
+        auto *dialog = qobject_cast<ShareDialog *>(widget);
+        QVERIFY(dialog && dialog->IsStarted());
+        QVERIFY(dialog->addressesPanel->isVisible());
+        QVERIFY(dialog->StopButton()->isVisible());
+        shown = dialog->Urls();
+        BracketFixture::Press(dialog, QDialogButtonBox::Close);
+    });
+    window->shareAction->trigger();
+    QCOMPARE(shown, QList<QUrl>{page});
+    QVERIFY(window->sharing->IsOn());
+    QCOMPARE(StatusOf(page), 200);
+
+    // Its Stop Sharing ends it.
+    BracketFixture::OnNextModal([](QWidget *widget) {
+        auto *dialog = qobject_cast<ShareDialog *>(widget);
+        QVERIFY(dialog);
+        dialog->StopButton()->click();
+        QVERIFY(!dialog->IsStarted());
+        BracketFixture::Press(dialog, QDialogButtonBox::Close);
+    });
     window->shareAction->trigger();
     QVERIFY(!window->sharing->IsOn());
     QVERIFY(!status->isVisible());
     QCOMPARE(window->shareAction->text(), QStringLiteral("S&hare on Network..."));
     QCOMPARE(StatusOf(page), 0);
+}
+
+// A port that another program holds: the dialog says so, and closed, nothing
+// is shared.
+void TestSharing::refusedPortLeavesSharingOff()
+{
+    QTcpServer other;
+    QVERIFY(other.listen(QHostAddress::LocalHost, port));
+    QString error;
+    BracketFixture::OnNextModal([this, &error](QWidget *widget) {
+        auto *dialog = qobject_cast<ShareDialog *>(widget);
+        QVERIFY(dialog);
+        dialog->portSpinBox->setValue(port);
+        dialog->thisComputerButton->setChecked(true);
+        dialog->StartButton()->click();
+        QVERIFY(!dialog->IsStarted());
+        error = dialog->errorLabel->text();
+        BracketFixture::Press(dialog, QDialogButtonBox::Close);
+    });
+    window->shareAction->trigger();
+    QVERIFY2(error.contains(QString::number(port)), qPrintable(error));
+    QVERIFY(!window->sharing->IsOn());
+    QVERIFY(!SharingStatus(*window)->isVisible());
 }
 
 // An unchanged document closes without a question.

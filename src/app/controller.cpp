@@ -741,6 +741,18 @@ void Controller::SetShowRoundNumber(bool show)
     Refresh();
 }
 
+void Controller::Retranslate()
+{
+    const ShownChange shown(*this);
+    // The headings are made anew where their words differ.
+    Rederive();
+    rebuildAll = true;
+    Refresh();
+    // The columns are measured again for the new words, shorter or longer.
+    RecomputeExtents();
+    Refresh();
+}
+
 void Controller::SortMatches()
 {
     if (Deferred(Step::Sort))

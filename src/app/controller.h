@@ -67,6 +67,10 @@ public:
     // The item that draws the node; null when it has none.
     Item *ItemOf(const Node *node) const { return itemOf.value(node); }
     void SetShowRoundNumber(bool show);
+    // Words the drawing anew in the language of the moment: the sections'
+    // headings, the open entries and the players without a name, with the
+    // columns measured for the new words.
+    void Retranslate();
     void CentreView();
 
     // The document's tournament format: what the bracket the user builds

@@ -95,8 +95,8 @@ const ActionRow ActionRows[] = {
      QKeySequence::SaveAs, "Ctrl+Shift+S", &MainWindow::DoSaveFileAs},
     {&MainWindow::exportAction, QT_TRANSLATE_NOOP("MainWindow", "&Export..."), "file_export.png",
      QKeySequence::UnknownKey, "Ctrl+E", &MainWindow::DoExportFile},
-    // Worded by the sharing itself, which it starts and stops.
-    {&MainWindow::shareAction, nullptr, nullptr, QKeySequence::UnknownKey, nullptr, &MainWindow::DoShare},
+    {&MainWindow::shareAction, QT_TRANSLATE_NOOP("MainWindow", "S&hare on Network..."), nullptr,
+     QKeySequence::UnknownKey, nullptr, &MainWindow::DoShare},
     {&MainWindow::printAction, QT_TRANSLATE_NOOP("MainWindow", "&Print..."), "fileprint.png", QKeySequence::Print,
      nullptr, &MainWindow::DoPrint},
     {&MainWindow::exitAction, QT_TRANSLATE_NOOP("MainWindow", "E&xit"), "exit.png", QKeySequence::UnknownKey,
@@ -222,7 +222,7 @@ MainWindow::MainWindow()
     zoomIndicator = new ZoomIndicator(this);
     statusBar()->addPermanentWidget(zoomIndicator);
     fullScreen = new FullScreen(this);
-    sharing = new Sharing(this, shareAction);
+    sharing = new Sharing(this);
     sharing->Retranslate();
 
     (language == StartupLanguage::StoredChinese ? chineseAction : englishAction)->setChecked(true);
@@ -399,6 +399,12 @@ void MainWindow::OfferRecovery()
 void MainWindow::Retranslate()
 {
     addPlayerButton->setText(tr("Add Player..."));
+    // In the scene the button is a window of its own, whose new size hint no
+    // layout hears of: its proxy is told, or it keeps the old one as its
+    // least size.
+    QEvent sizeHintChanged(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(addPlayerButton, &sizeHintChanged);
+    addPlayerButton->adjustSize();
 
     tabWidget->setTabText(0, tr("Brackets"));
     tabWidget->setTabText(1, tr("Orders"));
@@ -522,6 +528,7 @@ void MainWindow::DoSwitchLanguage(QAction *action)
     InstallTranslators(chinese);
 
     Retranslate();
+    controller->Retranslate();
 }
 
 void MainWindow::DoChooseFormat(QAction *action)
@@ -612,7 +619,7 @@ void MainWindow::DoFullScreen()
 
 void MainWindow::DoShare()
 {
-    sharing->Toggle();
+    sharing->Open();
 }
 
 void MainWindow::resizeEvent(QResizeEvent *)

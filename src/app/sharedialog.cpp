@@ -43,14 +43,15 @@ bool StoredAllInterfaces(const QSettings &settings)
 
 } // namespace
 
-ShareDialog::ShareDialog(QWidget *parent, StartFunction start, AddressesFunction addresses)
-    : QDialog(parent), start(std::move(start)), addresses(std::move(addresses))
+ShareDialog::ShareDialog(QWidget *parent, StartFunction start, StopFunction stop, AddressesFunction addresses)
+    : QDialog(parent), start(std::move(start)), stop(std::move(stop)), addresses(std::move(addresses))
 {
-    Q_ASSERT(this->start && this->addresses);
+    Q_ASSERT(this->start && this->stop && this->addresses);
     setupUi(this);
     startButton = buttonBox->addButton(tr("&Start"), QDialogButtonBox::ActionRole);
-    startButton->setDefault(true);
+    stopButton = buttonBox->addButton(tr("&Stop Sharing"), QDialogButtonBox::ActionRole);
     connect(startButton, &QPushButton::clicked, this, &ShareDialog::OnStart);
+    connect(stopButton, &QPushButton::clicked, this, &ShareDialog::OnStop);
     connect(randomCodeButton, &QPushButton::clicked, this, &ShareDialog::OnRandomCode);
 
     const QSettings settings = SettingsStore();
@@ -58,15 +59,20 @@ ShareDialog::ShareDialog(QWidget *parent, StartFunction start, AddressesFunction
     (StoredAllInterfaces(settings) ? allInterfacesButton : thisComputerButton)->setChecked(true);
 
     errorLabel->hide();
-    addressesPanel->hide();
-    adjustSize();
+    ShowState();
 }
 
-bool ShareDialog::Run(QWidget *parent, StartFunction start)
+void ShareDialog::ShowStarted(const ShareSettings &settings)
 {
-    ShareDialog dialog(parent, std::move(start), &ShareAddresses::MachineAddresses);
-    dialog.exec();
-    return dialog.IsStarted();
+    portSpinBox->setValue(settings.port);
+    (settings.allInterfaces ? allInterfacesButton : thisComputerButton)->setChecked(true);
+    codeEdit->setText(settings.accessCode);
+    started = true;
+    errorLabel->hide();
+    urls = ShareAddresses::Urls(settings, addresses());
+    ShowAddresses();
+    ShowState();
+    buttonBox->button(QDialogButtonBox::Close)->setFocus();
 }
 
 ShareSettings ShareDialog::Settings() const
@@ -89,25 +95,27 @@ void ShareDialog::OnStart()
         Q_ASSERT(!error.isEmpty());
         errorLabel->setText(error);
         errorLabel->show();
+        FitHeight();
         return;
     }
-    started = true;
-    errorLabel->hide();
 
     // What last worked is what to offer next time.
     QSettings stored = SettingsStore();
     stored.setValue(QLatin1String(PortKey), int(settings.port));
     stored.setValue(QLatin1String(AllInterfacesKey), settings.allInterfaces);
 
-    for (QWidget *input : {static_cast<QWidget *>(portSpinBox), static_cast<QWidget *>(allInterfacesButton),
-                           static_cast<QWidget *>(thisComputerButton), static_cast<QWidget *>(codeEdit),
-                           static_cast<QWidget *>(randomCodeButton), static_cast<QWidget *>(startButton)})
-        input->setEnabled(false);
-    urls = ShareAddresses::Urls(settings, addresses());
-    ShowAddresses();
-    QPushButton *close = buttonBox->button(QDialogButtonBox::Close);
-    close->setDefault(true);
-    close->setFocus();
+    ShowStarted(settings);
+}
+
+void ShareDialog::OnStop()
+{
+    Q_ASSERT(started);
+    stop();
+    started = false;
+    urls.clear();
+    // The values it ran with stay, ready to start again.
+    ShowState();
+    startButton->setFocus();
 }
 
 void ShareDialog::OnRandomCode()
@@ -118,10 +126,26 @@ void ShareDialog::OnRandomCode()
     codeEdit->setText(code);
 }
 
+void ShareDialog::ShowState()
+{
+    // Nothing can change while sharing runs.
+    for (QWidget *input : {static_cast<QWidget *>(portSpinBox), static_cast<QWidget *>(allInterfacesButton),
+                           static_cast<QWidget *>(thisComputerButton), static_cast<QWidget *>(codeEdit),
+                           static_cast<QWidget *>(randomCodeButton)})
+        input->setEnabled(!started);
+    startButton->setVisible(!started);
+    startButton->setDefault(!started);
+    stopButton->setVisible(started);
+    buttonBox->button(QDialogButtonBox::Close)->setDefault(started);
+    addressesPanel->setVisible(started);
+    FitHeight();
+}
+
 void ShareDialog::ShowAddresses()
 {
     Q_ASSERT(!urls.isEmpty());
-    const bool onNetwork = Settings().allInterfaces && !QHostAddress(urls.first().host()).isLoopback();
+    // 127.0.0.1 names whatever device opens it: on a phone, the phone.
+    const bool onNetwork = !QHostAddress(urls.first().host()).isLoopback();
     addressesIntro->setText(onNetwork ? tr("Open one of these addresses in a browser on the same network:")
                                       : tr("Open this address in a browser on this computer:"));
     QStringList links;
@@ -130,13 +154,26 @@ void ShareDialog::ShowAddresses()
         links.append(QStringLiteral("<a href=\"%1\">%1</a>").arg(address));
     }
     addressesLabel->setText(links.join(QLatin1String("<br>")));
+    localNote->setVisible(!onNetwork);
 
-    const QString first = urls.first().toString(QUrl::FullyEncoded);
-    const int modulesWide = QrCode::Image(first, 1).width();
-    const QImage code = QrCode::Image(first, qMax(1, QrSide / qMax(1, modulesWide)));
+    QImage code;
+    if (onNetwork) {
+        const QString first = urls.first().toString(QUrl::FullyEncoded);
+        const int modulesWide = QrCode::Image(first, 1).width();
+        code = QrCode::Image(first, qMax(1, QrSide / qMax(1, modulesWide)));
+    }
     qrLabel->setPixmap(QPixmap::fromImage(code));
     qrLabel->setVisible(!code.isNull());
     qrCaption->setVisible(!code.isNull());
-    addressesPanel->show();
+}
+
+void ShareDialog::FitHeight()
+{
+    // adjustSize() works the height out at the size hint's own width, which
+    // is narrower than the dialog's least: the wrapped lines would take more
+    // height there than they do here, and the layout would hand the surplus
+    // out as a blank gap.
     adjustSize();
+    if (hasHeightForWidth())
+        resize(width(), heightForWidth(width()));
 }

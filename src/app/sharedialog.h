@@ -16,9 +16,10 @@ class QPushButton;
 
 // Asks how to share the document on the network and starts sharing: the
 // port, whether every network interface listens or this computer only, and
-// an optional access code. Once started it shows the addresses to open, as
-// links, and a QR code of the first. The port and the choice of interfaces
-// are remembered for next time; the access code is a secret and is not.
+// an optional access code. While sharing runs it shows the addresses to
+// open, as links, with a QR code of the first when phones can reach it, and
+// offers to stop. The port and the choice of interfaces are remembered for
+// next time; the access code is a secret and is not.
 class ShareDialog : public QDialog, public Ui_ShareDialog
 {
     Q_OBJECT
@@ -26,32 +27,40 @@ public:
     // Starts sharing with the settings; false, with a message the user can
     // act on in `error`, when it cannot (a port in use or not allowed).
     using StartFunction = std::function<bool(const ShareSettings &settings, QString *error)>;
-    // The machine's addresses at the moment sharing starts.
+    using StopFunction = std::function<void()>;
+    // The machine's addresses at the moment the addresses are shown.
     using AddressesFunction = std::function<QList<QHostAddress>()>;
 
-    ShareDialog(QWidget *parent, StartFunction start, AddressesFunction addresses);
+    ShareDialog(QWidget *parent, StartFunction start, StopFunction stop, AddressesFunction addresses);
 
-    // The dialog of the "Share on Network..." command, on the machine's
-    // addresses. True when sharing was started.
-    static bool Run(QWidget *parent, StartFunction start);
+    // Shows sharing as running with `settings`, as after Start: the values
+    // it runs with, the addresses and Stop Sharing.
+    void ShowStarted(const ShareSettings &settings);
 
     // The settings as entered.
     ShareSettings Settings() const;
     bool IsStarted() const { return started; }
-    // The addresses shown since sharing started; none before.
+    // The addresses shown while sharing runs; none otherwise.
     QList<QUrl> Urls() const { return urls; }
     QPushButton *StartButton() const { return startButton; }
+    QPushButton *StopButton() const { return stopButton; }
 
 public slots:
     void OnStart();
+    void OnStop();
     void OnRandomCode();
 
 private:
+    // The inputs and buttons of the state, started or not.
+    void ShowState();
     void ShowAddresses();
+    void FitHeight();
 
     StartFunction start;
+    StopFunction stop;
     AddressesFunction addresses;
     QPushButton *startButton;
+    QPushButton *stopButton;
     bool started = false;
     QList<QUrl> urls;
 };

@@ -1,14 +1,14 @@
 #include "app/sharing.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QStatusBar>
 
 #include "app/mainwindow.h"
 #include "app/sharedialog.h"
+#include "net/shareaddresses.h"
 
-Sharing::Sharing(MainWindow *window, QAction *action)
-    : QObject(window), window(window), action(action), session([window] { return window->Output(); }),
+Sharing::Sharing(MainWindow *window)
+    : QObject(window), window(window), session([window] { return window->Output(); }),
       status(new QLabel(window))
 {
     window->statusBar()->addWidget(status);
@@ -31,15 +31,20 @@ Sharing::~Sharing()
     Stop();
 }
 
-void Sharing::Toggle()
+void Sharing::Open()
 {
-    if (session.IsRunning()) {
-        Stop();
-        return;
-    }
-    ShareDialog::Run(window, [this](const ShareSettings &settings, QString *error) {
-        return session.Start(settings, error);
-    });
+    ShareDialog dialog(
+        window,
+        [this](const ShareSettings &settings, QString *error) {
+            if (!session.Start(settings, error))
+                return false;
+            started = settings;
+            return true;
+        },
+        [this] { Stop(); }, &ShareAddresses::MachineAddresses);
+    if (session.IsRunning())
+        dialog.ShowStarted(started);
+    dialog.exec();
 }
 
 void Sharing::Stop()
@@ -49,6 +54,5 @@ void Sharing::Stop()
 
 void Sharing::Retranslate()
 {
-    action->setText(session.IsRunning() ? tr("Stop S&haring") : tr("S&hare on Network..."));
     status->setText(tr("Sharing on port %1: %n browser(s) connected", nullptr, browsers).arg(session.Port()));
 }

@@ -102,6 +102,13 @@ void OrderTable::paintEvent(QPaintEvent *event)
                             [&](int y, int row) { DrawRow(painter, y, matchList->at(row)); });
 }
 
+void OrderTable::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Recompute();
+    QWidget::changeEvent(event);
+}
+
 void OrderTable::Print(QPainter *painter, QPagedPaintDevice *device)
 {
     const int count = matchList ? int(matchList->size()) : 0;

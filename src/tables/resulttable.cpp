@@ -116,6 +116,13 @@ void ResultTable::paintEvent(QPaintEvent *event)
                             [&](int y, int row) { DrawRow(painter, y, rows.at(row)); });
 }
 
+void ResultTable::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Recompute();
+    QWidget::changeEvent(event);
+}
+
 void ResultTable::Print(QPainter *painter, QPagedPaintDevice *device)
 {
     PagedRows::Print(device, top, rowHeight, int(rows.size()),

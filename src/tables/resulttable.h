@@ -39,6 +39,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The columns are measured anew for the words of a new language.
+    void changeEvent(QEvent *event) override;
 
 private:
     void DrawHeader(QPainter &painter, int y);
