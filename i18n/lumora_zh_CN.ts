@@ -52,6 +52,21 @@
     </message>
 </context>
 <context>
+    <name>CheckedSaveFile</name>
+    <message>
+        <source>Only an ordinary file, a pipe or a character device can be written, not a block device or a socket.</source>
+        <translation>只能写入普通文件、管道或字符设备，不能写入块设备或套接字。</translation>
+    </message>
+    <message>
+        <source>No program is reading from the pipe.</source>
+        <translation>没有程序在读取该管道。</translation>
+    </message>
+    <message>
+        <source>The program reading from the pipe stopped reading.</source>
+        <translation>读取该管道的程序已停止读取。</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Lumora edits tournament brackets. With --export it writes one view of a document as a file and ends, without a window.</source>
@@ -100,6 +115,14 @@ Exit status: 0 when the file was written, 1 when it was not; the reason is one l
         <translation>
 退出状态：文件写成时为 0，未写成时为 1；原因以一行文字写到标准错误输出。
 </translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <translation>显示本帮助。</translation>
+    </message>
+    <message>
+        <source>The window cannot open: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set). --export writes a file without a window; --help tells more.</source>
+        <translation>无法打开窗口：没有显示器（DISPLAY 和 WAYLAND_DISPLAY 均未设置）。--export 可不开窗口写出文件；详见 --help。</translation>
     </message>
 </context>
 <context>

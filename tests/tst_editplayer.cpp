@@ -123,23 +123,27 @@ private slots:
     void tabLeavesTheMemo()
     {
         QString memo;
-        bool leftForward = false;
-        bool cameBack = false;
-        OnNextModal([&](QWidget *dialog) {
+        OnNextModal([&memo](QWidget *dialog) {
+            // Whatever fails here, the dialog closes and the test goes on.
+            const auto cancel = qScopeGuard([dialog] { Press(dialog, QDialogButtonBox::Cancel); });
+            // The window system makes the dialog active some time after it
+            // shows, later still on a busy machine: until then the keyboard
+            // focus is elsewhere.
+            QTRY_VERIFY(dialog->isActiveWindow());
             auto *memoEdit = dialog->findChild<QPlainTextEdit *>("memoEdit");
             memoEdit->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), memoEdit);
             QTest::keyClicks(memoEdit, "a");
             QTest::keyClick(memoEdit, Qt::Key_Tab);
-            leftForward = QApplication::focusWidget() != memoEdit;
+            QTRY_VERIFY(QApplication::focusWidget() != memoEdit && dialog->isAncestorOf(QApplication::focusWidget()));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-            cameBack = QApplication::focusWidget() == memoEdit;
+            QTRY_COMPARE(QApplication::focusWidget(), memoEdit);
             memo = memoEdit->toPlainText();
-            Press(dialog, QDialogButtonBox::Cancel);
         });
         window->DoAddPlayer();
-        QVERIFY(leftForward);
-        QVERIFY(cameBack);
-        QCOMPARE(memo, QStringLiteral("a"));
+        // A failure inside the dialog has been reported there.
+        if (!QTest::currentTestFailed())
+            QCOMPARE(memo, QStringLiteral("a"));
     }
 
     void addPlayer_data()

@@ -13,6 +13,7 @@
 #include "app/mainwindow.h"
 #include "bracketfixture.h"
 #include "cupsfixture.h"
+#include "files/fileopenutility.h"
 #include "files/prompt.h"
 #include "filesizelimit.h"
 #include "output/pagetiler.h"
@@ -189,6 +190,44 @@ private slots:
         QVERIFY(text.contains(ChineseName));
         QVERIFY(!text.contains(QStringLiteral("row 1")));
         QVERIFY(Prompt::Log().isEmpty());
+    }
+
+    // Each file carries the document's name as its title: "Untitled" until
+    // it is saved, then the name of its file without the extension.
+    void titleIsTheDocumentsName_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("title");
+
+        QTest::newRow("untitled") << QString() << "Untitled";
+        QTest::newRow("dated name") << "Cup 2024.05.12.lmr" << "Cup 2024.05.12";
+    }
+
+    void titleIsTheDocumentsName()
+    {
+        QFETCH(QString, document);
+        QFETCH(QString, title);
+
+        QTemporaryDir dir;
+        MainWindow window;
+        BracketFixture::NamedBracket(*window.controller, 4);
+        if (!document.isEmpty()) {
+            const QString path = dir.filePath(document);
+            QVERIFY(window.controller->SaveDocument(path));
+            // Saved just now: nothing to ask about before it is opened.
+            window.fileOpenUtility->modified = false;
+            QVERIFY(window.fileOpenUtility->OpenFile(path));
+        }
+        ExportPdf(window, dir.path(), true, true, true);
+        QVERIFY(Prompt::Log().isEmpty());
+        for (const char *suffix : {"_b.pdf", "_o.pdf", "_r.pdf"}) {
+            const QString pdf = dir.filePath(title + QLatin1String(suffix));
+            const QStringList info = Poppler("pdfinfo", {pdf}).split('\n');
+            const auto line = std::find_if(info.cbegin(), info.cend(),
+                                           [](const QString &field) { return field.startsWith("Title:"); });
+            QVERIFY2(line != info.cend(), qPrintable(pdf));
+            QCOMPARE(line->section(':', 1).trimmed(), title);
+        }
     }
 
     // A file that cannot be written is reported as a PDF failure, and an earlier file of that name stays as it was: in a

@@ -22,33 +22,42 @@ public:
     enum class Task { Window, Help, Version, Export };
 
     // `arguments` start with the program's own name, as the application's do.
-    explicit CommandLine(const QStringList &arguments);
+    // `display` tells whether a window could be shown at all.
+    CommandLine(const QStringList &arguments, bool display);
 
     Task task = Task::Window;
+    // Why the task cannot be done, in one line: an export whose line is
+    // wrong, or a window asked for with an option nobody knows or without a
+    // display. Empty when it can.
+    QString error;
     // Only for the window: "-open" keeps its own rule, and every other
     // argument is left alone there, as the toolkit may read its own.
     std::optional<QString> document;
 
-    // The export asked for; `error` says in one line why it cannot run.
+    // The export asked for, when it can run.
     struct Export
     {
         DocumentExport::Format format = DocumentExport::Format::Image;
         DocumentView view = DocumentView::Brackets;
         QString output;
         QString document;
-        QString error;
     };
     Export exportRequest;
 
-    // Whether the program does its task without a window: the platform then
-    // needs no display.
+    // Whether the task asked for needs no window: the platform then needs no
+    // display.
     bool Windowless() const { return task != Task::Window; }
+    // Whether the window is to open: asked for, and nothing against it.
+    bool OpensWindow() const { return task == Task::Window && error.isEmpty(); }
     // The text of --help and --version, in the language of the moment.
     QString HelpText() const;
     static QString VersionText();
+    // Writes `message` as one line on standard error, the way the program
+    // says everything it has to say without a window.
+    static void Say(const QString &message);
 
 private:
-    void ReadExport(const QCommandLineParser &parser, bool parsed);
+    QString ReadExport(const QCommandLineParser &parser, bool parsed);
 };
 
 #endif // COMMANDLINE_H

@@ -5,8 +5,6 @@
 #include <QIcon>
 #include <QSettings>
 
-#include <cstdio>
-
 #include "app/controller.h"
 #include "model/options.h"
 #include "model/settingsstore.h"
@@ -28,24 +26,16 @@ QString Message(const QString &what, const QString &path, const QString &reason)
     return message.simplified();
 }
 
-void Say(const QString &message)
-{
-    std::fputs(qPrintable(QStringLiteral("lumora: ") + message + QLatin1Char('\n')), stderr);
-}
-
 } // namespace
 
 int CommandLineExport::Fail(const QString &message)
 {
-    Say(message.simplified());
+    CommandLine::Say(message);
     return 1;
 }
 
 int CommandLineExport::Run(const CommandLine::Export &request)
 {
-    if (!request.error.isEmpty())
-        return Fail(request.error);
-
     // Registers itself as theOptions, which the drawing code reads.
     Options options;
     options.Load();
@@ -67,14 +57,16 @@ int CommandLineExport::Run(const CommandLine::Export &request)
     if (!controller.LoadDocument(request.document))
         return Fail(Message(QCoreApplication::translate("MainWindow", "Error when open file."), request.document,
                             controller.lastFileError));
-    // What the window would warn of: the file is written all the same.
-    if (!controller.lastFileWarning.isEmpty())
-        Say(Message(QCoreApplication::translate("MainWindow", "The file was opened with parts left out."),
-                    request.document, controller.lastFileWarning));
 
     const DocumentOutput output{scene, controller, *orderTable, *resultTable, request.document, nullptr};
     ExportFailure failure;
-    if (DocumentExport::Save(output, request.format, request.view, request.output, &failure))
-        return 0;
-    return Fail(Message(DocumentExport::ErrorText(request.format, request.view), request.output, failure.reason));
+    if (!DocumentExport::Save(output, request.format, request.view, request.output, &failure))
+        return Fail(Message(DocumentExport::ErrorText(request.format, request.view), request.output, failure.reason));
+    // What the window would warn of: the file was written all the same. A
+    // file that could not be written makes the warning moot, and its reason
+    // stays the one line.
+    if (!controller.lastFileWarning.isEmpty())
+        CommandLine::Say(Message(QCoreApplication::translate("MainWindow", "The file was opened with parts left out."),
+                                 request.document, controller.lastFileWarning));
+    return 0;
 }

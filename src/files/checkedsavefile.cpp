@@ -1,11 +1,53 @@
 #include "files/checkedsavefile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+QString NotWritable()
+{
+    return QCoreApplication::translate(
+        "CheckedSaveFile", "Only an ordinary file, a pipe or a character device can be written, not a block device or a socket.");
+}
+
+// A reader that goes away makes a write to its pipe raise SIGPIPE, whose
+// default ends the whole program, the window and its unsaved changes with
+// it. The signal is held back on this thread during the write, and the one
+// the write raised is taken back, so that the write fails with EPIPE instead.
+ssize_t WriteHoldingBackSigpipe(int descriptor, const char *data, size_t size)
+{
+    sigset_t sigpipe;
+    sigemptyset(&sigpipe);
+    sigaddset(&sigpipe, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool pendingBefore = sigismember(&pending, SIGPIPE);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &sigpipe, &previous);
+    ssize_t count;
+    do {
+        count = ::write(descriptor, data, size);
+    } while (count < 0 && errno == EINTR);
+    const int error = errno;
+    if (count < 0 && error == EPIPE && !pendingBefore) {
+        const timespec now{0, 0};
+        while (sigtimedwait(&sigpipe, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return count;
+}
+
+} // namespace
 
 CheckedSaveFile::CheckedSaveFile(const QString &fileName) : file(fileName)
 {
@@ -23,9 +65,41 @@ CheckedSaveFile::~CheckedSaveFile()
 bool CheckedSaveFile::Open(OpenMode fileMode)
 {
     failed = false;
-    if (!file.open(fileMode) && !OpenInPlace())
+    // Looked at first: the temporary file would be renamed over whatever
+    // the name stands for. A folder is refused by the file underneath.
+    struct stat target;
+    const bool special = ::stat(QFile::encodeName(file.fileName()).constData(), &target) == 0
+                         && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode);
+    const bool opened = special ? OpenStream(target.st_mode) : file.open(fileMode) || OpenInPlace();
+    return opened && QIODevice::open(WriteOnly | Unbuffered);
+}
+
+// Opened without waiting: a pipe nobody reads would block an open for
+// writing until a reader came, which may be never. What was opened is looked
+// at again, as the name may have been given to something else in between.
+bool CheckedSaveFile::OpenStream(mode_t type)
+{
+    if (!S_ISCHR(type) && !S_ISFIFO(type)) {
+        setErrorString(NotWritable());
         return false;
-    return QIODevice::open(WriteOnly | Unbuffered);
+    }
+    const int descriptor = ::open(QFile::encodeName(file.fileName()).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        setErrorString(errno == ENXIO && S_ISFIFO(type)
+                           ? QCoreApplication::translate("CheckedSaveFile", "No program is reading from the pipe.")
+                           : qt_error_string(errno));
+        return false;
+    }
+    struct stat opened;
+    if (::fstat(descriptor, &opened) != 0 || (!S_ISCHR(opened.st_mode) && !S_ISFIFO(opened.st_mode))) {
+        setErrorString(NotWritable());
+        ::close(descriptor);
+        return false;
+    }
+    // Its reader sets the pace from now on.
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    stream = descriptor;
+    return true;
 }
 
 // Keeps the reason why no temporary file could be made when the target
@@ -54,6 +128,16 @@ bool CheckedSaveFile::Commit(bool written)
 {
     if (!isOpen())
         return false;
+    if (stream >= 0) {
+        // What was written cannot be taken back; a close that fails loses
+        // what the device still held.
+        const bool closed = ::close(stream) == 0;
+        if (!closed && !failed)
+            setErrorString(qt_error_string(errno));
+        stream = -1;
+        close();
+        return written && closed && !failed;
+    }
     if (inPlace >= 0) {
         const bool committed = written && CommitInPlace();
         CloseInPlace();
@@ -132,6 +216,8 @@ qint64 CheckedSaveFile::readData(char *, qint64)
 // a size limit) is reported by the write that gets nothing through.
 qint64 CheckedSaveFile::writeData(const char *data, qint64 size)
 {
+    if (stream >= 0)
+        return WriteStream(data, size);
     if (inPlace >= 0) {
         pending.append(data, size);
         return size;
@@ -143,6 +229,26 @@ qint64 CheckedSaveFile::writeData(const char *data, qint64 size)
         const qint64 count = file.write(data + done, size - done);
         if (count <= 0) {
             Fail();
+            return -1;
+        }
+        done += count;
+    }
+    return done;
+}
+
+qint64 CheckedSaveFile::WriteStream(const char *data, qint64 size)
+{
+    if (failed)
+        return -1;
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t count = WriteHoldingBackSigpipe(stream, data + done, size_t(size - done));
+        if (count <= 0) {
+            failed = true;
+            setErrorString(count < 0 && errno == EPIPE
+                               ? QCoreApplication::translate("CheckedSaveFile",
+                                                             "The program reading from the pipe stopped reading.")
+                               : qt_error_string(count < 0 ? errno : ENOSPC));
             return -1;
         }
         done += count;

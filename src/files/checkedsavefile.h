@@ -5,6 +5,8 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <sys/types.h>
+
 // A file that is replaced whole or not at all. Writers write to this device;
 // everything goes to a temporary file beside the target, which takes the
 // target's place only once every byte has reached the disk. QSaveFile alone
@@ -17,6 +19,12 @@
 // may write is replaced in place: what is written is kept in memory until
 // the end, and the file is touched only once the disk has given room for
 // all of it. A disk too full for the new content leaves the old file whole.
+//
+// A pipe or a character device named as the target (a FIFO another program
+// reads, /dev/null, /dev/stdout) is never replaced, which would leave a
+// regular file in its place: it is written through as a stream, and what
+// reached it stays there whatever follows. A pipe that no program reads is
+// refused rather than waited on, and so are block devices and sockets.
 class CheckedSaveFile : public QIODevice
 {
 public:
@@ -44,6 +52,8 @@ private:
     bool OpenInPlace();
     bool CommitInPlace();
     void CloseInPlace();
+    bool OpenStream(mode_t type);
+    qint64 WriteStream(const char *data, qint64 size);
     bool Flush();
     void Fail();
 
@@ -52,6 +62,8 @@ private:
     // all that is to go into it.
     int inPlace = -1;
     QByteArray pending;
+    // The pipe or device written through while open, else -1.
+    int stream = -1;
     bool failed = false;
 };
 

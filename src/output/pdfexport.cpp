@@ -1,5 +1,6 @@
 #include "output/pdfexport.h"
 
+#include <QFileInfo>
 #include <QMarginsF>
 #include <QPdfWriter>
 
@@ -13,13 +14,14 @@ namespace PdfExport {
 // screen resolution, so the file's pages match printed ones; the bracket is
 // tiled at that full size, as printing across pages does. A bracket that
 // would take more sheets than a file may hold is refused before the file is
-// touched.
+// touched. The file's title is the document's name, as its file names are.
 bool Save(const DocumentOutput &output, DocumentView view, const QString &fileName, ExportFailure *failure)
 {
     CheckedSaveFile file(fileName);
     bool painted = false;
     {
         QPdfWriter writer(&file);
+        writer.setTitle(QFileInfo(output.fileName).completeBaseName());
         writer.setResolution(96);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
