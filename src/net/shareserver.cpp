@@ -47,11 +47,6 @@ Resource ResourceOf(const QHttpServerRequest &request)
     return Resource::None;
 }
 
-bool IsUpgrade(const QHttpServerRequest &request)
-{
-    return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
-}
-
 // The values of every header of that name.
 QList<QByteArray> ValuesOf(const QHttpServerRequest &request, const QByteArray &name)
 {
@@ -116,11 +111,26 @@ bool NamesTag(const QByteArray &ifNoneMatch, const QByteArray &etag)
     return false;
 }
 
+// The options of every Connection header.
+QList<Item> ConnectionOf(const QHttpServerRequest &request)
+{
+    return ItemsOf(ValuesOf(request, "connection").join(','));
+}
+
+// A WebSocket handshake as Qt's parser takes it: a Connection header that
+// mentions an upgrade, to a WebSocket. Any other request is answered by the
+// server, whatever it says.
+bool IsUpgrade(const QHttpServerRequest &request)
+{
+    const bool mentioned = ValuesOf(request, "connection").join(',').toLower().contains("upgrade");
+    return mentioned && request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+}
+
 bool ClosesAfter(const QHttpServerRequest &request, bool http10)
 {
     bool close = false;
     bool keepAlive = false;
-    for (const Item &item : ItemsOf(request.value("connection"))) {
+    for (const Item &item : ConnectionOf(request)) {
         close = close || item.name == "close";
         keepAlive = keepAlive || item.name == "keep-alive";
     }
