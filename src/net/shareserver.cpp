@@ -10,6 +10,7 @@
 #include <QWebSocket>
 
 #include <algorithm>
+#include <optional>
 
 #include "net/guardedconnection.h"
 #include "net/guardedtcpserver.h"
@@ -283,7 +284,8 @@ ShareServer::Status ShareServer::Verdict(const QHttpServerRequest &request, cons
 bool ShareServer::HostIsOurs(const QByteArray &host, const QTcpSocket &socket) const
 {
     QByteArray name = host;
-    QByteArray port;
+    // What follows the name's colon, if there is one.
+    std::optional<QByteArray> port;
     if (host.startsWith('[')) {
         const qsizetype end = host.indexOf(']');
         if (end < 0)
@@ -292,14 +294,15 @@ bool ShareServer::HostIsOurs(const QByteArray &host, const QTcpSocket &socket) c
         const QByteArray rest = host.mid(end + 1);
         if (!rest.isEmpty() && !rest.startsWith(':'))
             return false;
-        port = rest.isEmpty() ? QByteArray() : rest.mid(1);
+        if (!rest.isEmpty())
+            port = rest.mid(1);
     } else if (const qsizetype colon = host.indexOf(':'); colon >= 0) {
         name = host.left(colon);
         port = host.mid(colon + 1);
     }
-    if (!port.isNull()) {
+    if (port) {
         bool number = false;
-        if (port.toUShort(&number) != listener->serverPort() || !number)
+        if (port->toUShort(&number) != listener->serverPort() || !number)
             return false;
     }
     if (name.compare("localhost", Qt::CaseInsensitive) == 0)
