@@ -525,6 +525,11 @@ private slots:
         QTest::newRow("websocket to the page") << "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n" + Handshake + "\r\n" << 400;
         QTest::newRow("websocket to the json")
             << "GET /api/tournament.json HTTP/1.1\r\nHost: 127.0.0.1\r\n" + Handshake + "\r\n" << 400;
+        // Without "Connection: Upgrade", Qt's parser takes it as a plain request.
+        QTest::newRow("websocket without the connection's upgrade")
+            << "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\n" + QByteArray(Handshake).replace("Connection: Upgrade\r\n", "")
+                   + "\r\n"
+            << 400;
     }
 
     void hostileRequests()

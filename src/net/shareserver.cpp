@@ -10,6 +10,7 @@
 #include <QWebSocket>
 
 #include <algorithm>
+#include <optional>
 
 #include "net/guardedconnection.h"
 #include "net/guardedtcpserver.h"
@@ -42,11 +43,6 @@ Resource ResourceOf(const QHttpServerRequest &request)
     if (path == QLatin1String(SharePage::LivePath))
         return Resource::Live;
     return Resource::None;
-}
-
-bool IsUpgrade(const QHttpServerRequest &request)
-{
-    return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
 }
 
 // The values of every header of that name.
@@ -113,11 +109,26 @@ bool NamesTag(const QByteArray &ifNoneMatch, const QByteArray &etag)
     return false;
 }
 
+// The options of every Connection header.
+QList<Item> ConnectionOf(const QHttpServerRequest &request)
+{
+    return ItemsOf(ValuesOf(request, "connection").join(','));
+}
+
+// A WebSocket handshake as Qt's parser takes it: a Connection header that
+// mentions an upgrade, to a WebSocket. Any other request is answered by the
+// server, whatever it says.
+bool IsUpgrade(const QHttpServerRequest &request)
+{
+    const bool mentioned = ValuesOf(request, "connection").join(',').toLower().contains("upgrade");
+    return mentioned && request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+}
+
 bool ClosesAfter(const QHttpServerRequest &request, bool http10)
 {
     bool close = false;
     bool keepAlive = false;
-    for (const Item &item : ItemsOf(request.value("connection"))) {
+    for (const Item &item : ConnectionOf(request)) {
         close = close || item.name == "close";
         keepAlive = keepAlive || item.name == "keep-alive";
     }
@@ -270,7 +281,8 @@ ShareServer::Status ShareServer::Verdict(const QHttpServerRequest &request, cons
 bool ShareServer::HostIsOurs(const QByteArray &host, const QTcpSocket &socket) const
 {
     QByteArray name = host;
-    QByteArray port;
+    // What follows the name's colon, if there is one.
+    std::optional<QByteArray> port;
     if (host.startsWith('[')) {
         const qsizetype end = host.indexOf(']');
         if (end < 0)
@@ -279,14 +291,15 @@ bool ShareServer::HostIsOurs(const QByteArray &host, const QTcpSocket &socket) c
         const QByteArray rest = host.mid(end + 1);
         if (!rest.isEmpty() && !rest.startsWith(':'))
             return false;
-        port = rest.isEmpty() ? QByteArray() : rest.mid(1);
+        if (!rest.isEmpty())
+            port = rest.mid(1);
     } else if (const qsizetype colon = host.indexOf(':'); colon >= 0) {
         name = host.left(colon);
         port = host.mid(colon + 1);
     }
-    if (!port.isNull()) {
+    if (port) {
         bool number = false;
-        if (port.toUShort(&number) != listener->serverPort() || !number)
+        if (port->toUShort(&number) != listener->serverPort() || !number)
             return false;
     }
     if (name.compare("localhost", Qt::CaseInsensitive) == 0)
