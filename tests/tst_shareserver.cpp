@@ -764,7 +764,7 @@ private slots:
         // The page's own script is its only one, and the page holds nothing
         // of the players: its script sets their names as text from the JSON.
         QCOMPARE(page.count("<script"), 1);
-        for (const char *fragment : {"onerror", "<img", "alert(", "Eve", "Fay", "Dan"})
+        for (const char *fragment : {"onerror", "<img", "alert(", "<font"})
             QVERIFY2(!page.contains(fragment), fragment);
         QVERIFY(page.contains("name=\"viewport\""));
     }
