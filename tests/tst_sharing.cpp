@@ -19,6 +19,7 @@
 #include "files/fileopenutility.h"
 #include "files/prompt.h"
 #include "shownwindow.h"
+#include "servedjson.h"
 #include "testsupport.h"
 
 namespace {
@@ -56,18 +57,6 @@ int StatusOf(const QUrl &url)
         return -1;
     reply->deleteLater();
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
-
-QJsonObject JsonOf(quint16 port)
-{
-    QNetworkAccessManager network;
-    QNetworkReply *reply =
-        network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/api/tournament.json").arg(port))));
-    QSignalSpy finished(reply, &QNetworkReply::finished);
-    if (!finished.wait(5000))
-        return {};
-    reply->deleteLater();
-    return QJsonDocument::fromJson(reply->readAll()).object();
 }
 
 QLabel *SharingStatus(MainWindow &window)
@@ -213,7 +202,7 @@ void TestSharing::everyChangeShownIsAVersion()
     ShareSession &session = window->sharing->Session();
     QString error;
     QVERIFY2(session.Start(ShareSettings::Loopback(), &error), qPrintable(error));
-    const QJsonObject first = JsonOf(session.Port());
+    const QJsonObject first = ServedJson(session.Port());
     QCOMPARE(first["version"].toInt(), 1);
     QCOMPARE(first["title"].toString(), QStringLiteral("Untitled"));
 
@@ -225,7 +214,7 @@ void TestSharing::everyChangeShownIsAVersion()
         window->DoSwitchLanguage(window->chineseAction);
     }
     QTRY_COMPARE_WITH_TIMEOUT(session.Version(), quint64(2), 5000);
-    const QJsonObject second = JsonOf(session.Port());
+    const QJsonObject second = ServedJson(session.Port());
     QCOMPARE(second["version"].toInt(), 2);
     QCOMPARE(second["instance"], first["instance"]);
     if (saveAs) {
@@ -248,13 +237,13 @@ void TestSharing::eachStartIsAnInstance()
     QVERIFY2(session.Start(ShareSettings::Loopback(), &error), qPrintable(error));
     BracketFixture::AddPlayer(*window->controller, "Bo");
     QTRY_COMPARE_WITH_TIMEOUT(session.Version(), quint64(2), 5000);
-    const QJsonObject first = JsonOf(session.Port());
+    const QJsonObject first = ServedJson(session.Port());
     QCOMPARE(first["version"].toInt(), 2);
     QCOMPARE(first["instance"].toString().size(), 16);
 
     session.Stop();
     QVERIFY2(session.Start(ShareSettings::Loopback(), &error), qPrintable(error));
-    const QJsonObject second = JsonOf(session.Port());
+    const QJsonObject second = ServedJson(session.Port());
     QCOMPARE(second["version"].toInt(), 1);
     QCOMPARE(second["instance"].toString().size(), 16);
     QVERIFY(second["instance"] != first["instance"]);

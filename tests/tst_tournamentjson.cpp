@@ -20,6 +20,7 @@
 #include "net/sharesession.h"
 #include "net/sharesnapshot.h"
 #include "output/documentoutput.h"
+#include "servedjson.h"
 #include "testsupport.h"
 
 namespace {
@@ -112,18 +113,6 @@ QJsonObject ManualExample(const QString &manual)
             return QJsonDocument::fromJson(text.toUtf8()).object();
     }
     return {};
-}
-
-QJsonObject ServedJson(quint16 port)
-{
-    QNetworkAccessManager network;
-    QNetworkReply *reply =
-        network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/api/tournament.json").arg(port))));
-    QSignalSpy finished(reply, &QNetworkReply::finished);
-    if (!finished.wait(5000))
-        return {};
-    reply->deleteLater();
-    return QJsonDocument::fromJson(reply->readAll()).object();
 }
 
 } // namespace
