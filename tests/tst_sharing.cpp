@@ -213,9 +213,9 @@ void TestSharing::everyChangeShownIsAVersion()
     } else {
         window->DoSwitchLanguage(window->chineseAction);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(session.Version(), quint64(2), 5000);
-    const QJsonObject second = ServedJson(session.Port());
-    QCOMPARE(second["version"].toInt(), 2);
+    // The server has a version once the thread that writes it hands it over.
+    QJsonObject second;
+    QTRY_COMPARE_WITH_TIMEOUT((second = ServedJson(session.Port()))["version"].toInt(), 2, 5000);
     QCOMPARE(second["instance"], first["instance"]);
     if (saveAs) {
         QCOMPARE(second["title"].toString(), QStringLiteral("Spring Cup"));
@@ -236,9 +236,8 @@ void TestSharing::eachStartIsAnInstance()
     QString error;
     QVERIFY2(session.Start(ShareSettings::Loopback(), &error), qPrintable(error));
     BracketFixture::AddPlayer(*window->controller, "Bo");
-    QTRY_COMPARE_WITH_TIMEOUT(session.Version(), quint64(2), 5000);
-    const QJsonObject first = ServedJson(session.Port());
-    QCOMPARE(first["version"].toInt(), 2);
+    QJsonObject first;
+    QTRY_COMPARE_WITH_TIMEOUT((first = ServedJson(session.Port()))["version"].toInt(), 2, 5000);
     QCOMPARE(first["instance"].toString().size(), 16);
 
     session.Stop();
