@@ -303,6 +303,42 @@ void ChainOpen(Bench &bench, int n, int repetitions)
     OpenRepeatedly(bench, path, repetitions, [&] { return bench.controller().matches.size() == n; });
 }
 
+// New after a chain of n rounds was opened and shown: the old drawing and
+// its scene go, and an empty one is shown.
+void ChainNew(Bench &bench, int n, int repetitions)
+{
+    const QString path = bench.Path(QStringLiteral("chain.lmr"));
+    if (!WriteChainDocument(path, n))
+        qFatal("cannot write %s", qPrintable(path));
+    for (int i = 0; i < repetitions; ++i) {
+        bench.window->fileOpenUtility->OpenFile(path);
+        Settle();
+        bench.Measure([&] { bench.NewDocument(); });
+        if (!bench.controller().matches.isEmpty())
+            qFatal("the chain was not dropped");
+    }
+}
+
+// Closing the window over a chain of n rounds: the window, its document and
+// its drawing go. A new window is opened for each run.
+void ChainClose(Bench &bench, int n, int repetitions)
+{
+    const QString path = bench.Path(QStringLiteral("chain.lmr"));
+    if (!WriteChainDocument(path, n))
+        qFatal("cannot write %s", qPrintable(path));
+    for (int i = 0; i < repetitions; ++i) {
+        if (!bench.window) {
+            bench.window = std::make_unique<MainWindow>();
+            bench.window->resize(1280, 800);
+            bench.window->show();
+        }
+        bench.window->fileOpenUtility->OpenFile(path);
+        Settle();
+        bench.window->fileOpenUtility->modified = false;
+        bench.Measure([&] { bench.window.reset(); });
+    }
+}
+
 void Import(Bench &bench, int n, int repetitions)
 {
     const QString path = bench.Path(QStringLiteral("players.txt"));
@@ -1187,6 +1223,8 @@ const Case Cases[] = {
     {"numbered-open", 16384, 3, NumberedOpen},
     {"chain-open", 20000, 3, ChainOpen},
     {"chain-open-and-export", 20000, 1, ChainOpenAndExport},
+    {"chain-new", 20000, 3, ChainNew},
+    {"chain-close", 20000, 3, ChainClose},
     {"import", 10000, 3, Import},
     // Names, memos and lists that anyone may have written.
     {"open-combining-marks", 100000, 3, OpenCombiningMarks},

@@ -632,16 +632,12 @@ double Controller::HeadingRoom() const
 void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraphicsProxyWidget *newProxy)
 {
     const ShownChange shown(*this);
+    DropDrawing();
     {
         Batch batch(*this);
         RemoveAllMatches();
     }
     ApplyFormat(TournamentFormat::SingleElimination);
-    // The remaining items and the bands belong to the old scene, which the
-    // caller destroys.
-    items.clear();
-    bands.clear();
-    itemOf.clear();
     qDeleteAll(players);
     players.clear();
     entryOrder.clear();
@@ -662,6 +658,35 @@ void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraph
         Relayout();
         emit valueChanged(false);
     }
+}
+
+// The whole drawing goes at once, with the old scene's index: taken out one
+// by one, every item would leave the index on its own, and in a scene whose
+// event loop has not run yet (an export from the command line, a document
+// replaced at once) each would also be searched for in the scene's lists of
+// the items still waiting to be polished and filed, which hold them all.
+void Controller::DropDrawing()
+{
+    if (scene) {
+        // The polish the scene queued when the items arrived, and nothing
+        // else it has queued (a repaint of the drawing that goes would cost
+        // as much again): the scene's own slot, by the name its addItem()
+        // queues it under. The index is dropped whole by clear() before any
+        // item goes.
+        [[maybe_unused]] const bool polished =
+            QMetaObject::invokeMethod(scene, "_q_polishItems", Qt::DirectConnection);
+        Q_ASSERT(polished);
+        // The caller's button goes too: the caller destroys the old scene.
+        scene->clear();
+        addPlayerProxy = nullptr;
+    }
+    qDeleteAll(std::exchange(unplacedItems, {}));
+    items.clear();
+    bands.clear();
+    itemOf.clear();
+    headingTexts.clear();
+    pending.setFlag(Step::ScrollToItem, false);
+    scrollTarget = nullptr;
 }
 
 void Controller::Refresh()

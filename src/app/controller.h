@@ -60,6 +60,9 @@ public:
     void DeleteNode(PlayerNode *node);
     void ArrangeBrackets(bool random);
     void ClearBrackets();
+    // Starts an empty document on the new scene, view and button (none when
+    // the controller goes). The old scene is emptied here, the caller's
+    // button in it too; the caller destroys it.
     void Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraphicsProxyWidget *newProxy);
     void Refresh();
     void UpdateItemPositions();
@@ -336,6 +339,9 @@ private:
     // Removes every match with its items: the first match deleted until none
     // is left, or all at once inside a batch.
     void RemoveAllMatches();
+    // Empties the scene, which the document is about to leave, and forgets
+    // every item it held.
+    void DropDrawing();
     // The change cycle after matches were taken away: new numbers and
     // places, and the drawing follows.
     void MatchesRemoved();
