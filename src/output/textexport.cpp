@@ -649,9 +649,12 @@ QList<QStringList> OrderCells(const Controller &controller, const std::function<
     const auto entry = [&](const PlayerNode *node) {
         return node->info ? nameText(node->info->name) : EntryText(node, controller);
     };
+    // The level is a match's round within its own bracket, as the Orders
+    // table shows it: the drawing's column would count a losers' round after
+    // the winners' rounds beside it.
     for (const MatchNode *match : controller.OrderedMatches()) {
         QStringList cells{QCoreApplication::translate("Controller", "#%1").arg(controller.MatchNumber(match)),
-                          QString::number(match->result.level)};
+                          QString::number(controller.Derived().RoundOf(match))};
         if (sections)
             cells.append(OrderTable::SectionText(controller.Derived().SectionOf(match)));
         cells << entry(match->player1) << entry(match->player2);
