@@ -160,13 +160,17 @@ void DerivedBracket::Rebuild(const TournamentFormat &derivation, const QList<Res
 
 QList<DerivedBracket::Result> DerivedBracket::TakeResults()
 {
+    // All read before any goes: a losers' match's winner is the entry of
+    // the match it plays next.
     QList<Result> results = std::exchange(carried, {});
     for (qsizetype k = 0; k < matches.size(); ++k) {
-        MatchNode *match = matches.at(k);
+        const MatchNode *match = matches.at(k);
         if (match->result.info || match->score)
             results.append(Result{int(k), match->player1->info, match->player2->info, match->result.info, match->score});
-        match->result.info = nullptr;
-        match->score.reset();
+    }
+    for (qsizetype k = 0; k < matches.size(); ++k) {
+        matches.at(k)->result.info = nullptr;
+        matches.at(k)->score.reset();
         seen[k] = {nullptr, nullptr};
     }
     return results;
