@@ -700,7 +700,16 @@ bool Brackets(Controller &controller, const QString &fileName, QString *error)
 
 bool Order(Controller &controller, const QString &fileName, QString *error)
 {
-    return WriteLines(fileName, error, Padded(OrderCells(controller, Stored), TableColumnWidth(controller.players)));
+    // An open entry's name ("#14 Loser (if needed)") may be longer than any
+    // player's: it keeps a gap before the next column too.
+    int width = TableColumnWidth(controller.players);
+    for (const MatchNode *match : controller.OrderedMatches()) {
+        for (const PlayerNode *entry : {match->player1, match->player2}) {
+            if (!entry->info)
+                width = std::max(width, TextWidth(EntryText(entry, controller)) + 2);
+        }
+    }
+    return WriteLines(fileName, error, Padded(OrderCells(controller, Stored), width));
 }
 
 bool Result(Controller &controller, const QString &fileName, QString *error)
