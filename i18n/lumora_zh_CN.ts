@@ -148,6 +148,10 @@ Exit status: 0 when the file was written, 1 when it was not; the reason is one l
         <translation>对阵树合为一棵后，才会显示派生的比赛。</translation>
     </message>
     <message>
+        <source>A third-place match needs a semifinal on each side of the final.</source>
+        <translation>决赛两侧各有一场半决赛，才会有季军赛。</translation>
+    </message>
+    <message>
         <source>Round</source>
         <translation>场次</translation>
     </message>
@@ -520,6 +524,24 @@ Recover the unsaved changes to %1?</source>
         <translation>比赛一方尚无选手，却已有胜者</translation>
     </message>
     <message>
+        <source>a result for match %1, which is not needed</source>
+        <translation>第 %1 场比赛无需进行，却有结果</translation>
+    </message>
+    <message>
+        <source>a kept result outside a known format</source>
+        <translation>保留的结果不属于已知的赛制</translation>
+    </message>
+    <message>
+        <source>a kept result whose players cannot be found</source>
+        <translation>保留的结果找不到其选手</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n result(s) of derived matches cleared: the players no longer meet there.</source>
+        <translation>
+            <numerusform>已清除 %n 个派生比赛的结果：这些选手不再在那里相遇。</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>Match Lumora - %1</source>
         <translation>Lumora 对阵编排 - %1</translation>
     </message>
@@ -788,6 +810,10 @@ Recover the unsaved changes to %1?</source>
     <message>
         <source>Not needed</source>
         <translation>无需进行</translation>
+    </message>
+    <message>
+        <source>%1 (if needed)</source>
+        <translation>%1（如有必要）</translation>
     </message>
 </context>
 <context>

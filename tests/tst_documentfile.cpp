@@ -763,7 +763,7 @@ void TestDocumentFile::derivedResultsThatDoNotFitAreLeftOut_data()
     QTest::newRow("misfits") << "derived-misfits.lmr"
                              << QStringList({"A vs D winner A", "A vs B winner B", "C vs B winner C score 3-0",
                                              "- vs - winner -"})
-                             << QStringList({"line 15: a winner while an entry of the match holds no player",
+                             << QStringList({"line 15: a result for match 3, which is not needed",
                                              "line 17: a second result for index 0",
                                              "line 18: no derived match has index 9",
                                              "line 19: the points cannot be read",
@@ -772,6 +772,13 @@ void TestDocumentFile::derivedResultsThatDoNotFitAreLeftOut_data()
                                              "line 23: the points cannot be read"});
     QTest::newRow("not one tree") << "derived-without-tree.lmr" << QStringList()
                                   << QStringList({"line 14: no derived match has index 0"});
+    QTest::newRow("a winner while an entry is open") << "derived-open-entry.lmr" << QStringList({"A vs - winner -", "- vs - winner -", "- vs - winner -", "- vs - winner -"})
+                                                     << QStringList({"line 15: a winner while an entry of the match holds no player"});
+    QTest::newRow("kept results that do not fit") << "kept-misfits.lmr" << QStringList()
+                                                  << QStringList({"line 16: a kept result whose players cannot be found",
+                                                                  "line 17: a kept result whose players cannot be found",
+                                                                  "line 18: the winner cannot be read",
+                                                                  "line 21: a kept result outside a known format"});
 }
 
 void TestDocumentFile::derivedResultsThatDoNotFitAreLeftOut()

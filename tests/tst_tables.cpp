@@ -246,8 +246,8 @@ private slots:
     }
 
     // Under a format every match, the derived ones too, is numbered in
-    // playing order, and a column names its bracket; single elimination
-    // keeps its table as it was.
+    // playing order, a column names its bracket and the level is the round
+    // within that bracket; single elimination keeps its table as it was.
     void formatsNumberEveryMatch_data()
     {
         QTest::addColumn<int>("format");
@@ -257,13 +257,14 @@ private slots:
                                                "#3|2|#1 Winner|#2 Winner"};
         QTest::newRow("third place") << int(TournamentFormat::ThirdPlace)
                                      << QStringList{"Round|Level|Bracket|Player 1|Player 2", "#1|1|W|P1|P2",
-                                                    "#2|1|W|P3|P4", "#3|2|3rd|#1 Loser|#2 Loser",
+                                                    "#2|1|W|P3|P4", "#3|1|3rd|#1 Loser|#2 Loser",
                                                     "#4|2|W|#1 Winner|#2 Winner"};
         QTest::newRow("double") << int(TournamentFormat::DoubleElimination)
                                 << QStringList{"Round|Level|Bracket|Player 1|Player 2", "#1|1|W|P1|P2",
                                                "#2|1|W|P3|P4", "#3|1|L|#1 Loser|#2 Loser",
                                                "#4|2|W|#1 Winner|#2 Winner", "#5|2|L|#3 Winner|#4 Loser",
-                                               "#6|3|GF|#4 Winner|#5 Winner", "#7|3|GF|#6 Loser|#6 Winner"};
+                                               "#6|1|GF|#4 Winner|#5 Winner",
+                                               "#7|2|GF|#6 Loser (if needed)|#6 Winner (if needed)"};
     }
     void formatsNumberEveryMatch()
     {

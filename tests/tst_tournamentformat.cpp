@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QBitArray>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -151,6 +152,60 @@ QList<int> PowerOfTwoPlaces(Format format, int players)
     return places;
 }
 
+// How many losers' matches may be rematches, the first losers' round with
+// one, and the losers' rounds in all. A match may be a rematch when some
+// player who may come through one entry may have met before some player who
+// may come through the other: exactly when one player may come through
+// either (a drop may be anyone of its winners' match's tree, a winner
+// anyone of its match's entries), since either then may have met the other
+// on the way.
+struct Rematches
+{
+    int count = 0;
+    int earliest = 0;
+    int rounds = 0;
+};
+
+Rematches PossibleRematches(const TournamentFormat &format, const Bracket &bracket)
+{
+    using Entry = TournamentFormat::Entry;
+    QHash<const PlayerInfo *, int> bit;
+    for (const auto &record : bracket.records)
+        bit.insert(record.get(), int(bit.size()));
+    const qsizetype n = bit.size();
+    QHash<const MatchNode *, QBitArray> tree;
+    for (const MatchNode *match : format.WinnersMatches()) {
+        QBitArray players(n);
+        for (const PlayerNode *entry : {match->player1, match->player2}) {
+            if (entry->match)
+                players |= tree.value(entry->match);
+            else
+                players.setBit(bit.value(entry->info));
+        }
+        tree.insert(match, players);
+    }
+    QList<QBitArray> derived;
+    Rematches rematches;
+    for (const TournamentFormat::DerivedMatch &match : format.Matches()) {
+        const auto players = [&](const Entry &entry) {
+            return entry.kind == Entry::WinnersLoser || entry.kind == Entry::WinnersWinner ? tree.value(entry.match)
+                                                                                           : derived.at(entry.derived);
+        };
+        const QBitArray first = players(match.first);
+        const QBitArray second = players(match.second);
+        derived.append(first | second);
+        if (match.bracket != TournamentFormat::Bracket::Losers)
+            continue;
+        rematches.rounds = std::max(rematches.rounds, match.round);
+        if ((first & second).count(true) > 0) {
+            ++rematches.count;
+            if (rematches.earliest == 0)
+                rematches.earliest = match.round;
+        }
+    }
+    return rematches;
+}
+
 } // namespace
 
 // The formats' own model: no window, scene or controller.
@@ -166,51 +221,71 @@ private slots:
         QTest::addColumn<int>("players");
         QTest::addColumn<QStringList>("matches");
         QTest::addColumn<QString>("order");
+        QTest::addColumn<quint32>("seed");  // Random Arrange's; 0 for Auto Arrange
 
         const int third = int(Format::ThirdPlace);
-        QTest::newRow("third place of 3: no semifinal pair") << third << 3 << QStringList() << "W1 W2";
-        QTest::newRow("third place of 4") << third << 4 << QStringList{"3rd: LW1 v LW2"} << "W1 W2 D1 W3";
-        QTest::newRow("third place of 5") << third << 5 << QStringList{"3rd: LW2 v LW3"} << "W1 W2 W3 D1 W4";
+        QTest::newRow("third place of 3: no semifinal pair") << third << 3 << QStringList() << "W1 W2" << 0u;
+        QTest::newRow("third place of 4") << third << 4 << QStringList{"3rd: LW1 v LW2"} << "W1 W2 D1 W3" << 0u;
+        QTest::newRow("third place of 5") << third << 5 << QStringList{"3rd: LW2 v LW3"} << "W1 W2 W3 D1 W4" << 0u;
 
         const int double_ = int(Format::DoubleElimination);
-        QTest::newRow("double of 1: no bracket") << double_ << 1 << QStringList() << QString();
+        QTest::newRow("double of 1: no bracket") << double_ << 1 << QStringList() << QString() << 0u;
         // Auto Arrange's brackets (see the draw's test): 4 players
         // W1 P1-P4, W2 P3-P2, W3 the final.
         QTest::newRow("double of 4") << double_ << 4
                            << QStringList{"L1: LW1 v LW2", "L2: WD1 v LW3", "GF: WW3 v WD2",
                                           "GF2: LD3 v WD3 if needed"}
-                           << "W1 W2 D1 W3 D2 D3 D4";
-        // W1 P5-P4; W2 P1 v WW1, W3 P3-P2 (a bye); W4 the final. The round-2
-        // drops enter bottom up: LW1 meets LW3, not LW2, who may have just
-        // beaten them; LW2 waits a round.
+                           << "W1 W2 D1 W3 D2 D3 D4" << 0u;
+        // W1 P5-P4; W2 P1 v WW1, W3 P3-P2 (a bye); W4 the final. LW1 meets
+        // LW3, not LW2, who may have just beaten them; LW2 waits a round.
         QTest::newRow("double of 5") << double_ << 5
                            << QStringList{"L1: LW1 v LW3", "L2: WD1 v LW2", "L3: WD2 v LW4", "GF: WW4 v WD3",
                                           "GF2: LD4 v WD4 if needed"}
-                           << "W1 W2 W3 D1 D2 W4 D3 D4 D5";
+                           << "W1 W2 W3 D1 D2 W4 D3 D4 D5" << 0u;
         // W1 P4-P5, W2 P6-P3; W3 P1 v WW1, W4 WW2 v P2; W5 the final. The
         // round-1 drops meet the round-2 drops of the other half.
         QTest::newRow("double of 6") << double_ << 6
                            << QStringList{"L1: LW1 v LW4", "L1: LW2 v LW3", "L2: WD1 v WD2", "L3: WD3 v LW5",
                                           "GF: WW5 v WD4", "GF2: LD5 v WD5 if needed"}
-                           << "W1 W2 W3 W4 D1 D2 D3 W5 D4 D5 D6";
+                           << "W1 W2 W3 W4 D1 D2 D3 W5 D4 D5 D6" << 0u;
         // W1 P1-P8, W2 P5-P4, W3 P3-P6, W4 P7-P2; W5 WW1 v WW2, W6 WW3 v WW4;
         // W7 the final: the standard bracket of eight.
         QTest::newRow("double of 8") << double_ << 8
                            << QStringList{"L1: LW1 v LW2", "L1: LW3 v LW4", "L2: WD1 v LW6", "L2: WD2 v LW5",
                                           "L3: WD3 v WD4", "L4: WD5 v LW7", "GF: WW7 v WD6",
                                           "GF2: LD7 v WD7 if needed"}
-                           << "W1 W2 W3 W4 D1 D2 W5 W6 D3 D4 D5 W7 D6 D7 D8";
+                           << "W1 W2 W3 W4 D1 D2 W5 W6 D3 D4 D5 W7 D6 D7 D8" << 0u;
+        // Random Arrange's W1 and W2 (round 1), W3 WW1 v WW2 and W4 between
+        // the two players who had byes; W5 the final. The round-1 losers meet
+        // first, their survivor then meets the loser of the byes' match (whom
+        // neither can have met), and the loser of W3 comes last.
+        QTest::newRow("double of 6, the byes meet")
+            << double_ << 6
+            << QStringList{"L1: LW1 v LW2", "L2: WD1 v LW4", "L3: WD2 v LW3", "L4: WD3 v LW5", "GF: WW5 v WD4",
+                           "GF2: LD5 v WD5 if needed"}
+            << "W1 W2 D1 W3 W4 D2 D3 W5 D4 D5 D6" << 1003u;
+        // Three round-1 matches (W1-W3) and four of round 2 (W4-W7), each
+        // round-1 match feeding a different one: each round-1 loser meets
+        // the loser of a round-2 match it did not feed, and LW6 waits.
+        QTest::newRow("double of 11")
+            << double_ << 11
+            << QStringList{"L1: LW2 v LW5", "L1: LW3 v LW4", "L1: LW1 v LW7", "L2: WD1 v WD2", "L2: WD3 v LW6",
+                           "L3: WD4 v LW8", "L3: WD5 v LW9", "L4: WD6 v WD7", "L5: WD8 v LW10", "GF: WW10 v WD9",
+                           "GF2: LD10 v WD10 if needed"}
+            << "W1 W2 W3 W4 W5 W6 W7 D1 D2 D3 D4 D5 W8 W9 D6 D7 D8 W10 D9 D10 D11" << 0u;
         // W1 P9-P8, W2 P5-P12, W3 P13-P4, W4 P11-P6, W5 P7-P10; W6 P1 v WW1,
         // W7 WW2 v WW3, W8 P3 v WW4, W9 WW5 v P2; W10 WW6 v WW7, W11 WW8 v
         // WW9; W12 the final. Five round-1 drops against four round-2 drops:
-        // LW1 waits while the other four meet, then each round-2 drop (bottom
-        // up) meets a survivor of the other half; LW6 waits.
+        // one match is enough first, between LW2 and LW3, who both come from
+        // W7's tree; then each round-2 drop meets a round-1 survivor it did
+        // not play.
         QTest::newRow("double of 13") << double_ << 13
-                            << QStringList{"L1: LW2 v LW3", "L1: LW4 v LW5", "L2: LW1 v LW9", "L2: WD1 v LW8",
-                                           "L2: WD2 v LW7", "L3: WD3 v WD4", "L3: WD5 v LW6", "L4: WD6 v LW10",
+                            << QStringList{"L1: LW2 v LW3", "L2: LW1 v LW9", "L2: WD1 v LW8", "L2: LW4 v LW7",
+                                           "L2: LW5 v LW6", "L3: WD2 v WD3", "L3: WD4 v WD5", "L4: WD6 v LW10",
                                            "L4: WD7 v LW11", "L5: WD8 v WD9", "L6: WD10 v LW12", "GF: WW12 v WD11",
                                            "GF2: LD12 v WD12 if needed"}
-                            << "W1 W2 W3 W4 W5 D1 D2 W6 W7 W8 W9 D3 D4 D5 D6 D7 W10 W11 D8 D9 D10 W12 D11 D12 D13";
+                            << "W1 W2 W3 W4 W5 D1 W6 W7 W8 W9 D2 D3 D4 D5 D6 D7 W10 W11 D8 D9 D10 W12 D11 D12 D13"
+                            << 0u;
     }
     void derivesTheFormatsMatches()
     {
@@ -218,12 +293,69 @@ private slots:
         QFETCH(int, players);
         QFETCH(QStringList, matches);
         QFETCH(QString, order);
+        QFETCH(quint32, seed);
 
         Bracket bracket(players);
-        bracket.Draw();
+        QRandomGenerator random(seed);
+        bracket.Draw(seed ? std::function<int()>([&random] { return int(random.bounded(RAND_MAX)); })
+                          : std::function<int()>());
         const TournamentFormat derivation(Format(format), bracket.Root());
         QCOMPARE(MatchTexts(derivation), matches);
         QCOMPARE(OrderText(derivation), order);
+    }
+
+    // Possible rematches in the losers' bracket of Auto Arrange's brackets,
+    // against those of a widely used open-source bracket library
+    // (brackets-manager 1.11.1 with brackets-memory-db, a stage of type
+    // double_elimination seeded P1..Pn in order, padded with byes to a power
+    // of two, its default orders), measured alike: the peer's losers'
+    // matches found by playing its stage through. Fewer or as many may be
+    // rematches here, and the first comes no more rounds before the losers'
+    // final: the peer's rounds of byes alone, which a bracket of a size
+    // between powers of two begins with, count in its numbers, not here.
+    // Every size from 4 to 1,024 was measured so; beyond 128 players the
+    // peer has no orders of its own.
+    void avoidsRematches_data()
+    {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("earliest");
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<int>("peerCount");
+        QTest::addColumn<int>("peerEarliest");
+        QTest::addColumn<int>("peerRounds");
+        QTest::newRow("5") << 5 << 2 << 2 << 3 << 2 << 3 << 4;
+        QTest::newRow("13") << 13 << 4 << 4 << 6 << 4 << 3 << 6;
+        QTest::newRow("16") << 16 << 4 << 4 << 6 << 4 << 3 << 6;
+        QTest::newRow("17") << 17 << 5 << 4 << 7 << 5 << 5 << 8;
+        QTest::newRow("20") << 20 << 5 << 4 << 7 << 6 << 5 << 8;
+        QTest::newRow("32") << 32 << 6 << 5 << 8 << 6 << 5 << 8;
+        QTest::newRow("33") << 33 << 6 << 6 << 9 << 9 << 6 << 10;
+        QTest::newRow("64") << 64 << 6 << 7 << 10 << 10 << 6 << 10;
+        QTest::newRow("81") << 81 << 10 << 7 << 11 << 10 << 7 << 12;
+        QTest::newRow("101") << 101 << 10 << 8 << 12 << 10 << 7 << 12;
+        QTest::newRow("120") << 120 << 10 << 8 << 12 << 10 << 7 << 12;
+        QTest::newRow("128") << 128 << 10 << 8 << 12 << 10 << 7 << 12;
+    }
+    void avoidsRematches()
+    {
+        QFETCH(int, players);
+        QFETCH(int, count);
+        QFETCH(int, earliest);
+        QFETCH(int, rounds);
+        QFETCH(int, peerCount);
+        QFETCH(int, peerEarliest);
+        QFETCH(int, peerRounds);
+
+        Bracket bracket(players);
+        bracket.Draw();
+        const Rematches measured =
+            PossibleRematches(TournamentFormat(Format::DoubleElimination, bracket.Root()), bracket);
+        QCOMPARE(measured.count, count);
+        QCOMPARE(measured.earliest, earliest);
+        QCOMPARE(measured.rounds, rounds);
+        QVERIFY(count <= peerCount);
+        QVERIFY(rounds - earliest <= peerRounds - peerEarliest);
     }
 
     // Derived entries follow the winners' bracket, and a derived winner who

@@ -251,8 +251,15 @@ bool Controller::ReorderPlayers(PlayerNode *target, PlayerNode *source)
     return true;
 }
 
+bool Controller::CanSetResult(const MatchNode *match) const
+{
+    return match && !derived.NotNeeded(match);
+}
+
 void Controller::SetWinner(MatchNode *match, int choice)
 {
+    if (!CanSetResult(match))
+        return;
     const Edit edit(*this, QT_TR_NOOP("Set Winner"));
     const PlayerInfo *formerWinner = match->result.info;
     match->SetWinner(choice);
@@ -267,6 +274,8 @@ void Controller::SetWinner(MatchNode *match, int choice)
 void Controller::SetScore(MatchNode *match, int first, int second)
 {
     Q_ASSERT(first >= 0 && second >= 0);
+    if (!CanSetResult(match))
+        return;
     const Edit edit(*this, QT_TR_NOOP("Set Score"));
     const PlayerInfo *formerWinner = match->result.info;
     match->score = MatchScore{first, second};
@@ -436,6 +445,21 @@ void Controller::ApplyFormat(TournamentFormat::Format newFormat)
 {
     if (newFormat == format)
         return;
+    // The results of the format left stay with the document until it comes
+    // back; those of matches still waiting for a player have no pairing to
+    // come back to.
+    if (!derived.Matches().isEmpty()) {
+        keptResults.removeIf([this](const DocumentState::Kept &kept) { return kept.format == format; });
+        for (const DerivedBracket::Result &result : derived.TakeResults()) {
+            if (!result.first || !result.second) {
+                clearedResults += result.winner || result.score;
+                continue;
+            }
+            const int winner = !result.winner ? -1 : result.winner == result.first ? 0 : 1;
+            keptResults.append({format, result.index, result.first->serial, result.second->serial,
+                                {winner, result.score}});
+        }
+    }
     format = newFormat;
     // The places follow the format, and the derived matches with them.
     UpdateResults();
@@ -483,7 +507,9 @@ void Controller::Rederive()
     if (rebuilt) {
         DestroyDerivedItems();
         ForgetPlayingOrder();
-        derived.Rebuild(derivation);
+        // Results kept for the format look for their pairings once it
+        // derives matches again.
+        derived.Rebuild(derivation, derivation.Matches().isEmpty() ? QList<DerivedBracket::Result>() : TakeKept(format));
     }
     // Winners and scores leave the rows and columns as they are.
     if (rebuilt || !(placedFor == derivationKey)) {
@@ -491,7 +517,9 @@ void Controller::Rederive()
         PositionMemo::Forget();
         placedFor = derivationKey;
     }
-    const bool changed = derived.Resolve();
+    const DerivedBracket::Resolution resolution = derived.Resolve();
+    const bool changed = resolution.changed;
+    clearedResults += resolution.cleared;
     if (rebuilt) {
         // Numbered first, the new slots are drawn once, with the numbers of
         // the playing order they wait for.
@@ -501,7 +529,12 @@ void Controller::Rederive()
             SortMatches();
         AddDerivedItems();
     }
-    ShowHeadings(!root && format != TournamentFormat::SingleElimination && !players.isEmpty());
+    const char *why = nullptr;
+    if (!root && format != TournamentFormat::SingleElimination && !players.isEmpty())
+        why = QT_TR_NOOP("Derived matches appear when the bracket is one tree.");
+    else if (root && format == TournamentFormat::ThirdPlace && derived.Matches().isEmpty())
+        why = QT_TR_NOOP("A third-place match needs a semifinal on each side of the final.");
+    ShowHeadings(why);
     if (rebuilt && !showRoundNumber) {
         // The new derived items are built as things stand, and the user's
         // show no number that the new playing order could change: only the
@@ -517,6 +550,32 @@ DerivedBracket &Controller::DerivedNow()
 {
     Rederive();
     return derived;
+}
+
+QList<DerivedBracket::Result> Controller::TakeKept(TournamentFormat::Format of)
+{
+    QList<DerivedBracket::Result> results;
+    if (keptResults.isEmpty())
+        return results;
+    QHash<int, PlayerInfo *> bySerial;
+    bySerial.reserve(players.size());
+    for (PlayerInfo *record : std::as_const(players))
+        bySerial.insert(record->serial, record);
+    keptResults.removeIf([&](const DocumentState::Kept &kept) {
+        if (kept.format != of)
+            return false;
+        PlayerInfo *first = bySerial.value(kept.first);
+        PlayerInfo *second = bySerial.value(kept.second);
+        // A player deleted since has no pairing left.
+        if (!first || !second) {
+            ++clearedResults;
+            return true;
+        }
+        PlayerInfo *winner = kept.outcome.winner == 0 ? first : kept.outcome.winner == 1 ? second : nullptr;
+        results.append({kept.index, first, second, winner, kept.outcome.score});
+        return true;
+    });
+    return results;
 }
 
 void Controller::DestroyDerivedItems()
@@ -561,7 +620,7 @@ void Controller::AddDerivedItems()
     }
 }
 
-void Controller::ShowHeadings(bool waitingForOneTree)
+void Controller::ShowHeadings(const char *why)
 {
     QList<HeadingText> wanted;
     for (const DerivedBracket::Heading &heading : derived.Headings()) {
@@ -580,9 +639,8 @@ void Controller::ShowHeadings(bool waitingForOneTree)
             break;
         }
     }
-    if (waitingForOneTree)
-        wanted.append({nullptr, tr("Derived matches appear when the bracket is one tree."), int(players.size()) + 1,
-                       true});
+    if (why)
+        wanted.append({nullptr, tr(why), int(players.size()) + 1, true});
 
     bool same = wanted.size() == headingTexts.size();
     for (qsizetype i = 0; same && i < wanted.size(); ++i)
@@ -638,6 +696,7 @@ void Controller::Reset(QGraphicsScene *newScene, MyGraphicsView *newView, QGraph
         RemoveAllMatches();
     }
     ApplyFormat(TournamentFormat::SingleElimination);
+    keptResults.clear();
     qDeleteAll(players);
     players.clear();
     entryOrder.clear();
@@ -827,10 +886,13 @@ void Controller::NumberMatches()
         rebuildAll = true;
     orderTable->matchList = &order;
     orderTable->matchNumber = [this](const MatchNode *match) { return MatchNumber(match); };
-    if (formatted)
+    if (formatted) {
         orderTable->sectionOf = [this](const MatchNode *match) { return derived.SectionOf(match); };
-    else
+        orderTable->roundOf = [this](const MatchNode *match) { return derived.RoundOf(match); };
+    } else {
         orderTable->sectionOf = nullptr;
+        orderTable->roundOf = nullptr;
+    }
     orderTable->Recompute();
     orderTable->update();
 }
@@ -1279,6 +1341,8 @@ bool Controller::LoadDocument(const QString &fileName)
 
 void Controller::BeginEdit()
 {
+    if (editDepth == 0)
+        clearedResults = 0;
     if (editDepth++ > 0 || !history || historyPaused > 0)
         return;
     // The pictures share one catalogue, so that the last one's matches can
@@ -1296,20 +1360,26 @@ void Controller::BeginEdit()
 
 void Controller::EndEdit(const char *text)
 {
-    if (--editDepth > 0 || !editStart)
+    if (--editDepth > 0)
         return;
-    const DocumentState start = *std::exchange(editStart, std::nullopt);
-    const DocumentState end = DocumentState::Of(StateSource(), *shapes, &stateCache);
-    Q_ASSERT(end == DocumentState::Of(StateSource(), *shapes));
-    DocumentDelta redo = DocumentDelta::Between(start, end);
-    if (redo.IsEmpty())
-        return;
-    DocumentDelta undo = DocumentDelta::Between(end, start);
-    redo.centres = undo.centres = editCentres;
-    // The step keeps the name untranslated: the menu words it in the
-    // language of the moment.
-    history->push(new EditStep([this](const DocumentDelta &delta) { Restore(delta); }, QString::fromUtf8(text),
-                              std::move(undo), std::move(redo)));
+    const int cleared = std::exchange(clearedResults, 0);
+    if (editStart) {
+        const DocumentState start = *std::exchange(editStart, std::nullopt);
+        const DocumentState end = DocumentState::Of(StateSource(), *shapes, &stateCache);
+        Q_ASSERT(end == DocumentState::Of(StateSource(), *shapes));
+        DocumentDelta redo = DocumentDelta::Between(start, end);
+        if (!redo.IsEmpty()) {
+            DocumentDelta undo = DocumentDelta::Between(end, start);
+            redo.centres = undo.centres = editCentres;
+            // The step keeps the name untranslated: the menu words it in the
+            // language of the moment.
+            history->push(new EditStep([this](const DocumentDelta &delta) { Restore(delta); },
+                                      QString::fromUtf8(text), std::move(undo), std::move(redo)));
+        }
+    }
+    // Reading a document is no edit of the user's, and tells nothing.
+    if (cleared > 0 && historyPaused == 0)
+        emit derivedResultsCleared(cleared);
 }
 
 QHash<PositionKey, PlayerNode *> Controller::PositionsByKey() const
@@ -1354,6 +1424,8 @@ void Controller::Restore(const DocumentDelta &delta)
                 derived.SetOutcomes(*delta.derived);
             }
         }
+        if (delta.kept)
+            keptResults = *delta.kept;
         UpdateResults();
         Refresh();
         if (delta.centres)
@@ -1480,7 +1552,8 @@ bool Controller::ExportResultText(const QString &fileName) { return TextExport::
 
 DocumentState::Source Controller::StateSource() const
 {
-    return {players, playerNodes, matches, derived.Matches(), playersVersion, rowsVersion, structure, format};
+    return {players,       playerNodes, matches,   derived.Matches(), keptResults,
+            playersVersion, rowsVersion, structure, format};
 }
 
 QWidget *Controller::DialogParent() const
@@ -1490,6 +1563,8 @@ QWidget *Controller::DialogParent() const
 
 void Controller::EditScore(MatchNode *match)
 {
+    if (!CanSetResult(match))
+        return;
     const auto name = [this](const PlayerNode *entry) {
         return ScoreDialog::EntryName(entry, entry->info ? 0 : MatchNumber(entry->Feeder()));
     };

@@ -43,6 +43,10 @@ public:
     bool CanMakeMatch(PlayerNode *target, PlayerNode *source) const;
     MatchNode *MakeMatch(PlayerNode *target, PlayerNode *source);
     bool ReorderPlayers(PlayerNode *target, PlayerNode *source);
+    // Whether a match takes a winner or a score now: not one that is not
+    // needed (a second grand final the winners' champion made needless).
+    // SetWinner, SetScore and EditScore leave such a match as it is.
+    bool CanSetResult(const MatchNode *match) const;
     void SetWinner(MatchNode *match, int choice);
     // Points are never negative. When one side made more and both entries
     // are players, that side wins; equal points leave the winner as it is.
@@ -90,6 +94,13 @@ public:
     // The same brought in line with the bracket at once, inside a batch
     // too: reading a document gives them the results it stored.
     DerivedBracket &DerivedNow();
+    // The derived results kept while their format is away: leaving a format
+    // keeps its results, and coming back (once the bracket is one tree)
+    // gives each to the match where its two players meet, if any. A
+    // document keeps them too; reading one sets them before its own
+    // derived results.
+    const QList<DocumentState::Kept> &Kept() const { return keptResults; }
+    void SetKept(const QList<DocumentState::Kept> &kept) { keptResults = kept; }
 
     // Bulk changes. Inside the outermost scope AddPlayer, MakeMatch and
     // DeleteNode only change the model and create or destroy their items;
@@ -275,6 +286,10 @@ public:
 signals:
     void valueChanged(bool nstatus);
     void formatChanged();
+    // An edit just took this many results off derived matches: the two
+    // players who played each no longer meet anywhere (or the match is no
+    // longer needed). One report per edit, after it; undo brings them back.
+    void derivedResultsCleared(int count);
     // Once after each change of what the document shows: its drawing, its
     // tables or their language (see ShownChange).
     void shownChanged();
@@ -330,8 +345,11 @@ private:
     const TournamentFormat &Derivation();
     void DestroyDerivedItems();
     void AddDerivedItems();
-    // The sections' headings, or the line saying why nothing is derived.
-    void ShowHeadings(bool waitingForOneTree);
+    // The sections' headings, or the line saying why nothing is derived
+    // (`why`, a source text of this class, or none).
+    void ShowHeadings(const char *why);
+    // Takes the results kept for the format, with the players they name.
+    QList<DerivedBracket::Result> TakeKept(TournamentFormat::Format of);
     void PlaceHeadings();
     // The room above the players' rows that the winners' heading takes.
     double HeadingRoom() const;
@@ -408,6 +426,9 @@ private:
     bool matchesInOrder = true;
     TournamentFormat::Format format = TournamentFormat::SingleElimination;
     DerivedBracket derived;
+    QList<DocumentState::Kept> keptResults;
+    // Derived results the open edit took off their matches.
+    int clearedResults = 0;
     struct DerivationKey
     {
         TournamentFormat::Format format;

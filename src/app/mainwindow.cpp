@@ -233,6 +233,12 @@ MainWindow::MainWindow()
     controller->history = undoStack;
     connect(controller, &Controller::valueChanged, this, &MainWindow::DoDocumentModified);
     connect(controller, &Controller::formatChanged, this, &MainWindow::UpdateFormatChoice);
+    // An edit that takes results off derived matches says so; Undo brings
+    // them back.
+    connect(controller, &Controller::derivedResultsCleared, this, [this](int count) {
+        statusBar()->showMessage(
+            tr("%n result(s) of derived matches cleared: the players no longer meet there.", nullptr, count), 10000);
+    });
     UpdateFormatChoice();
 
     autoSave = new AutoSave(*controller, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), this);

@@ -203,6 +203,41 @@ void WriteDerived(QXmlStreamWriter &writer, const DerivedBracket &derived)
         writer.writeEndElement();
 }
 
+// The results kept for formats away, each format's in an <aside> of its
+// own, the players by position: nothing at all when none is kept, so that
+// a document without them is written as before they were kept.
+void WriteKept(QXmlStreamWriter &writer, const Controller &controller, const QHash<const PlayerNode *, int> &positions)
+{
+    QHash<int, int> positionOf;
+    for (auto it = positions.cbegin(); it != positions.cend(); ++it) {
+        if (!it.key()->match)
+            positionOf.insert(it.key()->info->serial, it.value());
+    }
+    for (const StoredFormat &stored : StoredFormats) {
+        bool opened = false;
+        for (const DocumentState::Kept &kept : controller.Kept()) {
+            if (kept.format != stored.format || !positionOf.contains(kept.first) || !positionOf.contains(kept.second))
+                continue;
+            if (!opened) {
+                writer.writeStartElement(QStringLiteral("aside"));
+                writer.writeAttribute(FormatAttribute, stored.value);
+                opened = true;
+            }
+            writer.writeEmptyElement(QStringLiteral("kept"));
+            writer.writeAttribute(QStringLiteral("index"), QString::number(kept.index));
+            writer.writeAttribute(QStringLiteral("player1"), QString::number(positionOf.value(kept.first)));
+            writer.writeAttribute(QStringLiteral("player2"), QString::number(positionOf.value(kept.second)));
+            writer.writeAttribute(QStringLiteral("winner"), QString::number(kept.outcome.winner));
+            if (kept.outcome.score) {
+                writer.writeAttribute(QStringLiteral("score1"), QString::number(kept.outcome.score->first));
+                writer.writeAttribute(QStringLiteral("score2"), QString::number(kept.outcome.score->second));
+            }
+        }
+        if (opened)
+            writer.writeEndElement();
+    }
+}
+
 // A score's points: decimal digits only, as written (no sign, no blanks),
 // within int.
 std::optional<int> Points(QStringView text)
@@ -240,6 +275,10 @@ public:
                 ReadRound(reader.attributes());
             else if (reader.name() == QLatin1String("result"))
                 ReadDerivedResult(reader.attributes(), reader.lineNumber());
+            else if (reader.name() == QLatin1String("aside"))
+                asideFormat = AsideFormat(reader.attributes().value(FormatAttribute));
+            else if (reader.name() == QLatin1String("kept"))
+                ReadKept(reader.attributes(), reader.lineNumber());
         }
         if (!reader.hasError())
             return true;
@@ -253,6 +292,27 @@ public:
     // The derived matches, derived from the bracket as read, take their
     // results in playing order: a winner's entry holds its player only once
     // the matches feeding it have theirs.
+    // The results kept for formats away name their players by position:
+    // those named now, before the derived matches take any result, since
+    // the document's own format may take some of them back.
+    void SetKept()
+    {
+        QList<DocumentState::Kept> kept;
+        for (const StoredKept &stored : std::as_const(keptResults)) {
+            const PlayerNode *first = PositionAt(stored.first);
+            const PlayerNode *second = PositionAt(stored.second);
+            if (!first || !second || first->match || second->match || first == second) {
+                leftOut.append({stored.line, Problem::NoSuchPlayers, stored.kept.index});
+                continue;
+            }
+            DocumentState::Kept result = stored.kept;
+            result.first = first->info->serial;
+            result.second = second->info->serial;
+            kept.append(result);
+        }
+        controller.SetKept(kept);
+    }
+
     void SetDerivedResults()
     {
         if (derivedResults.isEmpty())
@@ -261,10 +321,20 @@ public:
                   [](const StoredResult &a, const StoredResult &b) { return a.index < b.index; });
         DerivedBracket &derived = controller.DerivedNow();
         for (const StoredResult &stored : std::as_const(derivedResults)) {
-            if (stored.index >= derived.Matches().size())
+            if (stored.index >= derived.Matches().size()) {
                 leftOut.append({stored.line, Problem::NoSuchMatch, stored.index});
-            else if (!derived.SetStoredOutcome(stored.index, stored.outcome))
+                continue;
+            }
+            switch (derived.SetStoredOutcome(stored.index, stored.outcome)) {
+            case DerivedBracket::Stored::Set:
+                break;
+            case DerivedBracket::Stored::OpenEntry:
                 leftOut.append({stored.line, Problem::OpenEntry, stored.index});
+                break;
+            case DerivedBracket::Stored::NotNeeded:
+                leftOut.append({stored.line, Problem::NotNeeded, stored.index});
+                break;
+            }
         }
     }
 
@@ -332,29 +402,67 @@ private:
             leftOut.append({line, Problem::UnreadableIndex, 0});
             return;
         }
+        DocumentState::Outcome outcome;
+        if (!ReadOutcome(attributes, line, *index, outcome))
+            return;
+        if (derivedIndexes.contains(*index)) {
+            leftOut.append({line, Problem::Duplicate, *index});
+            return;
+        }
+        derivedIndexes.insert(*index);
+        derivedResults.append({line, *index, outcome});
+    }
+
+    // An outcome as written: a winner of 0, 1 or -1 and the points, both or
+    // neither. False, with the problem noted, when it cannot be read.
+    bool ReadOutcome(const QXmlStreamAttributes &attributes, qint64 line, int index, DocumentState::Outcome &outcome)
+    {
         const QStringView winnerText = attributes.value(QLatin1String("winner"));
         const int winner = winnerText == QLatin1String("0") ? 0 : winnerText == QLatin1String("1") ? 1 : -1;
         if (winner < 0 && winnerText != QLatin1String("-1")) {
-            leftOut.append({line, Problem::UnreadableWinner, *index});
-            return;
+            leftOut.append({line, Problem::UnreadableWinner, index});
+            return false;
         }
         const bool scored = attributes.hasAttribute(QLatin1String("score1"))
                             || attributes.hasAttribute(QLatin1String("score2"));
         const std::optional<int> points1 = Points(attributes.value(QLatin1String("score1")));
         const std::optional<int> points2 = Points(attributes.value(QLatin1String("score2")));
         if (scored && !(points1 && points2)) {
-            leftOut.append({line, Problem::UnreadablePoints, *index});
+            leftOut.append({line, Problem::UnreadablePoints, index});
+            return false;
+        }
+        outcome = {winner, scored ? std::optional<MatchScore>(MatchScore{*points1, *points2}) : std::nullopt};
+        return true;
+    }
+
+    // A result kept for a format away, under the <aside> of its format.
+    void ReadKept(const QXmlStreamAttributes &attributes, qint64 line)
+    {
+        const std::optional<int> index = Points(attributes.value(QLatin1String("index")));
+        if (!index || !asideFormat) {
+            leftOut.append({line, index ? Problem::NoFormat : Problem::UnreadableIndex, index.value_or(0)});
             return;
         }
-        if (derivedIndexes.contains(*index)) {
-            leftOut.append({line, Problem::Duplicate, *index});
+        const std::optional<int> first = Points(attributes.value(QLatin1String("player1")));
+        const std::optional<int> second = Points(attributes.value(QLatin1String("player2")));
+        if (!first || !second) {
+            leftOut.append({line, Problem::NoSuchPlayers, *index});
             return;
         }
-        derivedIndexes.insert(*index);
-        std::optional<MatchScore> score;
-        if (scored)
-            score = MatchScore{*points1, *points2};
-        derivedResults.append({line, *index, {winner, score}});
+        DocumentState::Outcome outcome;
+        if (ReadOutcome(attributes, line, *index, outcome))
+            keptResults.append({line, *first, *second, {*asideFormat, *index, -1, -1, outcome}});
+    }
+
+    // The format an <aside> keeps results for: one the document can have
+    // besides single elimination, or none.
+    static std::optional<TournamentFormat::Format> AsideFormat(QStringView value)
+    {
+        for (const StoredFormat &stored : StoredFormats) {
+            if (value == stored.value && stored.format != TournamentFormat::SingleElimination)
+                return stored.format;
+        }
+        return std::nullopt;
     }
 
     struct StoredResult
@@ -363,10 +471,27 @@ private:
         int index;
         DocumentState::Outcome outcome;
     };
+    struct StoredKept
+    {
+        qint64 line;
+        int first;   // positions of the players
+        int second;
+        DocumentState::Kept kept;
+    };
     // A stored result left out, and why; worded only when shown.
     struct Problem
     {
-        enum Kind { UnreadableIndex, UnreadableWinner, UnreadablePoints, Duplicate, NoSuchMatch, OpenEntry };
+        enum Kind {
+            UnreadableIndex,
+            UnreadableWinner,
+            UnreadablePoints,
+            Duplicate,
+            NoSuchMatch,
+            OpenEntry,
+            NotNeeded,
+            NoFormat,
+            NoSuchPlayers
+        };
         qint64 line;
         Kind kind;
         int index;
@@ -388,6 +513,13 @@ private:
             return QCoreApplication::translate("MainWindow", "no derived match has index %1").arg(problem.index);
         case Problem::OpenEntry:
             return QCoreApplication::translate("MainWindow", "a winner while an entry of the match holds no player");
+        case Problem::NotNeeded:
+            return QCoreApplication::translate("MainWindow", "a result for match %1, which is not needed")
+                .arg(problem.index);
+        case Problem::NoFormat:
+            return QCoreApplication::translate("MainWindow", "a kept result outside a known format");
+        case Problem::NoSuchPlayers:
+            return QCoreApplication::translate("MainWindow", "a kept result whose players cannot be found");
         }
         Q_UNREACHABLE();
     }
@@ -401,6 +533,9 @@ private:
     const QString documentFolder;
     QVector<PlayerNode *> positions;
     QList<StoredResult> derivedResults;
+    QList<StoredKept> keptResults;
+    // The format of the <aside> being read.
+    std::optional<TournamentFormat::Format> asideFormat;
     QSet<int> derivedIndexes;
     QList<Problem> leftOut;
     // The first element met is the root, whatever its name (a document
@@ -427,6 +562,7 @@ bool Save(Controller &controller, QIODevice &device, const QString &documentFold
     WriteRounds(writer, controller, positions);
     if (controller.Format() != TournamentFormat::SingleElimination)
         WriteDerived(writer, controller.Derived());
+    WriteKept(writer, controller, positions);
     writer.writeEndElement();
     writer.writeEndDocument();
     return !writer.hasError();
@@ -464,6 +600,7 @@ bool Load(Controller &controller, const QString &fileName, QString *reason, QStr
         DocumentReader reader(controller, QFileInfo(fileName).absolutePath());
         wellFormed = reader.Read(file, reason);
         file.close();
+        reader.SetKept();
         reader.SetDerivedResults();
         if (warning)
             *warning = reader.LeftOut();

@@ -1,6 +1,8 @@
 #include "model/derivedbracket.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,27 +80,33 @@ void DerivedBracket::Clear()
     indexOf.clear();
     slotLeaves.clear();
     shapes.clear();
+    rounds.clear();
     onlyIfSecondWon.clear();
     seen.clear();
+    carried.clear();
     headings.clear();
     rows = 0;
 }
 
-void DerivedBracket::Rebuild(const TournamentFormat &derivation)
+void DerivedBracket::Rebuild(const TournamentFormat &derivation, const QList<Result> &carriedToo)
 {
-    struct Kept
-    {
-        QPair<const PlayerInfo *, const PlayerInfo *> players;
-        PlayerInfo *winner;
-        std::optional<MatchScore> score;
-    };
-    QList<Kept> kept;
-    kept.reserve(matches.size());
-    for (qsizetype k = 0; k < matches.size(); ++k)
-        kept.append({seen.at(k), matches.at(k)->result.info, matches.at(k)->score});
-    Clear();
-
     const QList<TournamentFormat::DerivedMatch> &wanted = derivation.Matches();
+    QList<Result> kept;
+    kept.reserve(matches.size());
+    QList<Result> pending = carried;
+    for (qsizetype k = 0; k < matches.size(); ++k) {
+        const MatchNode *match = matches.at(k);
+        const Result result{int(k), seen.at(k).first, seen.at(k).second, match->result.info, match->score};
+        // A result of a match that is gone looks for its pairing.
+        if (k < wanted.size())
+            kept.append(result);
+        else if (result.winner || result.score)
+            pending.append(result);
+    }
+    pending.append(carriedToo);
+    Clear();
+    carried = pending;
+
     matches.reserve(wanted.size());
     for (qsizetype k = 0; k < wanted.size(); ++k) {
         const TournamentFormat::DerivedMatch &derived = wanted.at(k);
@@ -118,6 +126,7 @@ void DerivedBracket::Rebuild(const TournamentFormat &derivation)
             slot->derived = true;
             slot->source = fromWinners ? entry.match : matches.at(entry.derived);
             slot->sourceLoser = entry.kind == Entry::WinnersLoser || entry.kind == Entry::DerivedLoser;
+            slot->ifNeeded = derived.onlyIfSecondWon;
             slotLeaves.append(slot);
             entries[i] = slot;
         }
@@ -126,15 +135,45 @@ void DerivedBracket::Rebuild(const TournamentFormat &derivation)
         indexOf.insert(match, int(k));
         matches.append(match);
         shapes.append(ShapeOf(derived));
+        switch (derived.bracket) {
+        case Bracket::Losers:
+            rounds.append(derived.round);
+            break;
+        case Bracket::GrandFinalReset:
+            rounds.append(2);
+            break;
+        case Bracket::GrandFinal:
+        case Bracket::ThirdPlace:
+            rounds.append(1);
+            break;
+        }
         onlyIfSecondWon.append(derived.onlyIfSecondWon);
         if (k < kept.size()) {
-            seen.append(kept.at(k).players);
+            seen.append(qMakePair(kept.at(k).first, kept.at(k).second));
             match->result.info = kept.at(k).winner;
             match->score = kept.at(k).score;
         } else {
             seen.append({nullptr, nullptr});
         }
     }
+}
+
+QList<DerivedBracket::Result> DerivedBracket::TakeResults()
+{
+    // All read before any goes: a losers' match's winner is the entry of
+    // the match it plays next.
+    QList<Result> results = std::exchange(carried, {});
+    for (qsizetype k = 0; k < matches.size(); ++k) {
+        const MatchNode *match = matches.at(k);
+        if (match->result.info || match->score)
+            results.append(Result{int(k), match->player1->info, match->player2->info, match->result.info, match->score});
+    }
+    for (qsizetype k = 0; k < matches.size(); ++k) {
+        matches.at(k)->result.info = nullptr;
+        matches.at(k)->score.reset();
+        seen[k] = {nullptr, nullptr};
+    }
+    return results;
 }
 
 void DerivedBracket::Place(int firstRow, int winnersLevel, TournamentFormat::Format format)
@@ -189,16 +228,26 @@ void DerivedBracket::Place(int firstRow, int winnersLevel, TournamentFormat::For
     rows = row - firstRow;
 }
 
+bool DerivedBracket::Skipped(qsizetype k) const
+{
+    // The second grand final is not played when the winners' champion won
+    // the first.
+    if (!onlyIfSecondWon.at(k))
+        return false;
+    const MatchNode *grandFinal = matches.at(shapes.at(k).derived[1]);
+    return grandFinal->result.info && OutOf(grandFinal, false) == grandFinal->player1->info;
+}
+
+bool DerivedBracket::NotNeeded(const MatchNode *match) const
+{
+    const int k = IndexOf(match);
+    return k >= 0 && Skipped(k);
+}
+
 bool DerivedBracket::FillSlots(qsizetype k)
 {
     MatchNode *match = matches.at(k);
-    // The second grand final is not played when the winners' champion won
-    // the first.
-    bool skipped = false;
-    if (onlyIfSecondWon.at(k)) {
-        const MatchNode *grandFinal = matches.at(shapes.at(k).derived[1]);
-        skipped = grandFinal->result.info && OutOf(grandFinal, false) == grandFinal->player1->info;
-    }
+    const bool skipped = Skipped(k);
     bool changed = false;
     for (PlayerNode *entry : {match->player1, match->player2}) {
         if (!entry->source)
@@ -215,6 +264,7 @@ bool DerivedBracket::FillSlots(qsizetype k)
 void DerivedBracket::SetOutcomes(const QList<DocumentState::Outcome> &outcomes)
 {
     Q_ASSERT(outcomes.size() == matches.size());
+    carried.clear();
     for (qsizetype k = 0; k < matches.size() && k < outcomes.size(); ++k) {
         FillSlots(k);
         MatchNode *match = matches.at(k);
@@ -224,39 +274,124 @@ void DerivedBracket::SetOutcomes(const QList<DocumentState::Outcome> &outcomes)
     }
 }
 
-bool DerivedBracket::SetStoredOutcome(qsizetype k, const DocumentState::Outcome &outcome)
+DerivedBracket::Stored DerivedBracket::SetStoredOutcome(qsizetype k, const DocumentState::Outcome &outcome)
 {
     Q_ASSERT(k >= 0 && k < matches.size());
     FillSlots(k);
     MatchNode *match = matches.at(k);
+    if (Skipped(k))
+        return Stored::NotNeeded;
     if (outcome.winner >= 0 && !(match->player1->info && match->player2->info))
-        return false;
+        return Stored::OpenEntry;
     match->SetWinner(outcome.winner);
     match->score = outcome.score;
     seen[k] = {match->player1->info, match->player2->info};
-    return true;
+    return Stored::Set;
 }
 
-bool DerivedBracket::Resolve()
+namespace {
+
+// Two players met in a match, whichever entry each held.
+QPair<const PlayerInfo *, const PlayerInfo *> PairingOf(const PlayerInfo *a, const PlayerInfo *b)
 {
-    bool changed = false;
+    return std::less<const PlayerInfo *>()(a, b) ? qMakePair(a, b) : qMakePair(b, a);
+}
+
+} // namespace
+
+DerivedBracket::Resolution DerivedBracket::Resolve()
+{
+    // Results wait here for the match of their pairing: those carried over
+    // first, then the matches' own, each in the order of the matches they
+    // were set on (the first grand final's before the second's). A match
+    // keeps its own result while that fits; once one does not, every result
+    // from that match on waits, since who plays each match follows from the
+    // results before it.
+    struct Waiting
+    {
+        Result result;
+        bool taken;
+    };
+    QList<Waiting> waiting;
+    for (const Result &result : std::as_const(carried))
+        waiting.append({result, false});
+    carried.clear();
+    std::stable_sort(waiting.begin(), waiting.end(), [](const Waiting &a, const Waiting &b) {
+        return a.result.index < b.result.index;
+    });
+    QHash<QPair<const PlayerInfo *, const PlayerInfo *>, QList<qsizetype>> byPairing;
+    const auto file = [&](qsizetype w) {
+        const Result &result = waiting.at(w).result;
+        if (result.first && result.second)
+            byPairing[PairingOf(result.first, result.second)].append(w);
+    };
+    for (qsizetype w = 0; w < waiting.size(); ++w)
+        file(w);
+    QHash<qsizetype, qsizetype> own;  // a match's own result among the waiting
+    bool ownWait = false;
+
+    Resolution resolution;
     for (qsizetype k = 0; k < matches.size(); ++k) {
         MatchNode *match = matches.at(k);
-        changed |= FillSlots(k);
+        resolution.changed |= FillSlots(k);
         const QPair<const PlayerInfo *, const PlayerInfo *> players{match->player1->info, match->player2->info};
-        const QPair<const PlayerInfo *, const PlayerInfo *> before = seen.at(k);
-        const bool stale = (before.first && before.first != players.first)
-                           || (before.second && before.second != players.second);
-        if (stale) {
-            changed |= match->result.info || match->score;
+        const QPair<const PlayerInfo *, const PlayerInfo *> before = std::exchange(seen[k], players);
+        const bool skipped = Skipped(k);
+        const bool fits = !skipped && (!before.first || before.first == players.first)
+                          && (!before.second || before.second == players.second);
+        if (!ownWait && !fits && (match->result.info || match->score)) {
+            ownWait = true;
+            for (qsizetype j = k; j < matches.size(); ++j) {
+                const MatchNode *later = matches.at(j);
+                if (!later->result.info && !later->score)
+                    continue;
+                const QPair<const PlayerInfo *, const PlayerInfo *> played = j == k ? before : seen.at(j);
+                own.insert(j, waiting.size());
+                waiting.append({{int(j), played.first, played.second, later->result.info, later->score}, false});
+                file(waiting.size() - 1);
+            }
+        }
+        PlayerInfo *const winnerBefore = match->result.info;
+        const std::optional<MatchScore> scoreBefore = match->score;
+        if (ownWait) {
             match->result.info = nullptr;
             match->score.reset();
-        } else if (match->result.info && match->CheckedWinner() < 0) {
-            changed = true;
         }
-        seen[k] = players;
+        if (!skipped && !match->result.info && !match->score && !waiting.isEmpty()) {
+            qsizetype found = -1;
+            bool turned = false;
+            const auto ownResult = own.constFind(k);
+            if (ownResult != own.constEnd()) {
+                const Result &result = waiting.at(*ownResult).result;
+                if (!waiting.at(*ownResult).taken && (!result.first || result.first == players.first)
+                    && (!result.second || result.second == players.second))
+                    found = *ownResult;
+            }
+            if (found < 0 && players.first && players.second) {
+                for (const qsizetype w : byPairing.value(PairingOf(players.first, players.second))) {
+                    if (!waiting.at(w).taken) {
+                        found = w;
+                        turned = waiting.at(w).result.first != players.first;
+                        break;
+                    }
+                }
+            }
+            if (found >= 0) {
+                Waiting &taken = waiting[found];
+                taken.taken = true;
+                match->result.info = taken.result.winner;
+                match->score = taken.result.score;
+                if (turned && match->score)
+                    match->score = MatchScore{match->score->second, match->score->first};
+            }
+        }
+        if (match->result.info && match->CheckedWinner() < 0)
+            ++resolution.cleared;
+        resolution.changed |= match->result.info != winnerBefore || match->score != scoreBefore;
     }
-    return changed;
+    for (const Waiting &left : std::as_const(waiting))
+        resolution.cleared += !left.taken && (left.result.winner || left.result.score);
+    return resolution;
 }
 
 int DerivedBracket::IndexOf(const MatchNode *match) const
@@ -268,4 +403,10 @@ DerivedBracket::Section DerivedBracket::SectionOf(const MatchNode *match) const
 {
     const int k = IndexOf(match);
     return k < 0 ? Section::Winners : SectionOfBracket(shapes.at(k).bracket);
+}
+
+int DerivedBracket::RoundOf(const MatchNode *match) const
+{
+    const int k = IndexOf(match);
+    return k < 0 ? match->result.level : rounds.at(k);
 }

@@ -223,6 +223,7 @@ DocumentState DocumentState::Of(const Source &source, ShapeCatalogue &catalogue,
     state.derived.reserve(source.derived.size());
     for (const MatchNode *match : source.derived)
         state.derived.append({WinnerOf(match), match->score});
+    state.kept = source.kept;
     return state;
 }
 
@@ -291,6 +292,10 @@ DocumentDelta DocumentDelta::Between(const DocumentState &from, const DocumentSt
         delta.format = to.format;
     if (from.derived != to.derived || (!to.derived.isEmpty() && !delta.IsEmpty()))
         delta.derived = to.derived;
+    // A change of format keeps results or brings them back: the way back
+    // restores exactly those kept.
+    if (from.kept != to.kept || (delta.format && !(from.kept.isEmpty() && to.kept.isEmpty())))
+        delta.kept = to.kept;
     return delta;
 }
 
@@ -298,5 +303,5 @@ bool DocumentDelta::IsEmpty() const
 {
     return removedMatches.isEmpty() && removedPlayers.isEmpty() && addedPlayers.isEmpty() && editedPlayers.isEmpty()
            && !rowsChanged && addedMatches.isEmpty() && winners.isEmpty() && scores.isEmpty() && !format
-           && !derived;
+           && !derived && !kept;
 }

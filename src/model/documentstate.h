@@ -79,6 +79,25 @@ struct DocumentState
         }
     };
 
+    // A derived match's result kept while its format is away, so that it
+    // comes back with the format where its two players still meet: the
+    // format, the match's index in that format's derivation, the players
+    // its entries held by serial (first entry first) and its outcome.
+    struct Kept
+    {
+        TournamentFormat::Format format;
+        int index;
+        int first;
+        int second;
+        Outcome outcome;
+
+        friend bool operator==(const Kept &a, const Kept &b)
+        {
+            return a.format == b.format && a.index == b.index && a.first == b.first && a.second == b.second
+                   && a.outcome == b.outcome;
+        }
+    };
+
     // The parts of the last state taken, with the versions of the
     // controller's records and rows they were read at: a later state whose
     // records or rows have not changed shares them instead of reading every
@@ -104,6 +123,7 @@ struct DocumentState
         const QList<PlayerNode *> &playerNodes;
         const QList<MatchNode *> &matches;
         const QList<MatchNode *> &derived;
+        const QList<Kept> &kept;
         quint64 playersVersion;
         quint64 rowsVersion;
         quint64 structure;
@@ -117,13 +137,14 @@ struct DocumentState
     QList<Match> matches;  // lower levels first
     TournamentFormat::Format format = TournamentFormat::SingleElimination;
     QList<Outcome> derived;  // one per derived match, in the derivation's order
+    QList<Kept> kept;        // results kept for formats away
 
     // Pictures of one document agree whether they were read through a
     // cache or afresh, as long as they number shapes by one catalogue.
     friend bool operator==(const DocumentState &a, const DocumentState &b)
     {
         return a.entries == b.entries && a.rows == b.rows && a.matches == b.matches && a.format == b.format
-               && a.derived == b.derived;
+               && a.derived == b.derived && a.kept == b.kept;
     }
 };
 
@@ -175,6 +196,8 @@ struct DocumentDelta
     // any of them or anything they are derived from: a derivation made
     // again would drop what its own rules find stale on the way back.
     std::optional<QList<DocumentState::Outcome>> derived;
+    // The results kept for formats away, when they or the format changed.
+    std::optional<QList<DocumentState::Kept>> kept;
     // The edit showed the bracket from its start (a bulk change); otherwise
     // the view goes to what changed.
     bool centres = false;

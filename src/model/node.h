@@ -71,6 +71,9 @@ public:
     // leaf of its own on row `slotRow`, below the players' rows.
     const MatchNode *source = nullptr;
     bool sourceLoser = false;
+    // A slot of a match played only if needed (the second grand final):
+    // its open entry says so.
+    bool ifNeeded = false;
     int slotRow = 0;
 
     // The row of a leaf: its player's, or a slot's own.

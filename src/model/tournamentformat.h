@@ -16,18 +16,33 @@ struct PlayerInfo;
 //
 // Double elimination: winners' rounds are the matches' levels (a stretched
 // branch or a bye plays its matches at the levels it has, and a bye drops
-// nobody). The losers of winners' round r drop into the losers' bracket top
-// to bottom when r is odd and bottom to top when r is even, so that a dropped
-// player meets first the other half of the bracket, not the player who just
-// beat them or those beaten on the way. For each winners' round r in turn:
+// nobody). For each winners' round r in turn:
 //   - minor rounds: while the losers' bracket holds more survivors than
-//     round r drops, neighbours among them meet; with an odd number the
-//     first survivor (who has just won) waits, so that nobody waits twice
-//     running;
-//   - the major round: survivor i meets drop i; drops beyond the survivors
-//     wait for the next round. The round-1 drops find the bracket empty and
-//     wait: they meet the round-2 drops or, where they outnumber them, each
-//     other first.
+//     round r drops, survivors meet. A whole round pairs neighbours from the
+//     top; with an odd number the first survivor (who has just won) waits,
+//     so that nobody waits twice running. Where fewer matches will do,
+//     neighbours who both come from the tree of one of round r's matches
+//     meet first, then those fewest leaves apart, and the others wait;
+//   - the major round: each survivor meets one of the drops; drops left
+//     over wait for the next round. The round-1 drops find the bracket
+//     empty and wait: they meet the round-2 drops or, where they outnumber
+//     them, each other first.
+// A losers' match may be a rematch when its entries may hold two players
+// who met before: one beat the other in the winners' bracket, or both
+// played in a losers' match that feeds this one. Each major round is
+// planned so that as few losers' matches as can be may be rematches, an
+// earlier round's counting before any later one's: the drops top to bottom
+// in odd rounds and bottom to top in even ones, reversed, shifted by half,
+// each with its halves reversed or its neighbours flipped; the survivors
+// meeting the first drops or spread over them evenly. Up to 1,024 players
+// a plan is judged by the whole losers' bracket that would follow it (each
+// later round planned alike without looking further), and survivors may
+// also be seated one by one where their first possible rematch comes
+// latest. Of plans as good, the first wins. Measured for Auto Arrange from
+// 4 to 1,024 players, fewer or as few losers' matches may be rematches as
+// with fixed orders (natural, reversed, half shifted, pairs flipped per
+// round) in a bracket padded with byes, and the first of them comes no more
+// rounds before the losers' final (tst_tournamentformat).
 // Uneven rounds can still draw a survivor who has not played since dropping
 // against the player who beat them, just dropped in turn: then that drop
 // trades places with the nearest drop (the later of two as near) that makes

@@ -649,9 +649,12 @@ QList<QStringList> OrderCells(const Controller &controller, const std::function<
     const auto entry = [&](const PlayerNode *node) {
         return node->info ? nameText(node->info->name) : EntryText(node, controller);
     };
+    // The level is a match's round within its own bracket, as the Orders
+    // table shows it: the drawing's column would count a losers' round after
+    // the winners' rounds beside it.
     for (const MatchNode *match : controller.OrderedMatches()) {
         QStringList cells{QCoreApplication::translate("Controller", "#%1").arg(controller.MatchNumber(match)),
-                          QString::number(match->result.level)};
+                          QString::number(controller.Derived().RoundOf(match))};
         if (sections)
             cells.append(OrderTable::SectionText(controller.Derived().SectionOf(match)));
         cells << entry(match->player1) << entry(match->player2);
@@ -697,7 +700,16 @@ bool Brackets(Controller &controller, const QString &fileName, QString *error)
 
 bool Order(Controller &controller, const QString &fileName, QString *error)
 {
-    return WriteLines(fileName, error, Padded(OrderCells(controller, Stored), TableColumnWidth(controller.players)));
+    // An open entry's name ("#14 Loser (if needed)") may be longer than any
+    // player's: it keeps a gap before the next column too.
+    int width = TableColumnWidth(controller.players);
+    for (const MatchNode *match : controller.OrderedMatches()) {
+        for (const PlayerNode *entry : {match->player1, match->player2}) {
+            if (!entry->info)
+                width = std::max(width, TextWidth(EntryText(entry, controller)) + 2);
+        }
+    }
+    return WriteLines(fileName, error, Padded(OrderCells(controller, Stored), width));
 }
 
 bool Result(Controller &controller, const QString &fileName, QString *error)

@@ -386,9 +386,11 @@ void Player::ExecMenu(const QPoint &screenPos)
         choices->addAction(action);
     }
     (current == 0 ? firstAction : current == 1 ? secondAction : noneAction)->setChecked(true);
-    winnerMenu->setEnabled(match != nullptr);
+    // A match that is not needed takes no result.
+    const bool settable = theController->CanSetResult(match);
+    winnerMenu->setEnabled(settable);
     QAction *scoreAction = menu.addAction(QObject::tr("Set &Score..."));
-    scoreAction->setEnabled(match != nullptr);
+    scoreAction->setEnabled(settable);
     QAction *clearScoreAction = menu.addAction(QObject::tr("&Clear Score"));
     clearScoreAction->setEnabled(match && match->score);
     menu.addSeparator();

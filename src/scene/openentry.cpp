@@ -21,12 +21,18 @@ QString NotNeeded()
     return QCoreApplication::translate("OpenEntry", "Not needed");
 }
 
+QString IfNeeded(const QString &name)
+{
+    return QCoreApplication::translate("OpenEntry", "%1 (if needed)").arg(name);
+}
+
 QString Text(const PlayerNode *entry, int number)
 {
     Q_ASSERT(!entry->info);
     if (entry->NotNeeded())
         return NotNeeded();
-    return entry->source && entry->sourceLoser ? Loser(number) : Winner(number);
+    const QString name = entry->source && entry->sourceLoser ? Loser(number) : Winner(number);
+    return entry->ifNeeded ? IfNeeded(name) : name;
 }
 
 } // namespace OpenEntry

@@ -12,6 +12,8 @@ namespace OpenEntry {
 QString Winner(int number);
 QString Loser(int number);
 QString NotNeeded();
+// An open entry's name, marked as of a match played only if needed.
+QString IfNeeded(const QString &name);
 // The name of an entry without a player, `number` being the number of the
 // match it waits for (PlayerNode::Feeder).
 QString Text(const PlayerNode *entry, int number);

@@ -60,7 +60,7 @@ void OrderTable::Recompute()
     if (matchList) {
         nameW = std::max(nameW, metrics.horizontalAdvance(OpenEntry::Winner(count)));
         if (sectionOf) {
-            nameW = std::max(nameW, metrics.horizontalAdvance(OpenEntry::Loser(count)));
+            nameW = std::max(nameW, metrics.horizontalAdvance(OpenEntry::IfNeeded(OpenEntry::Loser(count))));
             nameW = std::max(nameW, metrics.horizontalAdvance(OpenEntry::NotNeeded()));
         }
         for (const MatchNode *match : std::as_const(*matchList)) {
@@ -161,7 +161,7 @@ void OrderTable::DrawRow(QPainter &painter, int y, const MatchNode *match)
 
     painter.setPen(rowPen);
     painter.drawText(left, y, tr("#%1").arg(matchNumber(match)));
-    painter.drawText(levelX, y, QString::number(match->result.level));
+    painter.drawText(levelX, y, QString::number(roundOf ? roundOf(match) : match->result.level));
     if (sectionOf)
         painter.drawText(sectionX, y, SectionText(sectionOf(match)));
     painter.drawText(player1X, y, entryText(match->player1));

@@ -55,6 +55,10 @@ public:
     // The section each match is played in; set only when the format has
     // more than one, and then the bracket column shows.
     std::function<DerivedBracket::Section(const MatchNode *)> sectionOf;
+    // The round of a match within its section, which the level column
+    // shows; set with sectionOf (without it the level is the match's
+    // column of the drawing).
+    std::function<int(const MatchNode *)> roundOf;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
