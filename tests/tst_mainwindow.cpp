@@ -465,6 +465,27 @@ private slots:
         QCOMPARE(checked(), w.thirdPlaceAction);
     }
 
+    // An edit that clears derived results says how many in the status bar.
+    void clearedDerivedResultsAreReported()
+    {
+        MainWindow &w = *window;
+        Controller &c = *w.controller;
+        for (int i = 1; i <= 4; ++i) {
+            PlayerInfo info;
+            info.name = QStringLiteral("P%1").arg(i);
+            c.AddPlayer(info);
+        }
+        w.doubleEliminationAction->trigger();
+        c.ArrangeBrackets(false);
+        for (MatchNode *match : c.matches.mid(0, 2))
+            c.SetWinner(match, 0);
+        c.SetScore(c.Derived().Matches().constFirst(), 2, 1);
+        QCOMPARE(w.statusBar()->currentMessage(), QString());
+        c.SetWinner(c.matches.constFirst(), 1);
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("1 result(s) of derived matches cleared: the players no longer meet there."));
+    }
+
     void newWithoutChangesAsksNothing()
     {
         window->tabWidget->setCurrentIndex(2);

@@ -581,6 +581,45 @@ private slots:
         QVERIFY(window->windowTitle().endsWith(QLatin1String(" *")));
     }
 
+    // The second grand final, once the winners' champion has won the first,
+    // is not needed: its menu offers neither Set Winner nor Set Score.
+    void notNeededMatchOffersNoResult()
+    {
+        ShownWindow window;
+        QVERIFY(window.Start());
+        Controller &c = *window->controller;
+        for (const QString &name : {QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cid"),
+                                    QStringLiteral("Dan")})
+            AddPlayer(c, name);
+        c.SetFormat(TournamentFormat::DoubleElimination);
+        c.ArrangeBrackets(false);
+        for (MatchNode *match : c.matches)
+            c.SetWinner(match, 0);
+        MatchNode *decider = c.Derived().Matches().at(3);
+        QMap<QString, bool> shown;
+        bool winnerOffered = true;
+        const auto open = [&](MatchNode *match) {
+            OnNextPopupMenu([&](QMenu *menu) {
+                shown = Entries(menu);
+                for (QAction *action : menu->actions()) {
+                    if (action->menu())
+                        winnerOffered = action->isEnabled();
+                }
+                return nullptr;
+            });
+            OpenContextMenu(*window->view, PlayerItem(c, &match->result));
+        };
+        open(decider);
+        QVERIFY(winnerOffered);
+        QCOMPARE(shown.value(QStringLiteral("Set &Score...")), true);
+
+        for (MatchNode *match : c.Derived().Matches().mid(0, 3))
+            c.SetWinner(match, 0);
+        open(decider);
+        QVERIFY(!winnerOffered);
+        QCOMPARE(shown.value(QStringLiteral("Set &Score...")), false);
+    }
+
     // An entry still waiting for its match is named after that match.
     void dialogNamesAnOpenEntry()
     {

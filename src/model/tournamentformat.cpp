@@ -342,8 +342,11 @@ Plan Seated(const QList<Contender> &survivors, const QList<Contender> &order, co
 // their places.
 constexpr qsizetype SearchedDrops = 64;
 
-// Brackets of up to this many players plan each round looking ahead.
+// Brackets of up to this many players, and this many rounds, plan each
+// round looking ahead: each round's look costs a derivation of the rounds
+// after it, so a bracket built as a long chain plans round by round.
 constexpr qsizetype LookAheadPlayers = 1024;
+constexpr int LookAheadRounds = 16;
 
 // The major round of `round` that meets the survivors with the fewest
 // possible rematches (see Rematches), an earlier round's counting before
@@ -534,7 +537,7 @@ void TournamentFormat::DeriveDoubleElimination()
     // tried: worth it where a bracket is small enough to be laid out by hand
     // and an avoidable rematch is one of few; a large one compares the plans
     // by their own rounds.
-    const bool lookAhead = players.size() <= LookAheadPlayers;
+    const bool lookAhead = players.size() <= LookAheadPlayers && finalLevel <= LookAheadRounds;
     QList<Contender> survivors;
     for (int round = 1; round <= finalLevel; ++round) {
         const QList<Contender> &drops = dropsOf.at(round);

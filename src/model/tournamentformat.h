@@ -35,14 +35,14 @@ struct PlayerInfo;
 // in odd rounds and bottom to top in even ones, reversed, shifted by half,
 // each with its halves reversed or its neighbours flipped; the survivors
 // meeting the first drops or spread over them evenly. Up to 1,024 players
-// a plan is judged by the whole losers' bracket that would follow it (each
-// later round planned alike without looking further), and survivors may
-// also be seated one by one where their first possible rematch comes
-// latest. Of plans as good, the first wins. Measured for Auto Arrange from
-// 4 to 1,024 players, fewer or as few losers' matches may be rematches as
-// with fixed orders (natural, reversed, half shifted, pairs flipped per
-// round) in a bracket padded with byes, and the first of them comes no more
-// rounds before the losers' final (tst_tournamentformat).
+// and 16 rounds a plan is judged by the whole losers' bracket that would
+// follow it (each later round planned alike without looking further), and
+// survivors may also be seated one by one where their first possible
+// rematch comes latest. Of plans as good, the first wins. Measured for
+// Auto Arrange from 4 to 1,024 players, as few or fewer losers' matches may
+// be rematches as with fixed orders per round (natural, reversed, half
+// shifted, pairs flipped) in a bracket padded with byes, and the first of
+// them comes no more rounds before the losers' final (tst_tournamentformat).
 // Uneven rounds can still draw a survivor who has not played since dropping
 // against the player who beat them, just dropped in turn: then that drop
 // trades places with the nearest drop (the later of two as near) that makes

@@ -60,7 +60,10 @@ void OrderTable::Recompute()
     if (matchList) {
         nameW = std::max(nameW, metrics.horizontalAdvance(OpenEntry::Winner(count)));
         if (sectionOf) {
-            nameW = std::max(nameW, metrics.horizontalAdvance(OpenEntry::IfNeeded(OpenEntry::Loser(count))));
+            nameW = std::max(nameW, metrics.horizontalAdvance(OpenEntry::Loser(count)));
+            // The second grand final's entries say it is played only if needed.
+            for (const QString &name : {OpenEntry::Winner(count), OpenEntry::Loser(count)})
+                nameW = std::max(nameW, metrics.horizontalAdvance(OpenEntry::IfNeeded(name)));
             nameW = std::max(nameW, metrics.horizontalAdvance(OpenEntry::NotNeeded()));
         }
         for (const MatchNode *match : std::as_const(*matchList)) {
