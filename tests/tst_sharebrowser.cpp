@@ -167,6 +167,17 @@ public:
                  {QStringLiteral("mobile"), mobile}});
     }
 
+    // Opens the address on a screen of this size (see Emulate): the screen is
+    // set on a blank page first, so the page lays itself out only once.
+    bool OpenOnScreen(const QUrl &url, int width, int height, bool mobile, QString *failure)
+    {
+        if (!Open(QUrl(QStringLiteral("about:blank")), failure))
+            return false;
+        Emulate(width, height, mobile);
+        Navigate(url);
+        return true;
+    }
+
     // Types into the field, key by key as far as the page can tell.
     void Type(const QString &field, const QString &text)
     {
@@ -570,9 +581,7 @@ private slots:
         QVERIFY2(session.Start(ShareSettings::Loopback(), &error), qPrintable(error));
         Browser browser;
         QString failure;
-        QVERIFY2(browser.Open(QUrl(QStringLiteral("about:blank")), &failure), qPrintable(failure));
-        browser.Emulate(390, 844, true);
-        browser.Navigate(PageUrl(session.Port()));
+        QVERIFY2(browser.OpenOnScreen(PageUrl(session.Port()), 390, 844, true, &failure), qPrintable(failure));
         QTRY_VERIFY_WITH_TIMEOUT(browser.PageShown(), SystemWaitMilliseconds);
         QCOMPARE(browser.Evaluate(QStringLiteral("window.innerWidth")).toInt(), 390);
         browser.Type(QStringLiteral("#find"), QStringLiteral("maximiliane"));
@@ -604,9 +613,7 @@ private slots:
         QVERIFY2(session.Start(ShareSettings::Loopback(), &error), qPrintable(error));
         Browser browser;
         QString failure;
-        QVERIFY2(browser.Open(QUrl(QStringLiteral("about:blank")), &failure), qPrintable(failure));
-        browser.Emulate(1920, 1080, false);
-        browser.Navigate(PageUrl(session.Port(), QStringLiteral("?view=tv")));
+        QVERIFY2(browser.OpenOnScreen(PageUrl(session.Port(), QStringLiteral("?view=tv")), 1920, 1080, false, &failure), qPrintable(failure));
         QTRY_VERIFY_WITH_TIMEOUT(browser.PageShown(), SystemWaitMilliseconds);
         const QString fits = QStringLiteral(
             "(function () {"
